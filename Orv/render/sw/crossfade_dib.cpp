@@ -1,0 +1,92 @@
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "Orv/render/image_store.h"
+#include "Orv/render/sw/blend.h"
+#include "Orv/render/sw/dib_renderer.h"
+
+namespace {
+
+struct Side {
+  const uint32_t* base = nullptr;  // top-left of the clipped source rectangle
+  int32_t pitch = 0, width = 0, height = 0;
+};
+
+bool side_of(const DrawRequestDib& req, Side* side) {
+  int32_t pitch = 0;
+  const uint32_t* pixels = image_pixels(req.image, &pitch, nullptr);
+  if (!pixels) return false;
+  int32_t l = std::max(req.rect.left, 0), t = std::max(req.rect.top, 0);
+  int32_t r = std::min(req.rect.right, req.image->width);
+  int32_t b = std::min(req.rect.bottom, req.image->height);
+  if (r <= l || b <= t) return false;
+  side->base = pixels + static_cast<int64_t>(t) * pitch + l;
+  side->pitch = pitch;
+  side->width = r - l;
+  side->height = b - t;
+  return true;
+}
+
+uint32_t mix(uint32_t f, uint32_t g, uint32_t F, uint32_t in_alpha, uint32_t out_alpha) {
+  uint32_t fa = f >> 24, ga = g >> 24;
+  if (fa == 0 && ga == 0) return 0;
+  if (fa == 0 || ga == 0) {
+    uint32_t alpha = (fa * F + ga * (255 - F)) >> 8;
+    return (alpha << 24) | ((fa ? f : g) & 0x00FFFFFFu);
+  }
+  uint32_t out = ((in_alpha * fa / 256) + ((ga * out_alpha) >> 8)) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    uint32_t v = (((f >> shift) & 255) * F + ((g >> shift) & 255) * (255 - F)) >> 8;
+    out |= v << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+int32_t draw_crossfade_dib(DibRenderer* dib, const DrawRequestDib& in, const DrawRequestDib& out,
+                           float t) {
+  Side f, g;
+  bool has_in = side_of(in, &f), has_out = side_of(out, &g);
+  if (!has_in && !has_out) return 1;
+  if (!has_in) return draw_sprite_dib(dib, out);
+  if (!has_out) return draw_sprite_dib(dib, in);
+  if (f.height != g.height) return 0;
+
+  int32_t w = std::max(f.width, g.width), h = f.height;
+  size_t need = static_cast<size_t>(w) * static_cast<size_t>(h);
+  bool fits = w <= kDibMaxBox && h <= kDibMaxBox;
+  if (fits && dib->work.size() < need) {
+    try {
+      dib->work.assign(need, 0);
+    } catch (const std::bad_alloc&) {
+      fits = false;
+    }
+  }
+  if (!fits) {
+    // No work surface for the pair: draw the two as plain sprites, the outgoing one behind.
+    draw_sprite_dib(dib, out);
+    draw_sprite_dib(dib, in);
+    return 1;
+  }
+
+  uint32_t F = static_cast<uint32_t>(std::clamp(t, 0.0f, 1.0f) * 255.0f);
+  int32_t off_f = (w - f.width) / 2, off_g = (w - g.width) / 2;
+  uint32_t in_alpha = in.color >> 24, out_alpha = out.color >> 24;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint32_t* fr = f.base + static_cast<int64_t>(y) * f.pitch;
+    const uint32_t* gr = g.base + static_cast<int64_t>(y) * g.pitch;
+    uint32_t* wr = dib->work.data() + static_cast<size_t>(y) * w;
+    for (int32_t x = 0; x < w; ++x) {
+      uint32_t fp = (x >= off_f && x < off_f + f.width) ? fr[x - off_f] : 0u;
+      uint32_t gp = (x >= off_g && x < off_g + g.width) ? gr[x - off_g] : 0u;
+      wr[x] = mix(fp, gp, F, in_alpha, out_alpha);
+    }
+  }
+  int32_t x = in.x - (g.width > f.width ? (g.width - f.width) / 2 : 0);
+  DibSource src{dib->work.data(), w, h, w};
+  rasterise_sprite(dib, dib_back_surface(dib), src, x, in.y, in.rotation, in.scale_x, in.scale_y,
+                   OrvRect{0, 0, w, h}, in.color | 0xFF000000u, kBlendAlpha);
+  return 1;
+}

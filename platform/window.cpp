@@ -1,0 +1,447 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <climits>
+
+#include "platform/sjis.h"
+
+namespace platform {
+
+struct Window {
+  SDL_Window* sdl = nullptr;
+};
+struct Cursor {
+  SDL_Cursor* sdl = nullptr;
+};
+struct Joystick {
+  SDL_Joystick* sdl = nullptr;
+};
+
+namespace {
+
+constexpr uint32_t kSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+
+uint32_t vk_from_scancode(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 0x41 + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return 0x31 + (sc - SDL_SCANCODE_1);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 0x70 + (sc - SDL_SCANCODE_F1);
+  switch (sc) {
+    case SDL_SCANCODE_0:
+      return 0x30;
+    case SDL_SCANCODE_ESCAPE:
+      return 0x1B;
+    case SDL_SCANCODE_SPACE:
+      return 0x20;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return 0x0D;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+      return 0x11;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+      return 0x10;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+      return 0x12;
+    case SDL_SCANCODE_TAB:
+      return 0x09;
+    case SDL_SCANCODE_BACKSPACE:
+      return 0x08;
+    case SDL_SCANCODE_UP:
+      return 0x26;
+    case SDL_SCANCODE_DOWN:
+      return 0x28;
+    case SDL_SCANCODE_LEFT:
+      return 0x25;
+    case SDL_SCANCODE_RIGHT:
+      return 0x27;
+    case SDL_SCANCODE_PAGEUP:
+      return 0x21;
+    case SDL_SCANCODE_PAGEDOWN:
+      return 0x22;
+    case SDL_SCANCODE_END:
+      return 0x23;
+    case SDL_SCANCODE_HOME:
+      return 0x24;
+    case SDL_SCANCODE_INSERT:
+      return 0x2D;
+    case SDL_SCANCODE_DELETE:
+      return 0x2E;
+    default:
+      return 0;
+  }
+}
+
+SDL_SystemCursor system_cursor_for(uint32_t id) {
+  switch (id) {
+    case 32513:
+      return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514:
+      return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515:
+      return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32642:
+      return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643:
+      return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644:
+      return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645:
+      return SDL_SYSTEM_CURSOR_SIZENS;
+    case 32646:
+      return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32648:
+      return SDL_SYSTEM_CURSOR_NO;
+    case 32649:
+      return SDL_SYSTEM_CURSOR_HAND;
+    case 32650:
+      return SDL_SYSTEM_CURSOR_WAITARROW;
+    default:
+      return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+}  // namespace
+
+bool video_init(std::string* error) {
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  // SDL turns text input on with video; the input method stays off until an edit box.
+  SDL_StopTextInput();
+  return true;
+}
+
+void video_quit() {
+  SDL_QuitSubSystem(kSubsystems);
+}
+
+std::string video_driver_name() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "";
+}
+
+int display_count() {
+  int n = SDL_GetNumVideoDisplays();
+  return n > 0 ? n : 0;
+}
+
+bool display_bounds(int index, Rect* out) {
+  SDL_Rect r;
+  if (!out || SDL_GetDisplayBounds(index, &r) != 0) return false;
+  *out = Rect{r.x, r.y, r.x + r.w, r.y + r.h};
+  return true;
+}
+
+int display_at_point(int32_t x, int32_t y) {
+  int best = -1;
+  long long best_distance = LLONG_MAX;
+  for (int i = 0; i < display_count(); ++i) {
+    Rect r;
+    if (!display_bounds(i, &r)) continue;
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return i;
+    long long dx = x - (r.left + r.right) / 2, dy = y - (r.top + r.bottom) / 2;
+    if (dx * dx + dy * dy < best_distance) {
+      best_distance = dx * dx + dy * dy;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void screensaver_allow(bool allow) {
+  if (allow) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
+Window* window_create(const WindowDesc& desc, bool* with_gl, std::string* error) {
+  std::string title = sjis_to_utf8_lossy(desc.title_sjis);
+  uint32_t flags = (desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+                   (desc.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  SDL_Window* sdl = nullptr;
+  if (desc.try_gl) {
+    sdl = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.width, desc.height,
+                           flags | SDL_WINDOW_OPENGL);
+  }
+  if (with_gl) *with_gl = sdl != nullptr;
+  // Drivers without GL (SDL's dummy driver) refuse a GL window: the software renderer serves.
+  if (!sdl) sdl = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+  if (!sdl) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  return new Window{sdl};
+}
+
+void window_destroy(Window* window) {
+  if (!window) return;
+  SDL_DestroyWindow(window->sdl);
+  delete window;
+}
+
+uint32_t window_id(Window* window) {
+  return window ? SDL_GetWindowID(window->sdl) : 0;
+}
+void window_show(Window* window) {
+  SDL_ShowWindow(window->sdl);
+}
+
+void window_set_title(Window* window, const std::string& title_sjis) {
+  SDL_SetWindowTitle(window->sdl, sjis_to_utf8_lossy(title_sjis).c_str());
+}
+
+void window_position(Window* window, int32_t* x, int32_t* y) {
+  int px = 0, py = 0;
+  SDL_GetWindowPosition(window->sdl, &px, &py);
+  if (x) *x = px;
+  if (y) *y = py;
+}
+
+void window_move(Window* window, int32_t x, int32_t y) {
+  SDL_SetWindowPosition(window->sdl, x, y);
+}
+
+void window_size(Window* window, int32_t* width, int32_t* height) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->sdl, &w, &h);
+  if (width) *width = w;
+  if (height) *height = h;
+}
+
+void window_resize(Window* window, int32_t width, int32_t height) {
+  SDL_SetWindowSize(window->sdl, width, height);
+}
+
+void window_set_size_limits(Window* window, int32_t min_w, int32_t min_h, int32_t max_w,
+                            int32_t max_h) {
+  SDL_SetWindowMinimumSize(window->sdl, min_w > 0 ? min_w : 1, min_h > 0 ? min_h : 1);
+  if (max_w > 0 && max_h > 0) SDL_SetWindowMaximumSize(window->sdl, max_w, max_h);
+}
+
+bool window_set_fullscreen(Window* window, bool fullscreen) {
+  return SDL_SetWindowFullscreen(window->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void window_restore(Window* window) {
+  SDL_RestoreWindow(window->sdl);
+}
+
+bool window_is_minimized(Window* window) {
+  return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+int window_display(Window* window) {
+  int index = SDL_GetWindowDisplayIndex(window->sdl);
+  return index < 0 ? 0 : index;
+}
+
+bool window_present_fill(Window* window, uint32_t argb) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
+  if (!surface) return false;
+  uint32_t pixel = SDL_MapRGBA(surface->format, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF,
+                               argb & 0xFF, argb >> 24);
+  SDL_FillRect(surface, nullptr, pixel);
+  return SDL_UpdateWindowSurface(window->sdl) == 0;
+}
+
+bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, int32_t height,
+                         const Rect& dst) {
+  if (!pixels || width <= 0 || height <= 0) return false;
+  SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
+  if (!target) return false;
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!source) return false;
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  SDL_Rect to{dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top};
+  bool ok = SDL_BlitScaled(source, nullptr, target, &to) == 0;
+  SDL_FreeSurface(source);
+  return SDL_UpdateWindowSurface(window->sdl) == 0 && ok;
+}
+
+bool event_poll(WindowEvent* out) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    WindowEvent ev;
+    switch (e.type) {
+      case SDL_QUIT:
+        ev.kind = WindowEventKind::kQuit;
+        break;
+      case SDL_WINDOWEVENT:
+        ev.x = e.window.data1;
+        ev.y = e.window.data2;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            ev.kind = WindowEventKind::kClose;
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            ev.kind = WindowEventKind::kMoved;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ev.kind = WindowEventKind::kResized;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            ev.kind = WindowEventKind::kMinimized;
+            break;
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            ev.kind = WindowEventKind::kMaximized;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            ev.kind = WindowEventKind::kRestored;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ev.kind = WindowEventKind::kFocusGained;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            ev.kind = WindowEventKind::kFocusLost;
+            break;
+          case SDL_WINDOWEVENT_ENTER:
+            ev.kind = WindowEventKind::kMouseEnter;
+            break;
+          case SDL_WINDOWEVENT_LEAVE:
+            ev.kind = WindowEventKind::kMouseLeave;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        ev.kind = WindowEventKind::kMouseMove;
+        ev.from_touch = e.motion.which == SDL_TOUCH_MOUSEID;
+        ev.x = e.motion.x;
+        ev.y = e.motion.y;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        ev.from_touch = e.button.which == SDL_TOUCH_MOUSEID;
+        ev.kind =
+            e.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::kMouseDown : WindowEventKind::kMouseUp;
+        ev.x = e.button.x;
+        ev.y = e.button.y;
+        ev.clicks = e.button.clicks;
+        ev.button = e.button.button == SDL_BUTTON_LEFT     ? kMouseLeft
+                    : e.button.button == SDL_BUTTON_RIGHT  ? kMouseRight
+                    : e.button.button == SDL_BUTTON_MIDDLE ? kMouseMiddle
+                                                           : 0;
+        if (!ev.button) ev.kind = WindowEventKind::kNone;
+        break;
+      case SDL_MOUSEWHEEL: {
+        ev.kind = WindowEventKind::kWheel;
+        int y = e.wheel.y;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        ev.y = y;
+        if (y == 0) ev.kind = WindowEventKind::kNone;
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        ev.kind = e.type == SDL_KEYDOWN ? WindowEventKind::kKeyDown : WindowEventKind::kKeyUp;
+        ev.vk = vk_from_scancode(e.key.keysym.scancode);
+        ev.repeat = e.key.repeat != 0;
+        ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+        ev.kind = e.type == SDL_FINGERDOWN ? WindowEventKind::kFingerDown
+                  : e.type == SDL_FINGERUP ? WindowEventKind::kFingerUp
+                                           : WindowEventKind::kFingerMove;
+        ev.finger = e.tfinger.fingerId;
+        ev.fx = e.tfinger.x;
+        ev.fy = e.tfinger.y;
+        break;
+      case SDL_JOYDEVICEADDED:
+        ev.kind = WindowEventKind::kJoystickAdded;
+        break;
+      case SDL_JOYDEVICEREMOVED:
+        ev.kind = WindowEventKind::kJoystickRemoved;
+        break;
+      default:
+        break;
+    }
+    if (ev.kind != WindowEventKind::kNone) {
+      *out = ev;
+      return true;
+    }
+  }
+  return false;
+}
+
+Cursor* cursor_create_system(uint32_t resource_id) {
+  SDL_Cursor* sdl = SDL_CreateSystemCursor(system_cursor_for(resource_id));
+  return sdl ? new Cursor{sdl} : nullptr;
+}
+
+Cursor* cursor_create_argb(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotspot_x,
+                           int32_t hotspot_y) {
+  if (!pixels || width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_Cursor* sdl = SDL_CreateColorCursor(surface, hotspot_x, hotspot_y);
+  SDL_FreeSurface(surface);
+  return sdl ? new Cursor{sdl} : nullptr;
+}
+
+void cursor_destroy(Cursor* cursor) {
+  if (!cursor) return;
+  SDL_FreeCursor(cursor->sdl);
+  delete cursor;
+}
+
+void cursor_set(Cursor* cursor) {
+  if (cursor) SDL_SetCursor(cursor->sdl);
+}
+
+void cursor_show(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void cursor_warp(Window* window, int32_t x, int32_t y) {
+  SDL_WarpMouseInWindow(window->sdl, x, y);
+}
+
+bool cursor_global_position(int32_t* x, int32_t* y) {
+  int gx = 0, gy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  if (x) *x = gx;
+  if (y) *y = gy;
+  return true;
+}
+
+Joystick* joystick_open_first() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_Joystick* sdl = SDL_JoystickOpen(i)) return new Joystick{sdl};
+  }
+  return nullptr;
+}
+
+void joystick_close(Joystick* joystick) {
+  if (!joystick) return;
+  SDL_JoystickClose(joystick->sdl);
+  delete joystick;
+}
+
+bool joystick_read(Joystick* joystick, JoystickState* state) {
+  if (!joystick || !state || !SDL_JoystickGetAttached(joystick->sdl)) return false;
+  // SDL's axes run -32768..32767; the system's thresholds are set on -1000..1000.
+  auto axis = [&](int index) {
+    return static_cast<int32_t>(SDL_JoystickGetAxis(joystick->sdl, index)) * 1000 / 32768;
+  };
+  state->axis_x = SDL_JoystickNumAxes(joystick->sdl) > 0 ? axis(0) : 0;
+  state->axis_y = SDL_JoystickNumAxes(joystick->sdl) > 1 ? axis(1) : 0;
+  state->buttons = 0;
+  int buttons = SDL_JoystickNumButtons(joystick->sdl);
+  for (int i = 0; i < buttons && i < 32; ++i) {
+    if (SDL_JoystickGetButton(joystick->sdl, i)) state->buttons |= 1u << i;
+  }
+  return true;
+}
+
+}  // namespace platform
