@@ -1,0 +1,154 @@
+#include "Orv/render/transition/screen_transition.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "Orv/render/image_store.h"
+#include "Orv/render/render_lock.h"
+#include "Orv/render/render_state.h"
+#include "Orv/render/render_system.h"
+#include "Orv/render/transition/transition_types.h"
+#include "orv/orv.h"
+
+namespace {
+
+// Holds the render lock for a scope when there is an active list to lock.
+class LockScope {
+ public:
+  LockScope() : held_(render_lock_enter()) {}
+  ~LockScope() {
+    if (held_) render_lock_leave();
+  }
+  LockScope(const LockScope&) = delete;
+  LockScope& operator=(const LockScope&) = delete;
+
+ private:
+  bool held_;
+};
+
+}  // namespace
+
+ScreenTransition* screen_transition() {
+  return orv_render().transition;
+}
+
+bool screen_transition_create() {
+  RenderState& rs = orv_render();
+  screen_transition_destroy();
+  if (rs.game_w <= 0 || rs.game_h <= 0) return false;
+  auto* t = new (std::nothrow) ScreenTransition;
+  if (!t) return false;
+  t->capture = image_create(rs.game_w, rs.game_h, "screen transition");
+  if (!t->capture) {
+    delete t;
+    return false;
+  }
+  screen_transition_reset(t);
+  t->width = rs.game_w;
+  t->height = rs.game_h;
+  rs.transition = t;
+  rs.transition_step = screen_transition_frame;
+  return true;
+}
+
+void screen_transition_destroy() {
+  RenderState& rs = orv_render();
+  ScreenTransition* t = rs.transition;
+  if (!t) return;
+  rs.transition_step = nullptr;
+  rs.transition = nullptr;
+  if (t->mask) image_release(t->mask);
+  image_release(t->capture);
+  delete t;
+}
+
+void screen_transition_reset(ScreenTransition* t) {
+  t->started = false;
+  t->running = 0;
+  t->skippable = 0;
+  t->type = -1;
+  t->colour = 0xFFFFFFFFu;
+  t->callback = nullptr;
+  t->recaptured = false;
+  t->saved = {};
+  t->small = {};
+  if (t->mask) {
+    image_release(t->mask);
+    t->mask = nullptr;
+  }
+}
+
+void screen_transition_capture(ScreenTransition* t) {
+  const Renderer* r = render_renderer();
+  if (!r || !r->read_back || !t->capture) return;
+  BackBufferView frame = r->read_back();
+  int32_t pitch = 0, rows = 0;
+  uint32_t* p = image_pixels(t->capture, &pitch, &rows);
+  if (!p || !frame.pixels || frame.width != t->width || frame.height != t->height) return;
+  for (int32_t y = 0; y < frame.height; ++y) {
+    const uint32_t* in = frame.pixels + static_cast<size_t>(y) * frame.width;
+    uint32_t* out = p + static_cast<size_t>(y) * pitch;
+    for (int32_t x = 0; x < frame.width; ++x) out[x] = in[x] | 0xFF000000u;
+  }
+  image_mark_changed(t->capture);
+}
+
+void screen_transition_frame() {
+  ScreenTransition* t = screen_transition();
+  if (!t || !t->running) return;
+  if (t->callback) {
+    if (t->callback(t)) t->callback = nullptr;
+    return;
+  }
+  screen_transition_reset(t);
+  if (t->wait_task) {
+    OrvTaskFree(t->wait_task);
+    t->wait_task = 0;
+  }
+}
+
+void screen_transition_mode_changed() {
+  LockScope lock;
+  if (ScreenTransition* t = screen_transition()) t->duration = 1;
+}
+
+extern "C" {
+
+OrvBool OrvEffectEx(int32_t type, int32_t duration, int32_t skippable, int32_t wait) {
+  LockScope lock;
+  ScreenTransition* t = screen_transition();
+  if (t && (!t->enabled || type == 0)) return 1;
+  if (!t || type < 0 || type > 99 || t->running) return 0;
+  screen_transition_reset(t);
+  screen_transition_capture(t);
+  t->callback = transition_callback(type);
+  t->skippable = skippable;
+  t->type = type;
+  t->duration = duration;
+  t->running = 1;
+  OrvUpdateTime();
+  if (wait) t->wait_task = OrvWait(-1);
+  return 1;
+}
+
+OrvBool OrvEffect(int32_t type, int32_t duration) {
+  return OrvEffectEx(type, duration, 0, 0);
+}
+
+void OrvEffectEnable(int32_t flag) {
+  LockScope lock;
+  if (ScreenTransition* t = screen_transition()) t->enabled = flag;
+}
+
+int32_t OrvEffectEnableIs(void) {
+  ScreenTransition* t = screen_transition();
+  return t ? t->enabled : 1;
+}
+
+int32_t OrvEffectIs(void) {
+  ScreenTransition* t = screen_transition();
+  return t ? t->running : 0;
+}
+
+}  // extern "C"
