@@ -21,24 +21,35 @@ struct GameFolderOptions {
   std::string script = "  end\n";  // assembler source
   bool packed = true;              // the script in scene.pac (true) or loose in data/ (false)
   bool with_archive_dat = true;
+  // A folder inside the temporary one that holds the game and the XDG folders (names that
+  // Shift-JIS cannot write, for example); empty: the temporary folder itself.
+  std::string folder;
 };
 
 class GameFolder {
  public:
   explicit GameFolder(const GameFolderOptions& options = {});
-  const std::string& path() const { return dir_.path(); }
-  std::string operator/(const std::string& relative) const { return dir_ / relative; }
+  const std::string& path() const { return root_; }
+  std::string operator/(const std::string& relative) const { return root_ + "/" + relative; }
   const std::string& product() const { return product_; }
   // The save folder beside the program.
-  std::string save() const { return dir_ / "save"; }
+  std::string save() const { return root_ + "/save"; }
 
   // Runs Velmora headless (dummy video and audio, /DIB) with its own XDG folders below the
   // temporary directory, plus `env`.
   RunResult run(std::vector<std::string> args = {}, std::map<std::string, std::string> env = {},
                 int timeout_s = 60, const RunControl& control = {}) const;
+  // The same with the game folder read-only for the program. Root writes past permission bits,
+  // so under root the folder is bind-mounted read-only in a mount namespace of the run's own
+  // (unshare); *skipped tells when neither way is available.
+  RunResult run_read_only(bool* skipped, std::map<std::string, std::string> env = {}) const;
 
  private:
+  std::map<std::string, std::string> environment(
+      const std::map<std::string, std::string>& env) const;
+
   TempDir dir_;
+  std::string root_;
   std::string product_;
 };
 
