@@ -1,0 +1,37 @@
+// Loading a sound file into a platform channel, and the skip masks the sound code consults.
+//
+// Thread: the thread that runs the script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/vm_context.h"
+#include "orv/sound_types.h"
+
+namespace engine {
+
+// Masks of get_skip_state as the sound code reads them.
+constexpr uint32_t kSkipSkipping = 0x35;     // skip toggle, Ctrl held, scene or history skip
+constexpr uint32_t kSkipFastForward = 0x30;  // a scene or history skip runs
+constexpr uint32_t kSkipOrCtrl = 0x5;        // skip toggle or Ctrl held
+
+// Loads name (without extension, Shift-JIS) as platform sound type `kind` (1 line voice,
+// 2 background voice, 3 music, 4-6 effects, 7 system voice), trying ".ogg" before ".wav".
+// points: loop points for music, else null. gain: for kind 4 only; above 1.0 the effect is
+// loaded amplified. Returns the handle, 0 when nothing loaded ("sound load error [name]" with
+// key 0, except for a line voice, whose missing file is silent).
+// While a scene or history skip runs nothing is loaded: music gets a reserved platform channel
+// (so that its record and a snapshot keep it), everything else 0.
+OrvSoundHandle sound_load(VmContext& vm, const std::string& name, int32_t kind,
+                          const BgmLoopPoints* points, float gain = 1.0f);
+
+// The name a file operand names, marking the file seen; for a string-slot operand (bit 28)
+// the name is also copied into inline_name (32 bytes, cut to 31 on a character boundary, the
+// rest zero) when that is given.
+std::string sound_file_name(VmContext& vm, uint32_t file, char (*inline_name)[32]);
+
+// A stored 32-byte name read within its bytes (it may lack a terminator).
+std::string stored_name(const char (&name)[32]);
+
+}  // namespace engine
