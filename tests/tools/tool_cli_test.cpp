@@ -2,7 +2,9 @@
 // folders made on demand, errors that name the file and the line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,64 @@ namespace {
 
 std::string tool(const std::string& name) {
   return std::string(VELMORA_TOOLS_DIR) + "/" + name;
+}
+
+enum Stream { kStdout, kStderr };
+
+// Runs a tool in `cwd` keeping only one of its streams, so that a test sees where its usage went.
+testsupport::RunResult run_keeping(Stream kept, const std::string& name,
+                                   const std::vector<std::string>& args, const std::string& cwd) {
+  std::vector<std::string> sh_args = {
+      "-c", kept == kStdout ? "exec \"$0\" \"$@\" 2>/dev/null" : "exec \"$0\" \"$@\" >/dev/null",
+      tool(name)};
+  sh_args.insert(sh_args.end(), args.begin(), args.end());
+  return testsupport::run_program("/bin/sh", sh_args, cwd);
+}
+
+// Every tool answers --help and -h with its usage on standard output and exit 0, and refuses an
+// option it does not know with its usage on standard error and exit 2; neither writes a file,
+// wherever the option stands (a tool used to take "--help" for the name of a file to write).
+// The table must name every program the build puts into the tools folder.
+TEST(ToolCli, EveryToolAnswersHelpAndRefusesUnknownOptions) {
+  const char* const kTools[] = {
+      "bitmap_font_writer", "cmdref",  "ge_writer",   "graphic_dat", "mask_writer",
+      "mix_list_writer",    "pacpack", "tone_writer", "vmasm"};
+  std::set<std::string> built;
+  for (const auto& e : std::filesystem::directory_iterator(VELMORA_TOOLS_DIR)) {
+    const auto exec = std::filesystem::perms::owner_exec;
+    if (e.is_regular_file() && (e.status().permissions() & exec) == exec) {
+      built.insert(e.path().filename().string());
+    }
+  }
+  EXPECT_EQ(built, std::set<std::string>(std::begin(kTools), std::end(kTools)))
+      << "every tool needs a row here";
+
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    Stream usage_on;
+  } kAsks[] = {
+      {{"--help"}, 0, kStdout},
+      {{"-h"}, 0, kStdout},
+      {{"OUT", "--help"}, 0, kStdout},
+      {{"OUT", "-h", "1"}, 0, kStdout},
+      {{"--bogus"}, 2, kStderr},
+      {{"OUT", "--bogus"}, 2, kStderr},
+      {{"OUT", "NAME", "-x"}, 2, kStderr},
+  };
+  for (const char* name : kTools) {
+    for (const auto& ask : kAsks) {
+      testsupport::TempDir dir;
+      const std::string what = std::string(name) + " " + ask.args[0] + " " + ask.args.back();
+      const testsupport::RunResult r = run_keeping(ask.usage_on, name, ask.args, dir.path());
+      EXPECT_EQ(r.exit_code, ask.exit_code) << what << "\n" << r.output;
+      EXPECT_NE(r.output.find(std::string("usage: ") + name), std::string::npos) << what << "\n"
+                                                                                 << r.output;
+      const Stream other = ask.usage_on == kStdout ? kStderr : kStdout;
+      EXPECT_EQ(run_keeping(other, name, ask.args, dir.path()).output, "") << what;
+      EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << what << " wrote a file";
+    }
+  }
 }
 
 TEST(ToolCli, HelpAndBadArguments) {
@@ -41,9 +101,22 @@ TEST(ToolCli, HelpAndBadArguments) {
       {"cmdref", {"--help"}, 0, "usage: cmdref OUTFILE"},
       {"cmdref", {}, 2, "usage: cmdref"},
       {"cmdref", {"--check"}, 2, "usage: cmdref"},
+      {"cmdref", {"out.md", "--check"}, 2, "usage: cmdref"},
+      {"vmasm", {"a.vms", "-d"}, 2, "usage: vmasm"},
+      {"graphic_dat", {"list.txt", "--scramble"}, 2, "usage: graphic_dat"},
+      {"ge_writer", {"a.png", "--vkx"}, 2, "usage: ge_writer"},
+      // Numbers are whole numbers in their range, not what atoi makes of them.
+      {"bitmap_font_writer", {"out.fnt", "24px"}, 2, "SIZE must be 8 to 256"},
+      {"bitmap_font_writer", {"out.fnt", "7"}, 2, "SIZE must be 8 to 256"},
+      {"tone_writer", {"out.wav", "2"}, 2, "PIECE must be 0 or 1"},
+      {"tone_writer", {"out.wav", "one"}, 2, "PIECE must be 0 or 1"},
+      {"mask_writer", {".", "0", "600"}, 2, "WIDTH and HEIGHT must be 1 to 8192"},
+      {"mask_writer", {".", "800", "100000"}, 2, "WIDTH and HEIGHT must be 1 to 8192"},
+      {"mix_list_writer", {"out.mix"}, 2, "usage: mix_list_writer"},
   };
   for (const Case& c : cases) {
-    const testsupport::RunResult r = testsupport::run_program(tool(c.tool), c.args);
+    testsupport::TempDir dir;
+    const testsupport::RunResult r = testsupport::run_program(tool(c.tool), c.args, dir.path());
     EXPECT_EQ(r.exit_code, c.exit_code) << c.tool << " " << (c.args.empty() ? "" : c.args[0]);
     EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
   }

@@ -2,24 +2,31 @@
 //   bitmap_font_writer OUT.fnt [SIZE]   (size in pixels, 8 to 256; default 24)
 // The glyphs are box outlines (bitmap_font_file.h), enough to try text layout with.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include "bitmap_font_file.h"
+#include "cli/command_line.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: bitmap_font_writer OUT.fnt [SIZE]\n"
+    "Writes a bitmap font for the platform's font loader: box-outline glyphs for ASCII and\n"
+    "hiragana, SIZE pixels high (8 to 256, default 24).\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fputs("usage: bitmap_font_writer OUT.fnt [SIZE]\n", stderr);
-    return 2;
-  }
-  const int size = argc == 3 ? std::atoi(argv[2]) : 24;
-  if (size < 8 || size > 256) {
+  if (auto done = toolcli::answer_options(argc, argv, kUsage)) return *done;
+  if (argc != 2 && argc != 3) return toolcli::usage_error(kUsage);
+  const auto size = argc == 3 ? toolcli::whole_number(argv[2], 8, 256) : 24;
+  if (!size) {
     std::fputs("bitmap_font_writer: SIZE must be 8 to 256\n", stderr);
     return 2;
   }
-  const int ascent = size * 7 / 8;
+  const int ascent = *size * 7 / 8;
   const std::string file =
-      bitmapfont::bitmap_font_file(size, ascent, bitmapfont::outline_glyphs(size, ascent));
+      bitmapfont::bitmap_font_file(*size, ascent, bitmapfont::outline_glyphs(*size, ascent));
   std::ofstream out(argv[1], std::ios::binary);
   out.write(file.data(), static_cast<std::streamsize>(file.size()));
   if (!out) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/command_line.h"
 #include "cmdref/command_reference.h"
 
 namespace {
@@ -32,11 +33,8 @@ bool report_faults() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto done = toolcli::answer_options(argc, argv, kUsage, {"--check"})) return *done;
   const std::string first = argc > 1 ? argv[1] : "";
-  if (argc == 2 && (first == "--help" || first == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
   const std::string reference = cmdref::render_reference();
   if (argc == 3 && first == "--check") {
     bool ok = report_faults();
@@ -52,10 +50,7 @@ int main(int argc, char** argv) {
     }
     return ok ? 0 : 1;
   }
-  if (argc != 2 || (first[0] == '-' && first != "-")) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (argc != 2 || first == "--check") return toolcli::usage_error(kUsage);
   report_faults();  // the reference is written all the same; the check fails on them
   if (first == "-") {
     std::fputs(reference.c_str(), stdout);

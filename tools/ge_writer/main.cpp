@@ -5,13 +5,14 @@
 // TYPE 0 raw, 1 planes, 2 luma/chroma (lossy), 3 row filters (default; 24 bits when the
 // picture is opaque, else 32, with the average filter below the first row).
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "ge_writer.h"
 #include "platform/image_codec.h"
 
@@ -24,14 +25,6 @@ const char kUsage[] =
     "   or: ge_writer --vkx BASE.png CHANGED.png OUT.vkx BASE_NAME\n"
     "Writes the pixels where CHANGED differs from BASE (the rectangle around them, XOR-ed) as a\n"
     "VKX difference picture whose base is loaded by BASE_NAME.\n";
-
-bool is_number(const char* s) {
-  if (*s == '-') ++s;
-  if (!*s) return false;
-  for (; *s; ++s)
-    if (*s < '0' || *s > '9') return false;
-  return true;
-}
 
 bool read_png(const char* path, platform::DecodedPixels* picture) {
   std::ifstream in(path, std::ios::binary);
@@ -96,22 +89,20 @@ int write_vkx(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (auto done = toolcli::answer_options(argc, argv, kUsage, {"--vkx"})) return *done;
   if (argc > 1 && std::string(argv[1]) == "--vkx") {
-    if (argc != 6) {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-    return write_vkx(argv);
+    return argc == 6 ? write_vkx(argv) : toolcli::usage_error(kUsage);
   }
-  bool numbers = true;
-  for (int i = 3; i < argc; ++i) numbers = numbers && is_number(argv[i]);
-  if (argc < 3 || argc == 5 || argc == 7 || argc > 8 || !numbers || argv[1][0] == '-') {
-    std::fputs(kUsage, stderr);
-    return 2;
+  int numbers[5] = {3, 0, 0, 0, 0};  // TYPE, X, Y, CELL_W, CELL_H
+  bool all_numbers = true;
+  for (int i = 3; i < argc && i < 8; ++i) {
+    const auto n = toolcli::whole_number(argv[i], INT32_MIN, INT32_MAX);
+    all_numbers = all_numbers && n;
+    numbers[i - 3] = n.value_or(0);
+  }
+  if (argc < 3 || argc == 5 || argc == 7 || argc > 8 || !all_numbers || argv[1][0] == '-' ||
+      argv[2][0] == '-') {
+    return toolcli::usage_error(kUsage);
   }
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
@@ -128,9 +119,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   gewriter::GeOptions o;
-  o.type = argc > 3 ? std::atoi(argv[3]) : 3;
-  if (argc > 5) o.x = std::atoi(argv[4]), o.y = std::atoi(argv[5]);
-  if (argc > 7) o.cell_width = std::atoi(argv[6]), o.cell_height = std::atoi(argv[7]);
+  o.type = numbers[0];
+  if (argc > 5) o.x = numbers[1], o.y = numbers[2];
+  if (argc > 7) o.cell_width = numbers[3], o.cell_height = numbers[4];
   o.bits = picture.has_alpha ? 32 : 24;
   o.filters = {0};
   for (int32_t y = 1; y < picture.height; ++y) o.filters.push_back(4);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "graphic_dat/graphic_dat_writer.h"
 
 namespace {
@@ -20,19 +21,17 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto done = toolcli::answer_options(argc, argv, kUsage, {"--scramble"})) return *done;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
   bool scramble = false;
   if (!args.empty() && args[0] == "--scramble") {
     scramble = true;
     args.erase(args.begin());
   }
-  if (args.size() != 2 || args[0].empty() || args[0][0] == '-') {
-    std::fputs(kUsage, stderr);
-    return 2;
+  // --scramble comes first: anywhere else it would be taken for a file name.
+  if (args.size() != 2 || args[0].empty() || args[1].empty() || args[0][0] == '-' ||
+      args[1][0] == '-') {
+    return toolcli::usage_error(kUsage);
   }
   std::ifstream in(args[0], std::ios::binary);
   if (!in) {

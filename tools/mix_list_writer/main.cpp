@@ -3,13 +3,21 @@
 #include <cstdio>
 #include <fstream>
 
+#include "cli/command_line.h"
 #include "mix_list.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: mix_list_writer OUT.mix NAME...\n"
+    "Writes a voice mix list: the voice files NAME... (without extension, 1 to 31 bytes each)\n"
+    "that one line of dialogue plays together. The game plays at most the first eight.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fputs("usage: mix_list_writer OUT.mix NAME...\n", stderr);
-    return 2;
-  }
+  if (auto done = toolcli::answer_options(argc, argv, kUsage)) return *done;
+  if (argc < 3) return toolcli::usage_error(kUsage);
   std::string bytes;
   if (!mixlist::mix_list_bytes(std::vector<std::string>(argv + 2, argv + argc), &bytes)) {
     std::fputs("mix_list_writer: a name is empty or longer than 31 bytes\n", stderr);

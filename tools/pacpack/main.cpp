@@ -3,10 +3,13 @@
 //   pacpack FOLDER [ARCHIVE]
 //
 // Every regular file directly inside FOLDER is stored under its upper-cased name; ARCHIVE
-// defaults to FOLDER with ".pac" appended, which is where the game looks for it.
+// defaults to FOLDER with ".pac" appended, which is where the game looks for it. It lists what
+// it packed, and warns when that is nothing: an empty archive hides nothing from the game, but
+// it is seldom what its maker meant.
 #include <cstdio>
 #include <string>
 
+#include "cli/command_line.h"
 #include "pacpack/pac_writer.h"
 
 namespace {
@@ -14,26 +17,36 @@ namespace {
 const char kUsage[] =
     "usage: pacpack FOLDER [ARCHIVE]\n"
     "Packs every file directly inside FOLDER into ARCHIVE (default FOLDER.pac), each under its\n"
-    "upper-cased name. Name the folder in data/archive.dat so that the game searches it.\n";
+    "upper-cased name, and lists what it packed. Subfolders are not packed. Name the folder in\n"
+    "data/archive.dat so that the game searches it.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc < 2 || argc > 3 || argv[1][0] == '-') {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (auto done = toolcli::answer_options(argc, argv, kUsage)) return *done;
+  if (argc < 2 || argc > 3 || argv[1][0] == '-') return toolcli::usage_error(kUsage);
   std::string folder = argv[1];
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   std::string archive = argc == 3 ? argv[2] : folder + ".pac";
+  std::vector<pacpack::PackedFile> packed;
   std::string error;
-  if (!pacpack::pack_folder(folder, archive, &error)) {
+  if (!pacpack::pack_folder(folder, archive, &packed, &error)) {
     std::fprintf(stderr, "pacpack: %s\n", error.c_str());
     return 1;
   }
+  if (packed.empty()) {
+    std::fprintf(stderr,
+                 "pacpack: warning: %s holds no files (subfolders are not packed); %s is an "
+                 "empty archive\n",
+                 folder.c_str(), archive.c_str());
+    return 0;
+  }
+  size_t bytes = 0;
+  for (const pacpack::PackedFile& f : packed) {
+    std::printf("  %s (%zu bytes)\n", f.name.c_str(), f.size);
+    bytes += f.size;
+  }
+  std::printf("pacpack: packed %zu file%s (%zu bytes) from %s into %s\n", packed.size(),
+              packed.size() == 1 ? "" : "s", bytes, folder.c_str(), archive.c_str());
   return 0;
 }

@@ -91,10 +91,12 @@ bool build_archive(const std::vector<Member>& members, std::string* out, std::st
   return true;
 }
 
-bool pack_folder(const std::string& folder, const std::string& archive, std::string* error) {
+bool pack_folder(const std::string& folder, const std::string& archive,
+                 std::vector<PackedFile>* packed, std::string* error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::vector<Member> members;
+  std::vector<PackedFile> files;
   fs::directory_iterator it(folder, ec);
   if (ec) {
     *error = folder + ": " + ec.message();
@@ -114,6 +116,7 @@ bool pack_folder(const std::string& folder, const std::string& archive, std::str
       *error = e.path().string() + ": cannot be read";
       return false;
     }
+    files.push_back({utf8, m.data.size()});
     members.push_back(std::move(m));
   }
   std::string bytes;
@@ -139,6 +142,9 @@ bool pack_folder(const std::string& folder, const std::string& archive, std::str
     *error = archive + ": " + ec.message();
     return false;
   }
+  std::sort(files.begin(), files.end(),
+            [](const PackedFile& a, const PackedFile& b) { return a.name < b.name; });
+  *packed = std::move(files);
   return true;
 }
 

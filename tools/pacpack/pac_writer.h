@@ -2,6 +2,7 @@
 // 40-byte entries sorted by their upper-cased 32-byte name keys, then the members' data.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,17 @@ struct Member {
 // bytes, or an archive that would pass 4 GiB.
 bool build_archive(const std::vector<Member>& members, std::string* out, std::string* error);
 
+// What went into an archive, for the packer to show: each member's name as it lies on disk
+// (UTF-8) and its size, in the order of the names.
+struct PackedFile {
+  std::string name;
+  size_t size;
+};
+
 // Packs every regular file of a folder (not its subfolders) into an archive. Paths are UTF-8
-// file-system paths; names on disk are stored in Shift-JIS. False with *error on failure.
-bool pack_folder(const std::string& folder, const std::string& archive, std::string* error);
+// file-system paths; names on disk are stored in Shift-JIS. An empty folder makes an empty
+// archive. Fills *packed on success; false with *error on failure.
+bool pack_folder(const std::string& folder, const std::string& archive,
+                 std::vector<PackedFile>* packed, std::string* error);
 
 }  // namespace pacpack

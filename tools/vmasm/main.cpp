@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "cli/command_line.h"
 #include "vmasm/assembler.h"
 
 namespace {
@@ -19,11 +20,6 @@ const char kUsage[] =
     "                                  (to standard output without OUTFILE)\n"
     "       vmasm --help               this text\n"
     "The source format: docs/script.md.\n";
-
-int usage_error() {
-  std::fputs(kUsage, stderr);
-  return 2;
-}
 
 int disassemble(int argc, char** argv) {
   std::string error, source;
@@ -73,13 +69,10 @@ int assemble(const char* source_path, const char* out_dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (auto done = toolcli::answer_options(argc, argv, kUsage, {"-d"})) return *done;
   if (argc >= 2 && std::string(argv[1]) == "-d") {
-    return argc == 3 || argc == 4 ? disassemble(argc, argv) : usage_error();
+    return argc == 3 || argc == 4 ? disassemble(argc, argv) : toolcli::usage_error(kUsage);
   }
-  if (argc != 3 || argv[1][0] == '-') return usage_error();
+  if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') return toolcli::usage_error(kUsage);
   return assemble(argv[1], argv[2]);
 }

@@ -47,6 +47,11 @@ TEST(PacWriter, PackedFolderIsFoundByTheLibrary) {
   write_file(dir / "game/bg/empty.dat", "");
   auto run = testsupport::run_program(VELMORA_TOOLS_DIR "/pacpack", {dir / "game/bg"});
   ASSERT_EQ(run.exit_code, 0) << run.output;
+  // It says what it packed: each file as it lay on disk, then the sum.
+  for (const char* line : {"  Title.png (5 bytes)\n", "  empty.dat (0 bytes)\n",
+                           "  \xE8\xA1\xA8.png (4 bytes)\n", "packed 3 files (9 bytes)"}) {
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+  }
   std::filesystem::remove_all(dir / "game/bg");  // only the archive is left
 
   ASSERT_TRUE(file_set_base_folder((dir / "game").c_str()));
@@ -72,6 +77,19 @@ TEST(PacWriter, PackedFolderIsFoundByTheLibrary) {
   auto bad = testsupport::run_program(VELMORA_TOOLS_DIR "/pacpack", {dir / "no-such-folder"});
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_NE(bad.output.find("no-such-folder"), std::string::npos) << bad.output;
+}
+
+// A folder with nothing to pack (its only content a subfolder, which is never packed) still
+// gives an archive, but the packer warns instead of staying silent.
+TEST(PacWriter, EmptyFolderIsPackedWithAWarning) {
+  TempDir dir;
+  write_file(dir / "scene/sub/SCRIPT.SRC", "x");
+  auto run = testsupport::run_program(VELMORA_TOOLS_DIR "/pacpack", {dir / "scene"});
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("warning: " + (dir / "scene") + " holds no files"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("pacpack: packed"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(dir / "scene.pac"));
 }
 
 }  // namespace
