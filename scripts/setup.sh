@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs everything the build, the game and the tests need (Debian 12, as root).
+# Installs everything the build, the game and the tests need (Debian 12, as root). apt's own
+# output stays on the terminal: on a fresh machine the download takes a while, and its progress
+# is the only sign that something happens.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
-$SUDO apt-get update -o DPkg::Lock::Timeout=300 >/dev/null
+$SUDO apt-get update -o DPkg::Lock::Timeout=300
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends \
   -o DPkg::Lock::Timeout=300 \
   g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev \
@@ -12,5 +14,4 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev \
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 \
   xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho sound-theme-freedesktop ffmpeg \
-  libbenchmark-dev clang libclang-rt-14-dev lua5.4 libpixman-1-dev vorbis-tools imagemagick \
-  >/dev/null
+  libbenchmark-dev clang libclang-rt-14-dev lua5.4 libpixman-1-dev vorbis-tools imagemagick

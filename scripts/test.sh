@@ -4,10 +4,11 @@
 # that build each fuzz target for a short bounded time. Exits non-zero on any failure.
 #   FUZZ_SECONDS   seconds per fuzz target (default 20; 0 skips fuzzing)
 #   SKIP_SETUP=1   do not run apt-get
+#   JOBS           how many compilers and tests run at once (default: the processors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${SKIP_SETUP:-0}" = 1 ] || scripts/setup.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 echo "== include wall: only platform/ includes OS and media headers"
 scripts/check-includes.sh
