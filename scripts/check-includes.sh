@@ -14,7 +14,7 @@ fi
 # The game program uses only the stateless pieces of platform/. The pieces with state (the
 # clock, the file-name listing cache, the window, input, mixer and the rest) belong to
 # libOrv.so, and the game reaches them through its exports, so that the process has one clock
-# and one view of the files (README, "Platform pieces with state").
+# and one view of the files (docs/platform.md, "Pieces with state").
 # command_log_file keeps state, but only the game program's own (its test seam's file, which the
 # library never opens).
 allowed='command_log_file|console|dynlib|file_handle|local_time|message_box|program_path|sjis|sleep|system_query|user_folders|window_title'
