@@ -1,5 +1,6 @@
 #include "movie/movie_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -207,7 +208,8 @@ uint32_t cmd_movie_set_volume_type(VmContext& vm) {
 }
 
 uint32_t cmd_movie_set_volume(VmContext& vm) {
-  const int32_t volume = as_int(vm_pop(vm));
+  // Held to 0..100 before the scale: a larger operand would overflow the product.
+  const int32_t volume = std::clamp(as_int(vm_pop(vm)), 0, 100);
   vm.sysMem[kWordMovieVolume] = static_cast<uint32_t>(volume * 100);
   orv.OrvSoundSetVolume(vm.sysMem[kWordMovieMute] ? 0 : volume * 100, kSoundTypeMovie);
   vm_log(kLogHistory, "movie_set_volume  %d", as_int(vm.sysMem[kWordMovieVolume]));

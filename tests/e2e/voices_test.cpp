@@ -135,45 +135,63 @@ std::string joined(const std::vector<std::string>& log) {
 const char kTextInit[] = "  call text_init(24, 40, 500, 800, 120, 40, 460, 0)\n";
 
 // Three lines, two of them voiced, over music; the first note is written after the first line
-// ends, the second at the end with the volumes. Text ids: the messages 0, 2 and 4 (a call's
-// last operand is met first), the names 1, 3 and 5.
-const char kScene[] =
-    "  call bgm_set_volume(40)\n"
-    "  call voice_set_volume(70)\n"
-    "  call bgm_play(0, file\"TUNE\", 1, 0, 0, 0, 0)\n"
-    "  call text(file\"VO01_001\", text\"Rin\", text\"first line\", -1)\n"
-    "  mov r10, 1\n"
-    "  mov r1, 1\n"
-    "  gosub note\n"
-    "  call text(file\"VO01_002\", text\"Rin\", text\"second line\", -1)\n"
-    "  mov r10, 2\n"
-    "  call text(0x0FFFFFFF, text\"Kai\", text\"third line\", -1)\n"
-    "  mov r10, 3\n"
-    "  mov r1, 2\n"
-    "  call bgm_get_volume -> r2\n"
-    "  call voice_get_volume -> r3\n"
-    "  gosub note\n"
-    "  end\n";
+// ends (with whether a voice plays then), the second at the end with the volumes and whether a
+// voice played after the second line. Text ids: the messages 0, 2 and 4 (a call's last operand
+// is met first), the names 1, 3 and 5. A line voice plays only when a voice record allows it: a
+// new system.dat has none, so with_voice_info switches the default record on first.
+std::string scene(bool with_voice_info) {
+  return std::string(with_voice_info ? "  call set_voice_info(-1, -1, 100, 1)\n" : "") +
+         "  call bgm_set_volume(40)\n"
+         "  call voice_set_volume(70)\n"
+         "  call bgm_play(0, file\"TUNE\", 1, 0, 0, 0, 0)\n"
+         "  call text(file\"VO01_001\", text\"Rin\", text\"first line\", -1)\n"
+         "  mov r10, 1\n"
+         "  call is_voice_playing -> r2\n"
+         "  mov r1, 1\n"
+         "  gosub note\n"
+         "  call text(file\"VO01_002\", text\"Rin\", text\"second line\", -1)\n"
+         "  call is_voice_playing -> r4\n"
+         "  mov r10, 2\n"
+         "  call text(0x0FFFFFFF, text\"Kai\", text\"third line\", -1)\n"
+         "  mov r10, 3\n"
+         "  mov r1, 2\n"
+         "  call bgm_get_volume -> r2\n"
+         "  call voice_get_volume -> r3\n"
+         "  gosub note\n"
+         "  end\n";
+}
 
+// The voices last about 6 s, longer than a case runs, so that one still plays when the script
+// asks.
 const std::vector<Sound> kSceneSounds = {{"TUNE.ogg", "alarm-clock-elapsed.oga"},
-                                         {"VO01_001.ogg", "audio-channel-front-left.oga"},
-                                         {"VO01_002.ogg", "audio-channel-front-right.oga"}};
+                                         {"VO01_001.ogg", "alarm-clock-elapsed.oga"},
+                                         {"VO01_002.ogg", "alarm-clock-elapsed.oga"}};
 
 TEST(Voices, AVoicedSceneOverMusicGoesOnlyAsFarAsItIsClicked) {
   if (!theme_present()) GTEST_SKIP() << "no sound theme in " << kTheme;
+  const char kThreeClicks[] = "40:800000@640,600;41:0;70:800000;71:0;100:800000;101:0";
   struct Case {
     const char* what;
+    bool with_voice_info;
     const char* input;
     std::vector<std::vector<int32_t>> seen;
     std::vector<std::string> lines;  // the command log's text lines
     uint8_t read_bits;               // the first byte of the read bits
   } cases[] = {
-      {"three clicks reach the end",
-       "40:800000@640,600;41:0;70:800000;71:0;100:800000;101:0",
+      {"three clicks reach the end, the voices playing",
+       true,
+       kThreeClicks,
+       {{1, 1, 0, 0, 0, 0, 0, 0}, {2, 40, 70, 1, 0, 0, 0, 0}},
+       {"text  first line", "text  second line", "text  third line"},
+       0x15},
+      {"without a voice record the lines are named but silent",
+       false,
+       kThreeClicks,
        {{1, 0, 0, 0, 0, 0, 0, 0}, {2, 40, 70, 0, 0, 0, 0, 0}},
        {"text  first line", "text  second line", "text  third line"},
        0x15},
       {"without clicks it stays at the first line",
+       true,
        "",
        {{kWatchdog, 150, 0, 0, 0, 0, 0, 0}},
        {"text  first line"},
@@ -181,15 +199,17 @@ TEST(Voices, AVoicedSceneOverMusicGoesOnlyAsFarAsItIsClicked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const GameRun run = run_case(std::string(kTextInit) + kScene, 150, kSceneSounds, c.input);
+    const GameRun run =
+        run_case(std::string(kTextInit) + scene(c.with_voice_info), 150, kSceneSounds, c.input);
     const std::string& out = run.result.output;
     EXPECT_EQ(run.result.exit_code, 0) << out;
     EXPECT_EQ(run.seen, c.seen) << out << joined(run.log);
     EXPECT_EQ(lines_with(run.log, "text  "), c.lines) << out;
-    // The voices of the lines that were shown, and the music under them, played.
+    // The lines shown name their voice, and the music under them played.
     EXPECT_EQ(lines_with(run.log, "text : voice VO01_001").size(), 1u) << out;
     EXPECT_EQ(lines_with(run.log, "bgm_play  0, TUNE").size(), 1u) << out;
     EXPECT_EQ(out.find("load error"), std::string::npos) << out;
+    EXPECT_EQ(out.find("voice file read"), std::string::npos) << out;
     // What the scene set is kept: the volumes, and a read bit for each message shown.
     EXPECT_EQ(word_at(run.system_dat, kSoundBlock + 4), 4000u) << out;   // music
     EXPECT_EQ(word_at(run.system_dat, kSoundBlock + 12), 7000u) << out;  // voices
@@ -198,6 +218,29 @@ TEST(Voices, AVoicedSceneOverMusicGoesOnlyAsFarAsItIsClicked) {
     EXPECT_EQ(uint8_t(run.system_dat[kReadBits + 4]), c.read_bits)
         << std::hex << int(uint8_t(run.system_dat[kReadBits + 4]));
   }
+}
+
+// A line whose voice file is not there shows silent, and the game names the file in one line
+// on stderr (beside what the sound library says about the file it could not open).
+TEST(Voices, AMissingLineVoiceIsNamedInOneLine) {
+  const std::string script = std::string(kTextInit) +
+                             "  call set_voice_info(-1, -1, 100, 1)\n"
+                             "  call text(file\"VO09_001\", text\"Rin\", text\"a line\", -1)\n"
+                             "  call is_voice_playing -> r2\n"
+                             "  mov r1, 1\n"
+                             "  gosub note\n"
+                             "  end\n";
+  const GameRun run = run_case(script, 150, {}, "20:800000@640,600;21:0");
+  const std::string& out = run.result.output;
+  EXPECT_EQ(run.result.exit_code, 0) << out;
+  EXPECT_EQ(run.seen, (std::vector<std::vector<int32_t>>{{1, 0, 0, 0, 0, 0, 0, 0}}))
+      << out << joined(run.log);
+  std::vector<std::string> reported;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("voice file read") != std::string::npos) reported.push_back(line);
+  }
+  EXPECT_EQ(reported, std::vector<std::string>{"voice file read : VO09_001"}) << out;
 }
 
 // A text_w line, a timed wait during which the player may click, then wait_click(-1). The note:

@@ -31,11 +31,14 @@ void put_text(char (&field)[N], const char* text) {
   std::memcpy(field, text, n);
 }
 
-void close_line(VmContext& vm, uint32_t point) {
+// A line closed at the command takes the history file's number only while history snapshots
+// are on (-1 else); one closed at the snapshot always takes it.
+void close_line(VmContext& vm, uint32_t point, bool always_numbered) {
   HistoryLog& h = vm.history;
   HistoryEntry& e = h.entries[0];
   e.scriptPoint = point;
-  e.historyNo = h.bSnapshotsOn ? static_cast<int32_t>(vm.sysMem[kSysMemHistoryNo]) : -1;
+  e.historyNo =
+      h.bSnapshotsOn || always_numbered ? static_cast<int32_t>(vm.sysMem[kSysMemHistoryNo]) : -1;
   if (h.nEntryCount < kHistoryEntries) ++h.nEntryCount;
 }
 
@@ -66,10 +69,10 @@ void history_write_field(VmContext& vm, const char* text, int32_t kind) {
       e.faceFlag = h.bFaceForNew;
       break;
     case kHistoryCloseAtCommand:
-      close_line(vm, vm.dwCurrentPc);
+      close_line(vm, vm.dwCurrentPc, false);
       break;
     case kHistoryCloseAtSnapshot:
-      close_line(vm, vm.save.dwResumePc);
+      close_line(vm, vm.save.dwResumePc, true);
       break;
     default:
       break;

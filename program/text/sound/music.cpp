@@ -133,13 +133,18 @@ uint32_t cmd_bgm_play(VmContext& vm) {
     return 0;
   }
   BgmChannel& rec = s.bgm[ch];
+  BgmChannel& other = s.bgm[ch ^ 1];
+  // The music the record held goes first: a record forgets its sound only once it is released,
+  // or it would play on with nothing left to stop it, holding its platform channel. After a
+  // cross-fade the other record holds the same sound and keeps it.
+  if (rec.sound != 0 && rec.sound != other.sound) orv.OrvSoundRelease(rec.sound);
+  rec.sound = 0;
   rec.flags = flags;
   rec.points = BgmLoopPoints{flags & kBgmLoopPoints, start, loop, end};
   rec.volume = 100;
   std::string name;
   rec.file = sound_keep_file(vm, file, rec.name, &name);
   rec.sound = sound_load(vm, name, kSoundTypeBgm, &rec.points);
-  BgmChannel& other = s.bgm[ch ^ 1];
   if (rec.sound != 0 && other.sound == rec.sound) other = {};
   const int32_t f = skip_fade(vm, fade);
   // A fade-in lasts four times its operand (the flag's value is the factor).

@@ -66,17 +66,22 @@ void dress_voice(SoundState& s, int32_t slot, const std::string& name, uint32_t 
   }
 }
 
-void report_missing(VmContext& vm, const std::string& name) {
-  if (voice_check_word(vm)) vm_log(kLogMain, "voice file read : %s", name.c_str());
+// A line voice whose file is not there is named in one line (the loader reports the other
+// kinds), so that a game's maker sees why a line is silent.
+OrvSoundHandle reported(OrvSoundHandle h, const std::string& name, int32_t kind) {
+  if (h == 0 && kind == kSoundTypeVoice) vm_log(kLogMain, "voice file read : %s", name.c_str());
+  return h;
 }
 
-// Loads on the script's thread: nothing while a scene or history skip runs.
+// Loads on the script's thread: nothing (and nothing to report) while a scene or history skip
+// runs.
 OrvSoundHandle load_on_script(VmContext& vm, const std::string& name, int32_t kind) {
-  return sound_load(vm, name, kind, nullptr);
+  if (get_skip_state(vm) & kSkipFastForward) return 0;
+  return reported(sound_load(vm, name, kind, nullptr), name, kind);
 }
 // Loads on the work thread, which must not read the script's skip state.
 OrvSoundHandle load_on_worker(VmContext&, const std::string& name, int32_t kind) {
-  return sound_load_file(name, kind, nullptr);
+  return reported(sound_load_file(name, kind, nullptr), name, kind);
 }
 using VoiceLoader = OrvSoundHandle (*)(VmContext&, const std::string&, int32_t);
 
@@ -88,11 +93,7 @@ void load_mix_list(VmContext& vm, const std::vector<std::string>& names, uint32_
   for (size_t i = 0; i < names.size(); ++i) {
     VoiceSlot& slot = s.voice[i];
     slot.sound = load(vm, names[i], kSoundTypeVoice);
-    if (slot.sound != 0) {
-      dress_voice(s, static_cast<int32_t>(i), names[i], flags);
-    } else {
-      report_missing(vm, names[i]);
-    }
+    if (slot.sound != 0) dress_voice(s, static_cast<int32_t>(i), names[i], flags);
     copy_name(slot.name, names[i]);
     if (flags & kVoiceWait) s.dwVoiceWaitMask |= 1u << i;
   }
@@ -111,16 +112,13 @@ int32_t play_mix_list(VmContext& vm, const std::vector<std::string>& names, uint
 
 // One voice into `slot`, dressed and named, lowering the music (not for the system voice),
 // pausing the background voices keyed to it and joining the wait mask. False when it did not
-// load (reported under the voice check).
+// load.
 bool load_single(VmContext& vm, int32_t slot, const std::string& name, uint32_t flags, int32_t kind,
                  VoiceLoader load) {
   SoundState& s = vm.sound;
   VoiceSlot& v = s.voice[slot];
   v.sound = load(vm, name, kind);
-  if (v.sound == 0) {
-    report_missing(vm, name);
-    return false;
-  }
+  if (v.sound == 0) return false;
   copy_name(v.name, name);
   dress_voice(s, slot, name, flags);
   if (!(flags & kVoiceNoBgmAuto) && slot != kSystemVoiceSlot) bgm_auto_volume_apply(s, true);
@@ -214,6 +212,8 @@ void voice_release_all(VmContext& vm) {
   for (VoiceSlot& v : s.voice) release_slot(v);
   s.dwVoiceWaitMask = 0;
   for (AutopanEntry& e : s.autopan) e = {};
+  // Labels are code offsets of the script that set them: after a reset or a load none may fire.
+  for (VoiceCallEntry& e : s.voiceCalls) e = {};
 }
 
 void voice_system_init(VmContext& vm) {

@@ -46,8 +46,8 @@ constexpr int32_t kVoicePlayed = 2;
 // Loads and starts `name` (no extension) on `slot` (0..8), or, when "<name>.mix" exists, the
 // voices it lists together on slots 0-7 whatever the slot (the line voices playing before are
 // ended first). check_skip: while the player skips, nothing is loaded (1; a prefix-rule voice
-// whose file is absent gives 0). A voice file that does not load is silent; it is reported
-// ("voice file read : %s", key 0) only while the voice check is on.
+// whose file is absent gives 0). A line voice file that does not load is silent and named in
+// one line ("voice file read : %s", key 0).
 int32_t voice_play_core(VmContext& vm, int32_t slot, const std::string& name, uint32_t flags,
                         int32_t fade, bool check_skip);
 
@@ -86,7 +86,8 @@ LineVoice line_voice_play(VmContext& vm, const std::string& name);
 void line_voices_clear(VmContext& vm);
 
 // Releases and empties every voice slot and background-voice slot (enabled set back to 1),
-// clears the voice wait mask and the autopan table (reset of the script machine, shutdown).
+// clears the voice wait mask, the autopan table and the voice calls (reset of the script
+// machine, which also comes before a load, and shutdown).
 void voice_release_all(VmContext& vm);
 // Start-up: looks for the prefix-rule file and enables the background-voice slots.
 void voice_system_init(VmContext& vm);

@@ -258,6 +258,10 @@ bool reveal_capture(OrvHandle sprite, RevealState& state, RevealOrdering orderin
   return true;
 }
 
+void reveal_forget_applied(RevealState& state) {
+  if (state.lpOrder) last_whole(state) = 0;
+}
+
 void reveal_apply_pixels(uint32_t* pixels, int32_t stride, int32_t rows, RevealState& state,
                          int32_t distance, bool fade) {
   if (!state.bReady || !state.lpOrder || !pixels) return;

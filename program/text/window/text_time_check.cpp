@@ -91,7 +91,8 @@ void step_first(void* data) {
 
 void task_end(void* data) {
   TimeCheckData& d = *static_cast<TimeCheckData*>(data);
-  if (!d.bInit) return;
+  // Also before the first step: a sample released in the frame it was made still owns its
+  // sprite and buffers.
   if (d.hSprite) orv.OrvSpriteRelease(orv.OrvRenderGetActive(), d.hSprite);
   d.hSprite = 0;
   reveal_free(d.reveal);
@@ -102,6 +103,16 @@ void task_end(void* data) {
 
 TimeCheckData* data_of(OrvHandle task) {
   return task ? static_cast<TimeCheckData*>(orv.OrvTaskGetTaskData(task)) : nullptr;
+}
+
+// Frees the window's time check task; its end function runs at once (the sprite goes now).
+void time_check_release(engine::VmContext& vm) {
+  const OrvHandle task = vm.text.hTimeCheckTask;
+  if (task) {
+    orv.OrvTaskFree(task);
+    orv.OrvTaskReProcess(task);
+  }
+  vm.text.hTimeCheckTask = 0;
 }
 
 }  // namespace
@@ -146,18 +157,15 @@ uint32_t cmd_text_time_check_create(engine::VmContext& vm) {
   const int32_t width = static_cast<int32_t>(engine::vm_pop(vm));
   const int32_t height = static_cast<int32_t>(engine::vm_pop(vm));
   const std::string text = engine::fetch_text(vm, text_operand, 4096);
+  // The window keeps one handle: a sample made before would run on with nothing to end it.
+  time_check_release(vm);
   textrender::glyph_rects_clear(vm.text.reveal.keptRects);
   vm.text.hTimeCheckTask = text_time_check_create(vm, text.c_str(), x, y, width, height);
   return 1;
 }
 
 uint32_t cmd_text_time_check_release(engine::VmContext& vm) {
-  const OrvHandle task = vm.text.hTimeCheckTask;
-  if (task) {
-    orv.OrvTaskFree(task);
-    orv.OrvTaskReProcess(task);
-  }
-  vm.text.hTimeCheckTask = 0;
+  time_check_release(vm);
   return 1;
 }
 
@@ -170,6 +178,8 @@ uint32_t cmd_text_time_check_clear(engine::VmContext& vm) {
     for (int64_t i = 0; i < int64_t{w} * h; ++i) pixels[i] &= 0x00FFFFFFu;
     orv.OrvSpriteUnlock(d->hSprite);
   }
+  // The clear took away what the reveal had shown: it is given back from nothing.
+  reveal_forget_applied(d->reveal);
   reveal_apply(d->hSprite, d->reveal, d->nRevealedLength, engine::text_settings.render.bFade != 0);
   return 1;
 }

@@ -224,6 +224,22 @@ TEST_F(MovieCommandsTest, MovieVolumeAndMute) {
   EXPECT_TRUE(logged(10, "movie_mute 1"));
 }
 
+// The volume is held to 0..100 before it is scaled, so no operand overflows the product.
+TEST_F(MovieCommandsTest, MovieVolumeOutsideItsRangeIsHeldToIt) {
+  const struct {
+    uint32_t operand;
+    uint32_t stored;
+  } cases[] = {{150, 10000}, {uint32_t(-5), 0}, {0x7FFFFFFF, 10000}, {0x80000000, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operand);
+    movies_.calls.clear();
+    EXPECT_EQ(command(0x0b0009, {c.operand}), 1u);
+    EXPECT_EQ(vm().sysMem[507], c.stored);
+    EXPECT_EQ(movies_.calls,
+              std::vector<std::string>{"sound volume " + std::to_string(c.stored) + " 0"});
+  }
+}
+
 class MspWait : public MovieCommandsTest {
  protected:
   void start_waiting() {

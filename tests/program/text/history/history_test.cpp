@@ -87,6 +87,21 @@ TEST_F(HistoryTest, ALineWritesItsFieldsAndClosesAtTheCommand) {
   EXPECT_EQ(log().nEntryCount, 2u);
 }
 
+// The history number a closed line takes: at the command only with history snapshots on, at
+// the snapshot always.
+TEST_F(HistoryTest, ALineClosedAtTheSnapshotAlwaysTakesTheHistoryNumber) {
+  struct Case {
+    bool snapshots_on, at_snapshot;
+    int32_t number;
+  } cases[] = {{false, false, -1}, {true, false, 23}, {false, true, 23}, {true, true, 23}};
+  vm().sysMem[509] = 23;
+  for (const Case& c : cases) {
+    log().bSnapshotsOn = c.snapshots_on;
+    engine::history_write_line(vm(), "a", "b", "c", c.at_snapshot);
+    EXPECT_EQ(log().entries[0].historyNo, c.number) << c.snapshots_on << c.at_snapshot;
+  }
+}
+
 TEST_F(HistoryTest, TextsAreCutToTheirFieldAndAnIncompleteLastCharacterGoes) {
   struct Case {
     std::string text;

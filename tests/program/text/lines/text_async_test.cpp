@@ -74,6 +74,8 @@ class AsyncLineTest : public TextWindowTest {
 
 TEST_F(AsyncLineTest, TheLineWaitsForItsVoiceThenShowsAndStartsIt) {
   sound.files = {"VO01_001.ogg"};
+  // No voice record is set: this path does not ask the records, its voice plays all the same.
+  ASSERT_EQ(vm().sound.defaultVoiceInfo.used, 0u);
   call(kText, {kNone, kNone, slot(0, "before"), 0});  // no voice: drawn in the same frame
   EXPECT_EQ(engine::pending_async_step.load(), nullptr);
   EXPECT_STREQ(tw().szMessage, "before");
@@ -118,6 +120,7 @@ TEST_F(AsyncLineTest, AFailedLoadShowsTheLineWithoutVoice) {
   EXPECT_EQ(tw().szVoice[0], 0);
   EXPECT_EQ(tw().dwLineFlags & engine::kLineHasVoice, 0u);
   EXPECT_TRUE(sound.with("Play").empty());
+  EXPECT_TRUE(logged(0, "voice file read : GONE"));
 }
 
 TEST_F(AsyncLineTest, SkippingDrawsAtOnceAndNamesTheVoicePassedOver) {

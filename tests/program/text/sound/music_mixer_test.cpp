@@ -25,14 +25,34 @@ class MusicMixer : public soundtest::MixerTest {
     sound_mixer()->mix(out.data(), 441);
     return out[880];
   }
-  void play(uint32_t flags, uint32_t fade) {
-    std::snprintf(engine::AdvGetVarString(vm(), 0), 32, "tune");
-    for (uint32_t v : {0u, 0u, 0u, fade, flags, engine::kStringHandleBit, 0u}) {
+  void play(uint32_t flags, uint32_t fade, const char* name = "tune", uint32_t ch = 0) {
+    std::snprintf(engine::AdvGetVarString(vm(), 0), 32, "%s", name);
+    for (uint32_t v : {0u, 0u, 0u, fade, flags, engine::kStringHandleBit, ch}) {
       engine::vm_push(vm(), v);
     }
     ASSERT_EQ(engine::command_lookup(0x040000)(vm()), 1u);
   }
 };
+
+// Each piece played on a channel that holds music replaces it: only the last one sounds, and a
+// stop of both channels leaves nothing playing.
+TEST_F(MusicMixer, PlayOnAChannelThatHoldsMusicReplacesIt) {
+  testsupport::write_file(dir / "game/bgm/A.WAV", level_wav(44100 * 3, 1000));
+  testsupport::write_file(dir / "game/bgm/B.WAV", level_wav(44100 * 3, 2000));
+  testsupport::write_file(dir / "game/bgm/C.WAV", level_wav(44100 * 3, 4000));
+  play(1, 0, "a");
+  EXPECT_NEAR(level_after(10), 1000, 2);
+  play(1, 0, "b");
+  EXPECT_NEAR(level_after(10), 2000, 2);
+  play(1, 0, "c");
+  EXPECT_NE(vm().sound.bgm[0].sound, 0u) << "the third piece finds a free platform channel";
+  EXPECT_NEAR(level_after(10), 4000, 2);
+  for (uint32_t v : {0u, uint32_t(-1)}) engine::vm_push(vm(), v);
+  ASSERT_EQ(engine::command_lookup(0x040001)(vm()), 1u);  // bgm_stop(-1, 0)
+  level_after(10);
+  EXPECT_EQ(level_after(10), 0);
+  EXPECT_EQ(OrvSoundGetChannelCount(engine::kSoundTypeBgm), 2);
+}
 
 TEST_F(MusicMixer, FadeInReachesFullLevelAfterFourTimesItsOperand) {
   play(5, 250);  // fade-in flag: 4 x 250 ms

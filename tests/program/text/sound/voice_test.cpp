@@ -100,13 +100,22 @@ TEST_F(VoiceTest, PlayLoadsStartsAndLowersTheMusic) {
   EXPECT_TRUE(fake.called("Load SYS.ogg 7"));
   EXPECT_EQ(fake.typeVolume.count(engine::kSoundTypeBgm), 0u);
 
-  // A missing voice is silent unless the voice check is on.
-  call(kVoicePlay, {1, slot_file(0, "gone"), 0, 0});
-  EXPECT_FALSE(logged(0, "voice file read"));
-  EXPECT_TRUE(logged(10, "skip : voice_play  1, GONE, 0, 0"));
-  engine::voice_check_word(vm()) = 1;
-  call(kVoicePlay, {1, slot_file(0, "gone"), 0, 0});
-  EXPECT_TRUE(logged(0, "voice file read : GONE"));
+  // A missing voice is named in one line, with or without the voice check; while a scene skip
+  // passes it nothing is loaded and nothing is reported.
+  for (const uint32_t check : {0u, 1u}) {
+    SCOPED_TRACE(check);
+    engine::voice_check_word(vm()) = check;
+    logs_.clear();
+    call(kVoicePlay, {1, slot_file(0, "gone"), 0, 0});
+    EXPECT_EQ(log_count(0), 1u);
+    EXPECT_TRUE(logged(0, "voice file read : GONE"));
+    EXPECT_TRUE(logged(10, "skip : voice_play  1, GONE, 0, 0"));
+  }
+  logs_.clear();
+  vm().run.bSceneSkip = 1;
+  call(kVoicePlay, {1, slot_file(0, "gone"), 0x8, 0});
+  EXPECT_EQ(log_count(0), 0u);
+  vm().run.bSceneSkip = 0;
 }
 
 TEST_F(VoiceTest, AMixListPlaysItsNamesTogetherOnSlotsZeroUp) {
@@ -400,7 +409,13 @@ TEST_F(VoiceTest, ReleaseAllEmptiesSlotsAndTables) {
   s.autopan[3] = {1, 1, "X"};
   s.bgv[2].paused = 1;
   s.voiceInfo[0] = {1, 1, 50, "A"};
+  // An armed voice call of the script before: its labels mean nothing after a reset or a load.
+  s.voiceCalls[2] = {1, 0x40, 0x80, "VO01"};
   engine::voice_release_all(vm());
+  EXPECT_EQ(s.voiceCalls[2].armed, 0u);
+  EXPECT_EQ(s.voiceCalls[2].start, 0u);
+  EXPECT_EQ(s.voiceCalls[2].end, 0u);
+  EXPECT_EQ(s.voiceCalls[2].name[0], 0);
   EXPECT_EQ(s.voice[8].sound, 0u);
   EXPECT_EQ(s.dwVoiceWaitMask, 0u);
   EXPECT_EQ(s.autopan[3].key[0], 0);

@@ -2,6 +2,7 @@
 // formula, clipping to the locked image and pixels that no glyph covers.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/orv_static_bind.h"
@@ -176,6 +177,30 @@ TEST_F(RevealTest, SkippingWholeRowsAndColumnsChangesNoPixel) {
         want[i] = (want[i] & 0xFFFFFFu) | shown << 24;
       }
       ASSERT_EQ(px, want) << "d " << d;
+    }
+  }
+}
+
+// The time check clears the alpha of its sample behind the reveal's back and applies the same
+// distance again: whatever that distance showed must come back, the rows and columns an
+// earlier apply made whole included.
+TEST_F(RevealTest, AfterTheAlphaIsClearedTheSameDistanceShowsTheSamePixels) {
+  for (const RevealOrdering ordering :
+       {RevealOrdering::kLineWipe, RevealOrdering::kGlyphWipe, RevealOrdering::kGlyphOrder}) {
+    for (const int32_t d : {100, 100000}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(ordering)) + " d " + std::to_string(d));
+      ASSERT_TRUE(textwindow::reveal_init(s, 56, 16, 16));  // 64 wide, one line
+      textrender::glyph_rects_clear(s.lineRects);
+      line({{0, 0, 20, 16}, {20, 0, 40, 16}, {40, 0, 64, 16}});
+      std::vector<uint32_t> px = image(64, 16, 255);
+      textwindow::reveal_capture_pixels(px.data(), 64, 16, s, ordering, 0);
+      textwindow::reveal_apply_pixels(px.data(), 64, 16, s, d / 2, true);
+      textwindow::reveal_apply_pixels(px.data(), 64, 16, s, d, true);
+      const std::vector<uint32_t> shown = px;
+      for (uint32_t& p : px) p &= 0x00FFFFFFu;
+      textwindow::reveal_forget_applied(s);
+      textwindow::reveal_apply_pixels(px.data(), 64, 16, s, d, true);
+      EXPECT_EQ(px, shown);
     }
   }
 }

@@ -3,6 +3,9 @@
 // time check run on a recording task tree.
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/game_state.h"
 #include "program/text/window/text_window_fixture.h"
@@ -161,12 +164,242 @@ TEST_F(SettingsTest, NameColoursPageModeAndTheCurrentLine) {
   EXPECT_EQ(verdict, 0u);
 }
 
+// The window's plain settings and queries: each command with distinct operands changes its own
+// fields (a swapped operand or a wrong field shows as a wrong value) and answers as it should.
+TEST_F(SettingsTest, EachSettingCommandChangesItsOwnFields) {
+  init();
+  struct Case {
+    const char* what;
+    uint32_t id;
+    std::vector<uint32_t> args;
+    std::function<std::vector<uint32_t>()> fields;  // read after the call
+    std::vector<uint32_t> want;
+    uint32_t result = 0xDEAD;  // the result register (0xDEAD: left alone)
+  };
+  engine::TextSettings& ts = engine::text_settings;
+  textrender::TextRenderSettings& rs = ts.render;
+  const auto page = [&] { return std::string(tw().szPage); };
+  const Case cases[] = {
+      {"text_advance",
+       0x02000D,
+       {},
+       [&] { return std::vector<uint32_t>{tw().bAdvanceRequest}; },
+       {1}},
+      {"enable_voice_cut",
+       0x020017,
+       {1},
+       [&] { return std::vector<uint32_t>{vm().sound.bVoiceCut}; },
+       {1}},
+      {"is_voice_cut", 0x020018, {}, [&] { return std::vector<uint32_t>{}; }, {}, 1},
+      {"text_init_visualnovelmode",
+       0x02001F,
+       {10, 20, 300, 400},
+       [&] {
+         return std::vector<uint32_t>{u(tw().nPageX), u(tw().nPageY), u(tw().nPageWidth),
+                                      u(tw().nPageHeight), uint32_t(page().size())};
+       },
+       {10, 20, 300, 400, 0}},
+      {"text_vn_br",
+       0x020021,
+       {},
+       [&] { return std::vector<uint32_t>{page() == "<br>" ? 1u : 0u}; },
+       {1}},
+      {"text_set_icon_mode",
+       0x020020,
+       {1},
+       [&] { return std::vector<uint32_t>{tw().dwIconMode}; },
+       {1}},
+      {"text_animation_set_mode",
+       0x02002F,
+       {2, 0, 1},
+       [&] {
+         return std::vector<uint32_t>{rs.dwRevealType, rs.bFade, rs.bSpaceSkip};
+       },
+       {2, 0, 1}},
+      {"text_set_read_state",
+       0x020038,
+       {1},
+       [&] { return std::vector<uint32_t>{tw().bRead}; },
+       {1},
+       0},
+      {"text_set_read_state back",
+       0x020038,
+       {0},
+       [&] { return std::vector<uint32_t>{tw().bRead}; },
+       {0},
+       1},
+      {"enable_text_click_advance",
+       0x02003A,
+       {5},
+       [&] { return std::vector<uint32_t>{tw().bClickAdvance}; },
+       {1}},
+      {"is_text_click_advance", 0x02003B, {}, [&] { return std::vector<uint32_t>{}; }, {}, 1},
+      {"text_set_wrap_flag",
+       0x02003D,
+       {1},
+       [&] { return std::vector<uint32_t>{rs.bWrap}; },
+       {1},
+       0},
+      {"text_set_wrap_flag back",
+       0x02003D,
+       {0},
+       [&] { return std::vector<uint32_t>{rs.bWrap}; },
+       {0},
+       1},
+      {"text_set_read_color",
+       0x020042,
+       {1, 0x112233, 0x445566},
+       [&] {
+         return std::vector<uint32_t>{ts.bReadColor, ts.dwReadColor, ts.dwReadShadowColor};
+       },
+       {1, 0x112233, 0x445566}},
+  };
+  for (const Case& c : cases) {
+    uint32_t verdict = 0;
+    EXPECT_EQ(result(c.id, c.args, &verdict), c.result) << c.what;
+    EXPECT_EQ(verdict, 1u) << c.what;
+    EXPECT_EQ(c.fields(), c.want) << c.what;
+  }
+
+  // The line's state: the mode word answered, the wait ended (the click icon hidden, the skip
+  // icon left), the message and the save text emptied.
+  tw().dwMode = 0x20002;
+  EXPECT_EQ(result(0x020040, {}), 0x20002u);
+  tw().dwMode = 0;
+  EXPECT_EQ(result(0x020040, {}), 0u);
+  fake().files = {{"ICON0.png", {32, 32}}};
+  std::strcpy(vm().strings.slots[0], "ICON0");
+  for (const uint32_t icon : {engine::kIconClick, engine::kIconSkip}) {
+    ASSERT_EQ(call(0x020001, {icon, kSlot, 0, 0}), 1u);
+    tw().dwIcon = icon;
+    textwindow::text_icon_view(tw(), icon, true);
+    tw().dwMode = 0x10002;
+    call(0x020041, {});
+    EXPECT_EQ(tw().dwMode, 0u) << icon;
+    EXPECT_EQ(sprite(tw().icons[icon].lpImage)->visible, icon == engine::kIconSkip ? 1 : 0) << icon;
+  }
+  std::strcpy(tw().szMessage, "message");
+  std::strcpy(vm().save.szSaveText, "saved");
+  std::strcpy(tw().szName, "who");
+  call(0x020039, {});
+  EXPECT_STREQ(tw().szMessage, "");
+  EXPECT_STREQ(vm().save.szSaveText, "");
+  EXPECT_STREQ(tw().szName, "who");
+}
+
+// text_clear empties the current line and paints its sprites (the page too in page mode), but
+// paints nothing during a scene skip; is_text_visible answers the visible flag and refuses before
+// text_init.
+TEST_F(SettingsTest, TextClearEmptiesTheLineAndVisibleAnswersTheWindow) {
+  constexpr uint32_t kClear = 0x020008, kIsVisible = 0x020015;
+  uint32_t verdict = 1;
+  EXPECT_EQ(result(kIsVisible, {}, &verdict), 0u);
+  EXPECT_EQ(verdict, 0u);
+  EXPECT_TRUE(logged(0, "text initialize error : is_text_visible"));
+  EXPECT_EQ(call(kClear, {}), 0u);
+  init();
+  tw().bVisible = 1;
+  EXPECT_EQ(result(kIsVisible, {}), 1u);
+  call(kSetTextMode, {1});
+  call(kSetPaintColor, {0x40000000});
+  for (const bool skip : {false, true}) {
+    SCOPED_TRACE(skip);
+    vm().run.bSceneSkip = skip;
+    std::strcpy(tw().szName, "who");
+    std::strcpy(tw().szMessage, "what");
+    std::strcpy(tw().szVoice, "VO1");
+    std::strcpy(tw().szPage, "page");
+    tw().dwNameId = 5;
+    tw().dwTextId = 6;
+    tw().nRenderedLength = 120;
+    tw().dwLineFlags = 3;
+    tw().dwMode = 0x10002;
+    fake().calls.clear();
+    EXPECT_EQ(call(kClear, {}), 1u);
+    for (const char* field : {tw().szName, tw().szMessage, tw().szVoice, tw().szPage}) {
+      EXPECT_STREQ(field, "");
+    }
+    EXPECT_EQ(tw().dwNameId, 0u);
+    EXPECT_EQ(tw().dwTextId, 0u);
+    EXPECT_EQ(tw().nRenderedLength, 0);
+    EXPECT_EQ(tw().dwLineFlags, 0u);
+    EXPECT_EQ(tw().dwMode, 0u);
+    const std::string painted = " whole " + std::to_string(0x40000000u);
+    for (const layers::ImageRecord* image : {tw().lpMessage, tw().lpName, tw().lpPage}) {
+      EXPECT_EQ(fake().called("paint " + std::to_string(image->hSprite) + painted), !skip);
+    }
+  }
+  vm().run.bSceneSkip = 0;
+}
+
+// text_window_set_alpha sets the alpha byte of the base image's colour and clears its alpha and
+// red offsets; keep also stores the alpha with the player's settings. Without a base image it
+// only says so.
+TEST_F(SettingsTest, WindowAlphaGoesToTheBaseImageAndIsKeptOnRequest) {
+  constexpr uint32_t kSetAlpha = 0x02000B;
+  init();
+  gs().settings.nTextAlpha = 255;
+  EXPECT_EQ(call(kSetAlpha, {0x40, 1}), 1u);
+  EXPECT_TRUE(logged(0, "text_window_set_alpha 64, 1"));
+  EXPECT_EQ(gs().settings.nTextAlpha, 0x40);
+  fake().files = {{"BASE.png", {1280, 220}}};
+  std::strcpy(vm().strings.slots[0], "BASE");
+  ASSERT_EQ(call(0x020016, {kSlot, 0, 500, 0}), 1u);
+  layers::ImageRecord* base = tw().lpBase;
+  ASSERT_NE(base, nullptr);
+  base->base.dwColor = 0xFF123456;
+  base->base.colorOfs.a = 9;
+  base->base.colorOfs.r = 8;
+  base->base.colorOfs.g = 7;
+  EXPECT_EQ(call(kSetAlpha, {0x80, 0}), 1u);
+  EXPECT_EQ(base->base.dwColor, 0x80123456u);
+  EXPECT_EQ(base->base.colorOfs.a, 0);
+  EXPECT_EQ(base->base.colorOfs.r, 0);
+  EXPECT_EQ(base->base.colorOfs.g, 7);
+  EXPECT_EQ(gs().settings.nTextAlpha, 0x40);  // not kept
+}
+
+// text_voice_play plays the current line's voice again on slot 0, looping on request, after
+// ending the voices that play.
+TEST_F(SettingsTest, VoicePlayReplaysTheLinesVoice) {
+  static std::vector<std::string>* played;
+  std::vector<std::string> calls;
+  played = &calls;
+  orv.OrvSoundLoad = [](const char* name, int32_t type, const BgmLoopPoints*) -> uint32_t {
+    played->push_back(std::string("load ") + name + " " + std::to_string(type));
+    return std::string(name) == "VO01_001.ogg" ? 0x10000001u : 0u;
+  };
+  orv.OrvSoundPlay = [](uint32_t h, int32_t loop) -> OrvBool {
+    played->push_back("play " + std::to_string(h & 0xFF) + " " + std::to_string(loop));
+    return 1;
+  };
+  orv.OrvSoundPlayIs = [](uint32_t) -> OrvBool { return 0; };
+  orv.OrvSoundRelease = [](uint32_t h) -> OrvBool {
+    played->push_back("release " + std::to_string(h & 0xFF));
+    return 1;
+  };
+  orv.OrvSoundSetVolumeChannel = [](uint32_t, int32_t) -> OrvBool { return 1; };
+  std::strcpy(tw().szVoice, "VO01_001");
+  for (const uint32_t loop : {0u, 7u}) {
+    calls.clear();
+    EXPECT_EQ(call(0x02000C, {loop}), 1u);
+    EXPECT_EQ(vm().sound.voice[0].sound, 0x10000001u);
+    EXPECT_EQ(calls.back(), "play 1 " + std::to_string(loop ? 1 : 0));
+    EXPECT_TRUE(logged(10, "text_voice_play " + std::to_string(loop) + " : VO01_001"));
+  }
+  EXPECT_EQ(calls.front(), "release 1");  // the voice before goes first
+  played = nullptr;
+}
+
 // ---- the time check on a recording task tree ----
 
+// The last task made is the one stepped; every task freed and run again ends at once.
 struct FakeTasks {
   OrvTaskProc step = nullptr, end = nullptr;
   void* data = nullptr;
-  bool freed = false;
+  OrvHandle handle = 76;
+  std::map<OrvHandle, std::pair<OrvTaskProc, void*>> live;  // handle -> end function, data
+  std::vector<OrvHandle> freed;
   uint32_t now = 5000;
 };
 FakeTasks* g_tasks = nullptr;
@@ -182,29 +415,35 @@ class TimeCheckTest : public SettingsTest {
       g_tasks->end = end;
       g_tasks->data = std::calloc(1, size);
       *data = g_tasks->data;
-      return 77;
+      g_tasks->live[++g_tasks->handle] = {end, g_tasks->data};
+      return g_tasks->handle;
     };
-    orv.OrvTaskGetTaskData = [](OrvHandle) { return g_tasks->data; };
+    orv.OrvTaskGetTaskData = [](OrvHandle h) {
+      auto it = g_tasks->live.find(h);
+      return it == g_tasks->live.end() ? nullptr : it->second.second;
+    };
     orv.OrvTaskChangeNext = [](OrvTaskProc p) {
       g_tasks->step = p;
       return p;
     };
     orv.OrvTaskChangeNextImm = [](OrvTaskProc p) { g_tasks->step = p; };
-    orv.OrvTaskFree = [](OrvHandle) -> OrvBool {
-      g_tasks->freed = true;
+    orv.OrvTaskFree = [](OrvHandle h) -> OrvBool {
+      g_tasks->freed.push_back(h);
       return 1;
     };
-    orv.OrvTaskReProcess = [](OrvHandle) {
-      if (!g_tasks->freed || !g_tasks->data) return;
-      g_tasks->end(g_tasks->data);
-      std::free(g_tasks->data);
-      g_tasks->data = nullptr;
+    orv.OrvTaskReProcess = [](OrvHandle h) {
+      auto it = g_tasks->live.find(h);
+      if (it == g_tasks->live.end() || g_tasks->freed.empty() || g_tasks->freed.back() != h) return;
+      it->second.first(it->second.second);
+      std::free(it->second.second);
+      if (g_tasks->data == it->second.second) g_tasks->data = nullptr;
+      g_tasks->live.erase(it);
     };
     orv.OrvtimeGetTime = [] { return g_tasks->now; };
   }
   void TearDown() override {
     call(kTimeCheckRelease, {});
-    std::free(tasks.data);
+    for (auto& [h, task] : tasks.live) std::free(task.second);
     SettingsTest::TearDown();
   }
   void frame(uint32_t ms) {
@@ -217,6 +456,11 @@ class TimeCheckTest : public SettingsTest {
       if (s.name == "created" && !s.released) return &s;
     }
     return nullptr;
+  }
+  int samples() {
+    int n = 0;
+    for (auto& [id, s] : fake().sprites) n += s.name == "created" && !s.released;
+    return n;
   }
   int alpha_pixels() {
     int n = 0;
@@ -271,6 +515,43 @@ TEST_F(TimeCheckTest, SpeedZeroShowsTheWholeSampleAndStays) {
   const OrvTaskProc reveal = tasks.step;
   frame(5000);
   EXPECT_EQ(tasks.step, reveal);
+}
+
+// A clear while the sample reveals takes its alpha away and gives back at once what the reveal
+// had shown, at any distance (the whole sample at message speed 0).
+TEST_F(TimeCheckTest, ClearDuringTheRevealGivesBackWhatWasShown) {
+  for (const uint32_t speed : {50u, 0u}) {
+    SCOPED_TRACE(speed);
+    gs().settings.dwMessageSpeed = speed;
+    call(kTimeCheckCreate, {slot(0, "abcdefghij"), 0, 0, 300, 48});
+    const int drawn = alpha_pixels();
+    frame(0);
+    frame(0);
+    frame(100);
+    frame(100);
+    const int shown = alpha_pixels();
+    ASSERT_GT(shown, 0);
+    if (speed == 0) {
+      EXPECT_EQ(shown, drawn);
+    }
+    call(kTimeCheckClear, {});
+    EXPECT_EQ(alpha_pixels(), shown);
+    call(kTimeCheckRelease, {});
+  }
+}
+
+// A second create ends the first sample (its sprite goes at once, even before its first step)
+// and keeps the new one.
+TEST_F(TimeCheckTest, ASecondCreateReleasesTheFirstSample) {
+  call(kTimeCheckCreate, {slot(0, "first"), 0, 0, 300, 48});
+  const OrvHandle first = tw().hTimeCheckTask;
+  call(kTimeCheckCreate, {slot(0, "second"), 0, 100, 300, 48});
+  EXPECT_EQ(tasks.freed, std::vector<OrvHandle>{first});
+  EXPECT_NE(tw().hTimeCheckTask, first);
+  EXPECT_EQ(samples(), 1);
+  EXPECT_EQ(sample()->y, 100);
+  call(kTimeCheckRelease, {});
+  EXPECT_EQ(samples(), 0);
 }
 
 }  // namespace
