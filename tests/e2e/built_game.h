@@ -1,21 +1,20 @@
 // A game folder that the build made (build/demo/, build/examples/), copied into a temporary
 // folder and played there headless, with scripted input on a fixed-step clock.
 //
-// The copy gets a product name of its own in Velmora.version and System.ini, so that its
-// single-instance lock and its save folder never meet those of a parallel test or of a player's
-// copy. Each run writes the command log (one line per script command, in order) that the
-// checks read; a run can be stopped (SIGTERM, which ends the game as closing its window does)
-// once a given line has appeared in that log.
+// The copy is a testsupport::GameFolder (the program, its library, a version record with a
+// product name of its own) with the built game's other files laid over it, and a System.ini
+// that names the same product: its single-instance lock and its save folder never meet those
+// of a parallel test or of a player's copy. Each run writes the command log (one line per
+// script command, in order) that the checks read; a run can be stopped (SIGTERM, which ends the
+// game as closing its window does) once a given text has appeared in that log.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,45 +33,30 @@ inline std::string built_game_folder(const std::string& name) {
 
 class BuiltGame {
  public:
-  // Copies `folder` (the whole game: program, dll/, data files, archives) unless it is missing.
-  explicit BuiltGame(const std::string& folder) : root_(dir_ / "game") {
+  // Copies the game of `folder` unless it was not built.
+  explicit BuiltGame(const std::string& folder) {
     namespace fs = std::filesystem;
     present_ = fs::exists(folder + "/Velmora");
     if (!present_) return;
-    fs::copy(folder, root_, fs::copy_options::recursive);
-    static int counter = 0;
-    const std::string product =
-        "VelmoraBuilt" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    testsupport::write_file(root_ + "/Velmora.version",
-                            testsupport::version_record_text("Test Works", product, ""));
-    testsupport::write_file(root_ + "/System.ini", "[initialize]\r\nPRODUCT_NAME=" + product +
-                                                       "\r\nCOMPANY_NAME=Test Works\r\n");
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "Velmora" || name == "dll" || name == "Velmora.version") continue;
+      fs::copy(entry.path(), game_ / name,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    testsupport::write_file(game_ / "System.ini", "[initialize]\nPRODUCT_NAME=" + game_.product() +
+                                                      "\nCOMPANY_NAME=Test Works\n");
   }
 
   bool present() const { return present_; }
-  std::string operator/(const std::string& relative) const { return root_ + "/" + relative; }
-  std::string save() const { return root_ + "/save"; }
+  std::string save() const { return game_.save(); }
 
   // Plays the game with `input` (VELMORA_INPUT_SCRIPT) on a clock that moves `step_ms` a frame.
   // With `stop_after` set, the game is ended once a line of the command log holds it and
   // `settle_ms` more have passed (or after the time-out); otherwise it runs until it ends.
   testsupport::RunResult play(const std::string& input, int step_ms,
                               const std::vector<std::string>& switches,
-                              const std::string& stop_after = {}, int settle_ms = 500) {
-    const std::string log_path = root_ + "/commands.txt";
-    std::map<std::string, std::string> env = {
-        {"SDL_VIDEODRIVER", "dummy"},
-        {"SDL_AUDIODRIVER", "dummy"},
-        {"XDG_DATA_HOME", root_ + "/xdg-data"},
-        {"XDG_CONFIG_HOME", root_ + "/xdg-config"},
-        {"XDG_RUNTIME_DIR", root_},
-        {"VELMORA_STARTUP_TRACE", "1"},
-        {"VELMORA_FIXED_STEP_MS", std::to_string(step_ms)},
-        {"VELMORA_COMMAND_LOG", log_path},
-        {"VELMORA_INPUT_SCRIPT", input},
-    };
-    std::vector<std::string> args = {"/DIB"};
-    args.insert(args.end(), switches.begin(), switches.end());
+                              const std::string& stop_after = {}, int settle_ms = 500) const {
     testsupport::RunControl control;
     if (!stop_after.empty()) {
       control.signal = SIGTERM;
@@ -85,38 +69,39 @@ class BuiltGame {
         std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
       };
     }
-    return testsupport::run_program(root_ + "/Velmora", args, root_, env, kTimeOutS + 30, control);
+    return game_.run(switches,
+                     {{"VELMORA_FIXED_STEP_MS", std::to_string(step_ms)},
+                      {"VELMORA_COMMAND_LOG", game_ / "commands.txt"},
+                      {"VELMORA_INPUT_SCRIPT", input}},
+                     kTimeOutS + 30, control);
   }
 
   // The command log of the last run, a line each.
   std::vector<std::string> log() const {
     std::vector<std::string> lines;
-    std::istringstream in(testsupport::read_file(root_ + "/commands.txt"));
+    std::istringstream in(joined_log());
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  // The log lines that begin with `prefix`.
-  std::vector<std::string> lines(const std::string& prefix) const {
-    std::vector<std::string> out;
+  // Whether a line of the log begins with `prefix`.
+  bool has_line(const std::string& prefix) const {
     for (const std::string& line : log()) {
-      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+      if (line.rfind(prefix, 0) == 0) return true;
     }
-    return out;
+    return false;
   }
-  bool has_line(const std::string& prefix) const { return !lines(prefix).empty(); }
-  // How many log lines hold `text` anywhere.
+  // How many lines of the log hold `text` anywhere.
   size_t count(const std::string& text) const {
     size_t n = 0;
     for (const std::string& line : log()) n += line.find(text) != std::string::npos;
     return n;
   }
   // The whole log, for failure messages.
-  std::string joined_log() const { return testsupport::read_file(root_ + "/commands.txt"); }
+  std::string joined_log() const { return testsupport::read_file(game_ / "commands.txt"); }
 
  private:
   static constexpr int kTimeOutS = 60;
-  testsupport::TempDir dir_;
-  std::string root_;
+  testsupport::GameFolder game_;
   bool present_ = false;
 };
 

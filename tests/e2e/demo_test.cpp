@@ -71,7 +71,7 @@ TEST(Demo, QuickKeysShowANoticeAndADamagedSaveSendsContinueBackToTheMenu) {
     EXPECT_EQ(r.exit_code, 0) << help(game, r);
     EXPECT_NE(r.output.find("load error ["), std::string::npos) << help(game, r);
     EXPECT_TRUE(game.has_line("sp_text  7, The saved game could not be loaded.")) << help(game, r);
-    EXPECT_EQ(game.lines("select[1] Continue").size(), 2u) << help(game, r);
+    EXPECT_EQ(game.count("select[1] Continue"), 2u) << help(game, r);
     EXPECT_EQ(game.count(kLine1), 0u) << help(game, r);
   }
 }
