@@ -1,0 +1,108 @@
+// A game folder that the build made (build/demo/, build/examples/), copied into a temporary
+// folder and played there headless, with scripted input on a fixed-step clock.
+//
+// The copy is a testsupport::GameFolder (the program, its library, a version record with a
+// product name of its own) with the built game's other files laid over it, and a System.ini
+// that names the same product: its single-instance lock and its save folder never meet those
+// of a parallel test or of a player's copy. Each run writes the command log (one line per
+// script command, in order) that the checks read; a run can be stopped (SIGTERM, which ends the
+// game as closing its window does) once a given text has appeared in that log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/game_folder.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace e2e {
+
+// Where the build puts a game folder of its own: beside build/bin/.
+inline std::string built_game_folder(const std::string& name) {
+  return std::string(VELMORA_BIN_DIR) + "/../" + name;
+}
+
+class BuiltGame {
+ public:
+  // Copies the game of `folder` unless it was not built.
+  explicit BuiltGame(const std::string& folder) {
+    namespace fs = std::filesystem;
+    present_ = fs::exists(folder + "/Velmora");
+    if (!present_) return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "Velmora" || name == "dll" || name == "Velmora.version") continue;
+      fs::copy(entry.path(), game_ / name,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    testsupport::write_file(game_ / "System.ini", "[initialize]\nPRODUCT_NAME=" + game_.product() +
+                                                      "\nCOMPANY_NAME=Test Works\n");
+  }
+
+  bool present() const { return present_; }
+  std::string save() const { return game_.save(); }
+
+  // Plays the game with `input` (VELMORA_INPUT_SCRIPT) on a clock that moves `step_ms` a frame.
+  // With `stop_after` set, the game is ended once a line of the command log holds it and
+  // `settle_ms` more have passed (or after the time-out); otherwise it runs until it ends.
+  testsupport::RunResult play(const std::string& input, int step_ms,
+                              const std::vector<std::string>& switches,
+                              const std::string& stop_after = {}, int settle_ms = 500) const {
+    testsupport::RunControl control;
+    if (!stop_after.empty()) {
+      control.signal = SIGTERM;
+      control.after_output = "startup:";
+      control.probe = [this, stop_after, settle_ms](int) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeOutS);
+        while (count(stop_after) == 0 && std::chrono::steady_clock::now() < give_up) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
+      };
+    }
+    return game_.run(switches,
+                     {{"VELMORA_FIXED_STEP_MS", std::to_string(step_ms)},
+                      {"VELMORA_COMMAND_LOG", game_ / "commands.txt"},
+                      {"VELMORA_INPUT_SCRIPT", input}},
+                     kTimeOutS + 30, control);
+  }
+
+  // The command log of the last run, a line each.
+  std::vector<std::string> log() const {
+    std::vector<std::string> lines;
+    std::istringstream in(joined_log());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Whether a line of the log begins with `prefix`.
+  bool has_line(const std::string& prefix) const {
+    for (const std::string& line : log()) {
+      if (line.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  }
+  // How many lines of the log hold `text` anywhere.
+  size_t count(const std::string& text) const {
+    size_t n = 0;
+    for (const std::string& line : log()) n += line.find(text) != std::string::npos;
+    return n;
+  }
+  // The whole log, for failure messages.
+  std::string joined_log() const { return testsupport::read_file(game_ / "commands.txt"); }
+
+ private:
+  static constexpr int kTimeOutS = 60;
+  testsupport::GameFolder game_;
+  bool present_ = false;
+};
+
+}  // namespace e2e

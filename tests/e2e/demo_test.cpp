@@ -1,0 +1,79 @@
+// The demo game (build/demo/) as a player meets it, played headless with scripted input on a
+// clock that moves 50 ms a frame, the opening movie left out (/MOVIESKIP): the title's Start
+// button is clicked at frame 20 and "Play the scene" picked at frame 40; the scene's first line
+// then shows at about frame 112 and has revealed itself by about frame 140. What the game did is
+// read from its command log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/built_game.h"
+
+namespace {
+
+using e2e::BuiltGame;
+
+// The first three lines as the log shows them after the name of the text command.
+const char kLine1[] = "  Welcome to the Velmora demo.";
+const char kLine2[] = "  Listen: a voice on the left.";
+const char kLine3[] = "  And two voices at once.";
+
+// The title's Start button (520, 400, 240 x 60), then "Play the scene" (540, 300, 200 x 40).
+const std::string kToTheScene = "15:0@640,430;20:800000;22:0;35:0@640,320;40:800000;42:0;";
+
+std::string help(const BuiltGame& game, const testsupport::RunResult& r) {
+  return r.output + "\n--- command log ---\n" + game.joined_log();
+}
+
+TEST(Demo, OneClickEndsOneLine) {
+  BuiltGame game(e2e::built_game_folder("demo"));
+  if (!game.present()) GTEST_SKIP() << "the demo game was not built";
+  // One click, on the revealed first line; the game is stopped a second after the second line.
+  const auto r =
+      game.play(kToTheScene + "160:800000@640,600;162:0", 50, {"/MOVIESKIP"}, kLine2, 1000);
+  EXPECT_EQ(r.exit_code, 0) << help(game, r);
+  EXPECT_EQ(game.count(kLine1), 1u) << help(game, r);
+  EXPECT_EQ(game.count(kLine2), 1u) << help(game, r);
+  // The second line waits for a click of its own: the first click did not carry on to it.
+  EXPECT_EQ(game.count(kLine3), 0u) << help(game, r);
+  EXPECT_TRUE(game.has_line("text : voice VO01_001")) << help(game, r);
+}
+
+TEST(Demo, QuickKeysShowANoticeAndADamagedSaveSendsContinueBackToTheMenu) {
+  BuiltGame game(e2e::built_game_folder("demo"));
+  if (!game.present()) GTEST_SKIP() << "the demo game was not built";
+  {
+    SCOPED_TRACE("F5, the backlog (Up, then the right button) and F9 on the first line");
+    const auto r = game.play(kToTheScene +
+                                 "150:8000@640,600;152:0;160:80;162:0;175:1000000;177:0;"
+                                 "190:80000;192:0",
+                             50, {"/MOVIESKIP"}, "sp_text  120, Loaded");
+    EXPECT_EQ(r.exit_code, 0) << help(game, r);
+    EXPECT_TRUE(game.has_line("save  ")) << help(game, r);
+    EXPECT_TRUE(game.has_line("sp_text  120, Saved")) << help(game, r);
+    EXPECT_TRUE(game.has_line("history_begin")) << help(game, r);
+    EXPECT_TRUE(game.has_line("history_end")) << help(game, r);
+    EXPECT_TRUE(game.has_line("load ")) << help(game, r);
+    // The load went back to the saved line, which shows again.
+    EXPECT_EQ(game.count(kLine1), 2u) << help(game, r);
+    ASSERT_TRUE(std::filesystem::exists(game.save() + "/save000.dat")) << help(game, r);
+  }
+  {
+    SCOPED_TRACE("Continue on a damaged save, then End");
+    const std::string path = game.save() + "/save000.dat";
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    const auto r = game.play(
+        "15:0@640,430;20:800000;22:0;35:0@640,380;40:800000;42:0;"
+        "65:0@640,440;70:800000;72:0",
+        50, {"/MOVIESKIP"});
+    // End was picked on the menu shown again: the game ended by itself.
+    EXPECT_EQ(r.exit_code, 0) << help(game, r);
+    EXPECT_NE(r.output.find("load error ["), std::string::npos) << help(game, r);
+    EXPECT_TRUE(game.has_line("sp_text  7, The saved game could not be loaded.")) << help(game, r);
+    EXPECT_EQ(game.count("select[1] Continue"), 2u) << help(game, r);
+    EXPECT_EQ(game.count(kLine1), 0u) << help(game, r);
+  }
+}
+
+}  // namespace
