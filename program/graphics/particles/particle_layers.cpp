@@ -11,6 +11,7 @@
 #include "engine/vm_services.h"
 #include "graphics/layers/layer_args.h"
 #include "graphics/particles/particles.h"
+#include "platform/test_seams_seed.h"
 
 namespace particles {
 namespace {
@@ -56,8 +57,12 @@ struct ParticleLayer {
 std::vector<ParticleLayer> g_layers(1);
 
 std::mt19937& generator() {
-  // Seeded once, on first use, from the system's random source.
-  static std::mt19937 mt{std::random_device{}()};
+  // Seeded once, on first use, from the system's random source, or from the seed seam's number
+  // so that a test's runs repeat.
+  static std::mt19937 mt{[] {
+    uint32_t seed = 0;
+    return platform::random_seed_seam(&seed) ? seed : std::random_device{}();
+  }()};
   return mt;
 }
 float uniform(float a, float b) {
