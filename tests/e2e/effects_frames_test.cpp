@@ -370,7 +370,8 @@ TEST(EffectsEndToEnd, MovesShakeSnowFlushAndParticlesFollowTheirFormulasAndRepea
   ASSERT_EQ(first->frames.size(), second->frames.size());
   for (const auto& [t, path] : first->frames) {
     ASSERT_TRUE(second->frames.count(t)) << "no frame at " << t << " in the second run";
-    ASSERT_EQ(read_bytes(path), read_bytes(second->frames.at(t))) << "frame " << t << " differs";
+    ASSERT_TRUE(read_bytes(path) == read_bytes(second->frames.at(t)))
+        << "frame " << t << " differs between the runs";
   }
 
   std::map<uint32_t, int32_t> red, green, blue;
@@ -396,6 +397,11 @@ TEST(EffectsEndToEnd, MovesShakeSnowFlushAndParticlesFollowTheirFormulasAndRepea
     if (!lit.empty()) white[t] = std::move(lit);
     last = std::move(f);
   }
+
+  // Each square is seen for its whole scene.
+  EXPECT_GE(red.size(), 55u);
+  EXPECT_GE(green.size(), 45u);
+  EXPECT_GE(blue.size(), 29u);
 
   // The action: linear, trunc((200 + 0.5) r) with r = min(t, 500) / 500; its first step comes
   // in the frame after the one that started it.
