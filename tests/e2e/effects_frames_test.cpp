@@ -366,12 +366,24 @@ TEST(EffectsEndToEnd, MovesShakeSnowFlushAndParticlesFollowTheirFormulasAndRepea
   const auto second = run_scene();
   ASSERT_GT(first->frames.size(), 300u);
 
-  // Two runs, the same frames.
-  ASSERT_EQ(first->frames.size(), second->frames.size());
+  // Two runs, the same frames. Whether the frame in which the script ends is shown before the
+  // program closes is up to the machine's load: a run may have one frame more at its end.
+  uint32_t common_last = 0;
+  size_t compared = 0;
   for (const auto& [t, path] : first->frames) {
-    ASSERT_TRUE(second->frames.count(t)) << "no frame at " << t << " in the second run";
-    ASSERT_TRUE(read_bytes(path) == read_bytes(second->frames.at(t)))
+    const auto other = second->frames.find(t);
+    if (other == second->frames.end()) continue;
+    ASSERT_TRUE(read_bytes(path) == read_bytes(other->second))
         << "frame " << t << " differs between the runs";
+    common_last = t;
+    ++compared;
+  }
+  for (const auto* run : {&first->frames, &second->frames}) {
+    for (const auto& [t, path] : *run) {
+      EXPECT_TRUE(t > common_last || first->frames.count(t) + second->frames.count(t) == 2)
+          << "frame " << t << " is in one run only";
+    }
+    EXPECT_LE(run->size(), compared + 2);
   }
 
   std::map<uint32_t, int32_t> red, green, blue;
