@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/image_codec.h"
+#include "platform/test_seams_seed.h"
 
 namespace platform {
 namespace {
@@ -33,25 +34,12 @@ FrameDump& frame_dump() {
   return dump;
 }
 
-// A decimal number of the whole text, at most max; false otherwise.
-bool parse_number(const std::string& text, uint32_t max, uint32_t* out) {
-  if (text.empty() || text.size() > 10) return false;
-  uint64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (v > max) return false;
-  *out = static_cast<uint32_t>(v);
-  return true;
-}
-
 }  // namespace
 
 bool fixed_step_clock_install() {
   const char* text = std::getenv("VELMORA_FIXED_STEP_MS");
   uint32_t step = 0;
-  if (!text || !parse_number(text, 1000, &step) || step == 0) return false;
+  if (!seam_number(text, 1000, &step) || step == 0) return false;
   g_fixed_step.store(step, std::memory_order_release);
   g_fixed_now.store(0, std::memory_order_release);
   set_clock_source(fixed_step_now);
@@ -79,7 +67,7 @@ void frame_dump_configure() {
     size_t end = list.find(',', start);
     if (end == std::string::npos) end = list.size();
     uint32_t t = 0;
-    if (parse_number(list.substr(start, end - start), 0xFFFFFFFFu, &t)) d.times.push_back(t);
+    if (seam_number(list.substr(start, end - start).c_str(), 0xFFFFFFFFu, &t)) d.times.push_back(t);
     start = end + 1;
   }
 }

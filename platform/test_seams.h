@@ -12,6 +12,8 @@
 //                                24-bit, the alpha byte dropped)
 //   VELMORA_FRAME_DUMP_AT=T,...  only the frames whose frame time is listed are written
 //
+// The seed seam, which the game program reads too, is test_seams_seed.h.
+//
 // State: process-wide, per copy of this library (libOrv.so owns the clock and the frames).
 // Thread: install before the game thread starts; step on the game thread; the clock is read
 // from any thread.

@@ -6,6 +6,7 @@
 #include "Orv/core_record.h"
 #include "orv/orv.h"
 #include "platform/clock.h"
+#include "platform/test_seams_seed.h"
 
 namespace {
 
@@ -40,7 +41,10 @@ bool random_table_create(uint32_t count, bool debug_mode) {
   // The byte size must fit the allocator's 32-bit size, or the table would be shorter than
   // the count that indexes it.
   if (count > kRandomTableMaxCount) return false;
-  random_seed(static_cast<uint32_t>(platform::unix_time_s()));
+  // The seed seam makes the whole table, and every value drawn after it, repeat run to run.
+  uint32_t seed = 0;
+  if (!platform::random_seed_seam(&seed)) seed = static_cast<uint32_t>(platform::unix_time_s());
+  random_seed(seed);
   if (count > 0) {
     t.values = static_cast<int32_t*>(OrvMemoryAlloc(count * sizeof(int32_t), 0));
     if (!t.values) return false;

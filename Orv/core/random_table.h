@@ -41,7 +41,8 @@ struct RandomTable {
   std::atomic<uint32_t> generator{1};  // the generator's state (seed 1 until seeded)
 };
 
-// The system init's step: seeds the generator with the current time and fills a table of count
+// The system init's step: seeds the generator with the current time (with the seed seam's
+// number when VELMORA_RANDOM_SEED is set, platform/test_seams_seed.h) and fills a table of count
 // values. False (nothing allocated) when count is above kRandomTableMaxCount or memory cannot
 // be had. A count of 0 makes an empty table.
 bool random_table_create(uint32_t count, bool debug_mode);

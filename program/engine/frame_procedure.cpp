@@ -1,9 +1,9 @@
 #include "engine/frame_procedure.h"
 
-#include "engine/thread_commands.h"
 #include "engine/interpreter.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
+#include "engine/thread_commands.h"
 #include "engine/vm_services.h"
 
 namespace engine {
@@ -44,8 +44,9 @@ bool screen_effect_jobs(VmContext& vm) {
           fx.dwFlushWord2 = 0;
           fx.dwFlushStart = 0;
           fx.dwFlushLength = 0;
+          // effect_stop may have given the point back already; the top one is not ours then.
+          if (fx.dwSyncBits & 2u) script_point_pop(vm);
           fx.dwSyncBits &= ~2u;
-          script_point_pop(vm);
           fx.dwActiveJobs &= ~job;
           return true;
         }

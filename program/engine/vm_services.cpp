@@ -72,14 +72,16 @@ uint32_t get_skip_state(VmContext& vm) {
 // ---- string slots and references ----
 
 namespace {
-char g_empty_text[1];
-}
+// What a bad slot number reads and writes: as large as a slot, so that a writer that takes it
+// for one cannot run past it.
+char g_scratch_slot[kVarStringBytes];
+}  // namespace
 
 char* AdvGetVarString(VmContext& vm, uint32_t n) {
   if (n < kStringSlots) return vm.strings.slots[n];
   vm_log(kLogMain, "AdvGetVarString(%d): Out of Range", static_cast<int32_t>(n));
-  g_empty_text[0] = 0;
-  return g_empty_text;
+  std::memset(g_scratch_slot, 0, sizeof g_scratch_slot);
+  return g_scratch_slot;
 }
 
 namespace {

@@ -81,7 +81,7 @@ constexpr uint32_t kNoText = 0x0FFFFFFF;
 constexpr uint32_t kStringHandleBit = 0x10000000;
 
 // Slot n's text when n < 16; else a key-0 line "AdvGetVarString(%d): Out of Range" and an
-// empty static text.
+// emptied scratch text of a slot's size (shared, overwritten by the next bad number).
 char* AdvGetVarString(VmContext& vm, uint32_t n);
 
 // Copies the text a text reference names into dst as a 4-byte head and the text, never more

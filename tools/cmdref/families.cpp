@@ -83,8 +83,8 @@ const FamilyText kFamilies[] = {
     {"IMAGE_OP_COMMANDS", "Image operations",
      "Changes to the pixels of a layer's picture. With a slot 0-7 the change is recorded in "
      "that slot of the layer and made again when a saved game is loaded (slot -1: once, not "
-     "recorded). A second command on a slot adds its operation to the slot's. Colours are "
-     "0xAARRGGBB."},
+     "recorded). A second command on a slot replaces the first; use another slot to keep both. "
+     "Colours are 0xAARRGGBB."},
     {"LAYER_TRANSITION_COMMANDS", "Layer transitions",
      "A layer fades from its picture to a new one, or fades out and is cleared, starting at "
      "the next run (under run at once, under run_no_wait over its own time). While skipping "

@@ -80,7 +80,8 @@ SECTION_COMMAND(action_scale_xy, 28, 4, true, true, Timing::kPopped, 0)
 // ---- slot commands ----
 
 // The slot a script names (-1: the active one) into *slot; false with "<name> count over [%d]"
-// for anything else outside 0-15.
+// for anything else outside 0-15. A refused command still reports success to the interpreter:
+// its own key-0 line says what was wrong, and nothing else is logged.
 bool slot_arg(VmContext& vm, uint32_t arg, const char* name, uint32_t* slot) {
   if (arg == kActiveSlot) arg = vm.actions.nActive;
   if (arg >= kActionSlots) {
@@ -101,6 +102,14 @@ void ease_window_reset() {
   engine::action_ease_end = 1000;
 }
 
+// Parks the main script at a point for the slot's end to pop; a push that stored nothing
+// (skipping, or the point stack full) leaves the slot nothing to pop.
+void park_script(VmContext& vm, uint32_t s) {
+  const uint32_t before = vm.runner.dwPointCount;
+  engine::script_point_push(vm);
+  vm.actions.slots[s].bPointHeld = vm.runner.dwPointCount > before ? 1 : 0;
+}
+
 void start_slot(VmContext& vm, uint32_t s, uint32_t limit, uint32_t mode) {
   engine::ActionSlot& slot = vm.actions.slots[s];
   slot.dwLimit = limit;
@@ -112,7 +121,7 @@ uint32_t cmd_action_run(VmContext& vm) {
   const uint32_t arg = vm_pop(vm);
   const uint32_t time = vm_pop(vm);
   uint32_t s;
-  if (!slot_arg(vm, arg, "action_run", &s)) return 0;
+  if (!slot_arg(vm, arg, "action_run", &s)) return 1;
   if (vm.actions.slots[s].bRunning) return 1;
   orv.OrvUpdateTime();
   start_slot(vm, s, time, kModeRun);
@@ -126,7 +135,7 @@ uint32_t cmd_action_sync_run(VmContext& vm) {
   const uint32_t arg = vm_pop(vm);
   uint32_t time = vm_pop(vm);
   uint32_t s;
-  if (!slot_arg(vm, arg, "action_sync_run", &s)) return 0;
+  if (!slot_arg(vm, arg, "action_sync_run", &s)) return 1;
   // The script thread must never be held: its slot plays out at once.
   if (engine::is_thread_call(vm)) {
     vm_log(kLogMain, "** error action_sync_run method from thread call %d, %d", as_int(s),
@@ -136,7 +145,7 @@ uint32_t cmd_action_sync_run(VmContext& vm) {
   if (vm.actions.slots[s].bRunning) return 1;
   orv.OrvUpdateTime();
   start_slot(vm, s, time, kModeSync);
-  engine::script_point_push(vm);
+  park_script(vm, s);
   // The slot's end pops the point again, also when it ends here.
   if (!effects_on() || engine::get_skip_state(vm) != 0 || time == 0) action_uninit(vm, s);
   vm.runner.bYield = 1;
@@ -148,7 +157,7 @@ uint32_t cmd_action_loop_run(VmContext& vm) {
   const uint32_t arg = vm_pop(vm);
   const uint32_t passes = vm_pop(vm);
   uint32_t s;
-  if (!slot_arg(vm, arg, "action_loop_run", &s)) return 0;
+  if (!slot_arg(vm, arg, "action_loop_run", &s)) return 1;
   if (vm.actions.slots[s].bRunning) return 1;
   start_slot(vm, s, passes, kModeLoop);
   vm_log(kLogHistory, "action_loop_run %d, %d", as_int(s), as_int(passes));
@@ -158,7 +167,7 @@ uint32_t cmd_action_loop_run(VmContext& vm) {
 uint32_t cmd_action_clear(VmContext& vm) {
   const uint32_t arg = vm_pop(vm);
   uint32_t s;
-  if (!slot_arg(vm, arg, "action_clear", &s)) return 0;
+  if (!slot_arg(vm, arg, "action_clear", &s)) return 1;
   vm_log(kLogHistory, "action_clear %d", as_int(s));
   if (vm.actions.slots[s].bRunning) action_uninit(vm, s);
   action_slot_zero(vm, s);
@@ -169,7 +178,7 @@ uint32_t cmd_action_clear(VmContext& vm) {
 uint32_t cmd_action_sync_wait(VmContext& vm) {
   const uint32_t arg = vm_pop(vm);
   uint32_t s;
-  if (!slot_arg(vm, arg, "action_sync_wait", &s)) return 0;
+  if (!slot_arg(vm, arg, "action_sync_wait", &s)) return 1;
   engine::ActionSystem& a = vm.actions;
   a.nSyncWaitSlot = s;
   a.bSyncWaitBusy = 1;
@@ -242,7 +251,7 @@ uint32_t cmd_set_active_action(VmContext& vm) {
   engine::ActionSystem& a = vm.actions;
   if (s >= kActionSlots) {
     vm_log(kLogMain, "action count over [%d][old=%d]", as_int(s), as_int(a.nActive));
-    return 0;
+    return 1;
   }
   vm_log(kLogHistory, "set_active_action %d", as_int(s));
   engine::vm_set_result(vm, a.nActive);
@@ -279,7 +288,7 @@ uint32_t cmd_action_sync_run_all(VmContext& vm) {
   for (uint32_t s = 0; s < kActionSlots; ++s) {
     if (vm.actions.slots[s].bRunning) continue;
     start_slot(vm, s, time, kModeSync);
-    engine::script_point_push(vm);
+    park_script(vm, s);
     if (!effects_on() || engine::get_skip_state(vm) != 0 || time == 0) action_uninit(vm, s);
   }
   vm.runner.bYield = 1;
@@ -309,7 +318,7 @@ uint32_t cmd_action_clear_all(VmContext& vm) {
 uint32_t cmd_set_action_clear(VmContext& vm) {
   const uint32_t arg = vm_pop(vm);
   uint32_t s;
-  if (!slot_arg(vm, arg, "set_action_clear", &s)) return 0;
+  if (!slot_arg(vm, arg, "set_action_clear", &s)) return 1;
   vm.actions.clearMarks[s] = 1;
   vm_log(kLogHistory, "set_action_clear %d", as_int(s));
   return 1;
@@ -331,7 +340,7 @@ uint32_t cmd_set_action_stop(VmContext& vm) {
   const uint32_t arg = vm_pop(vm);
   const uint32_t flag = vm_pop(vm);
   uint32_t s;
-  if (!slot_arg(vm, arg, "set_action_stop", &s)) return 0;
+  if (!slot_arg(vm, arg, "set_action_stop", &s)) return 1;
   vm.actions.stopFlags[s] = flag != 0;
   vm_log(kLogHistory, "set_action_stop %d %d", as_int(s), as_int(flag));
   return 1;

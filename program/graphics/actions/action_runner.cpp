@@ -102,8 +102,12 @@ void end_slot(VmContext& vm, ActionSlot& slot, ActionLine* lines, uint32_t stop)
   }
   layers::image_commit_action_deltas();
   // Releases the main script that action_sync_run parked (the pop itself does nothing while
-  // a scene or history skip runs).
-  if (slot.dwMode == kModeSync) engine::script_point_pop(vm);
+  // a scene or history skip runs). A slot that pushed no point pops none: the top point is
+  // another waiter's then.
+  if (slot.dwMode == kModeSync && slot.bPointHeld) {
+    engine::script_point_pop(vm);
+    slot.bPointHeld = 0;
+  }
 }
 
 // The lines of slot s, or null while nothing was ever written into them (all zero).

@@ -171,6 +171,7 @@ void action_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMo
     }
     for (engine::ActionLineState& st : slot.lineStates) st = engine::ActionLineState{};
     slot.dwStartTime = now;
+    slot.bPointHeld = 0;  // the load starts with no script points
   }
 }
 

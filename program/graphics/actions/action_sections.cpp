@@ -54,14 +54,14 @@ uint32_t add_section(engine::VmContext& vm, const SectionCommand& c) {
   }
   if (line >= kActionLines) {
     engine::vm_log(engine::kLogMain, "action line over [%d]", static_cast<int32_t>(line));
-    return 0;
+    return 1;
   }
   const uint32_t slot = vm.actions.nActive % engine::kActionSlots;
   engine::ActionLine& target = engine::action_lines[slot][line];
   if (target.nSections >= kActionSections) {
     engine::vm_log(engine::kLogMain, "action section over [%d]",
                    static_cast<int32_t>(target.nSections));
-    return 0;
+    return 1;
   }
   if (c.timing == Timing::kRandom) section.dwDuration = random_wait(minimum, maximum);
   if (c.image)

@@ -50,6 +50,9 @@ struct ActionSlot {
   uint32_t dwLimit;  // modes 1, 2: ms; mode 3: passes left; 0xFFFFFFFF endless
   uint32_t dwMode;   // 1 run, 2 sync_run, 3 loop_run
   ActionLineState lineStates[kActionLines];
+  // sync_run pushed a script point that the slot's end pops; not stored (a load starts with
+  // no points, and a restored slot holds none).
+  uint32_t bPointHeld;
 };
 
 struct ActionSystem {

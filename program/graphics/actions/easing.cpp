@@ -178,8 +178,11 @@ float action_ease_time(EasingType type, uint32_t elapsed, uint32_t duration, uin
   if (start >= end) return easing_rate(type, start < 1000 ? start : 1000, 1000);
   const uint32_t whole =
       to_u32(static_cast<float>(duration) * 1000.0f / static_cast<float>(end - start));
-  const uint32_t offset = to_u32(static_cast<float>(whole * start) * 0.001f);
-  const uint32_t t = (elapsed < duration ? elapsed : duration) + offset;
+  // The window's start on the whole curve: D x s exceeds 32 bits for long sections with narrow
+  // windows (10 s at 900-901: 10,000,000 x 900).
+  const uint32_t offset = to_u32(static_cast<float>(uint64_t{whole} * start) * 0.001f);
+  const uint64_t at = uint64_t{elapsed < duration ? elapsed : duration} + offset;
+  const uint32_t t = at < whole ? static_cast<uint32_t>(at) : whole;
   if (end == 1000 && elapsed >= duration) return 1.0f;
   return easing_rate(type, t, whole);
 }

@@ -24,11 +24,12 @@ using layers::ImageRecord;
 
 constexpr uint32_t kSceneSkip = 0x10;
 constexpr uint32_t kAnySkip = 0x30;
-// Jumps one step may take before it lets the frame go on: a program loop without a blocking op
-// would otherwise hold the game for ever.
+// Jumps one step may take: a program that jumps this often without reaching a blocking op
+// loops for ever, and each pass may start tracks, so it is ended rather than resumed every
+// frame (which would add tracks without bound).
 constexpr uint32_t kJumpsPerStep = 256;
-// Ops one step may run in all: a loop of many ops that each fail (and log) would otherwise
-// write thousands of log lines a frame before the jump count stops it.
+// Ops one step may run in all: a loop of many ops (that may each fail and log) meets this
+// before the jump count, and ends the same way.
 constexpr uint32_t kOpsPerStep = 1024;
 
 // Loads per slot (never reset, wrapping), indexed by slot number - 1.
@@ -132,6 +133,7 @@ void start_sub_player(AnimSlot& p, int32_t index, int32_t label) {
   sub->dwUsed = 1;
   sub->lpImageRec = p.lpImageRec;
   sub->dwDataSize = p.dwDataSize;
+  std::memcpy(sub->szFileName, p.szFileName, sizeof sub->szFileName);
   sub->dwAnimPc = at;
   entry = sub;
 }
@@ -221,6 +223,7 @@ uint32_t anim_step(VmContext& vm, AnimSlot& p) {
     AniOp op;
     if (!ani_read_op(view_of(p), at, &op)) {
       // An op cut off by the end of the op stream ends the program like op 255.
+      vm_log(kLogMain, "*** ERROR anim op at %u runs into the end of [%s]", at, p.szFileName);
       return 0;
     }
     p.dwAnimPc = op.next;
@@ -239,7 +242,12 @@ uint32_t anim_step(VmContext& vm, AnimSlot& p) {
       return 1;
     }
     if (p.dwState == kAnimWaiting) return 1;
-    if (op.code == kOpJump && ++jumps >= kJumpsPerStep) return 1;
+    if (op.code == kOpJump) ++jumps;
+    if (jumps >= kJumpsPerStep || (ops >= kOpsPerStep && jumps > 0)) {
+      vm_log(kLogMain, "*** ERROR anim loop without a wait in [%s]", p.szFileName);
+      return 0;
+    }
+    // A long stream without a jump goes on in the next frame.
     if (ops >= kOpsPerStep) return 1;
   }
 }
@@ -345,14 +353,15 @@ uint32_t anim_load(VmContext& vm, const char* name, ImageRecord* image) {
   uint8_t* data = nullptr;
   uint32_t size = 0;
   if (!read_file(path, &data, &size)) return 0;
-  if (!anim_load_data(vm, data, size, image)) {
+  if (!anim_load_data(vm, data, size, image, path)) {
     vm_log(kLogMain, "*** ERROR broken ani [%s] (%u bytes)", path, size);
     return 0;
   }
   return 1;
 }
 
-uint32_t anim_load_data(VmContext& vm, uint8_t* data, uint32_t size, ImageRecord* image) {
+uint32_t anim_load_data(VmContext& vm, uint8_t* data, uint32_t size, ImageRecord* image,
+                        const char* path) {
   AnimSlot* slot = free_slot();
   uint32_t start = 0;
   if (!slot || !ani_start_offset(AniView{data, size}, &start)) {
@@ -368,6 +377,7 @@ uint32_t anim_load_data(VmContext& vm, uint8_t* data, uint32_t size, ImageRecord
   slot->lpData = data;
   slot->dwDataSize = size;
   slot->dwState = kAnimRunning;
+  std::snprintf(slot->szFileName, sizeof slot->szFileName, "%s", path ? path : "");
   link_front(*slot);
   slot->dwAnimPc = start;
   if (data[start] == kOpPrologue) {

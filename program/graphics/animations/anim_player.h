@@ -53,6 +53,7 @@ struct AnimSlot {
   AnimSlot* lpSubPlayer[kSubPlayers];
   AnimSlot* lpPrev;
   AnimSlot* lpNext;
+  char szFileName[40];  // "<name>.ani" as loaded (sub-players copy it), for the error lines
 };
 
 // The slots, then the sentinel whose lpNext is the head of the active list.
@@ -65,9 +66,9 @@ extern AnimSlot anim_slots[kAnimSlots + 1];
 uint32_t anim_load(engine::VmContext& vm, const char* name, layers::ImageRecord* image);
 // The same for a file already in memory: data (size bytes from OrvMemoryAlloc) goes to the
 // slot, or is freed when the file is broken (its start offset outside the op stream) or no
-// slot is free; 0 then.
+// slot is free; 0 then. path names the file in the error lines.
 uint32_t anim_load_data(engine::VmContext& vm, uint8_t* data, uint32_t size,
-                        layers::ImageRecord* image);
+                        layers::ImageRecord* image, const char* path = "");
 
 // A slot in state 4 becomes running and steps once; other states do nothing. 1; 0 for a
 // number above 128.

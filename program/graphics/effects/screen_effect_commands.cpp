@@ -95,6 +95,9 @@ uint32_t cmd_raster(VmContext& vm) {
   engine::vm_log(engine::kLogHistory, "raster %d, %d, %d, %d", as_int(args[0]), as_int(args[1]),
                  as_int(args[2]), as_int(args[3]));
   ScreenEffectState& fx = vm.screenEffects;
+  // The platform runs one full-screen effect and refuses to start a second over it: the running
+  // one goes first, so that what is saved as running is what the screen shows.
+  if (fx.dwActiveJobs & kJobRaster) orv.OrvReleaseFxEffect(&fx.nRasterPriority, kFxFullScreen);
   std::copy(args, args + 4, fx.rasterArgs);
   fx.dwRasterState = engine::kEffectRunning;
   fx.dwActiveJobs |= kJobRaster;

@@ -53,8 +53,10 @@ bool screen_effect_save_check(codec::ByteReader& in, SaveCheck& check) {
 }
 
 // Each stored effect starts again through its command, with its full time (a timed shake
-// holds the script again). Its state and arguments are kept even when the restart cannot make
-// its sprites (a sheet gone from the game), so that the effect is not lost from the next save.
+// holds the script again). Snow and petals keep their state and arguments even when the restart
+// cannot make their sprites (a sheet gone from the game), so that they are not lost from the
+// next save. A timed shake that its command refuses (screen effects off, or skipping) is not
+// kept: it would never run nor end, and would play once effects were on again.
 void screen_effect_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
   engine::ScreenEffectState& fx = vm.screenEffects;
   const uint32_t mask = in.u32();
@@ -63,7 +65,7 @@ void screen_effect_save_read(engine::VmContext& vm, codec::ByteReader& in, const
     uint32_t stored[4];
     in.u32s(stored, 4);
     effects::screen_effect_restart(vm, g.bit, stored);
-    if (fx.*g.state == engine::kEffectOff) {
+    if (g.bit != kMaskShake && fx.*g.state == engine::kEffectOff) {
       std::copy(stored, stored + 4, fx.*g.args);
       fx.*g.state = engine::kEffectRunning;
     }

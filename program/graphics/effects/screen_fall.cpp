@@ -67,6 +67,13 @@ void place(SnowFlake& f, Screen sc, int32_t drift, int32_t cell_height) {
   f.nBottom = sc.h + cell_height;
 }
 
+// Keep holds on to the falls the records have; a record that never had one (a first start with
+// keep, or every start after a load, which begins with empty records) is laid out all the same,
+// or its flake would sit at the origin for good.
+bool keeps_fall(uint32_t keep, const SnowFlake& f) {
+  return keep && (f.nBottom != 0 || f.dwFallTime != 0);
+}
+
 void release_sprite(VmContext& vm, uint32_t& sprite) {
   if (sprite) orv.OrvSpriteRelease(vm.hRender, sprite);
   sprite = 0;
@@ -75,7 +82,7 @@ void release_sprite(VmContext& vm, uint32_t& sprite) {
 // One frame of the first count records. Petals (cells non-null) also turn their cell.
 void fall_move(SnowFlake& f, uint32_t now) {
   const uint32_t e = std::min(now - f.dwFallStart, f.dwFallTime);
-  // A record that never got its fall (started with keep on an empty record) stands still.
+  // A fall of no time stands still rather than divide by zero.
   const float r = f.dwFallTime ? static_cast<float>(e) / static_cast<float>(f.dwFallTime) : 0.0f;
   const uint32_t phase = f.dwSwayPhase & 511;
   f.dwSwayPhase += 1;
@@ -143,7 +150,7 @@ uint32_t cmd_snow(VmContext& vm) {
     }
     orv.OrvSpriteViewCtrl(f.hSprite, 1);
     f.dwSwayPhase = random_u32() & 511;
-    if (a.keep) continue;
+    if (keeps_fall(a.keep, f)) continue;
     OrvSpriteInfo info{};
     orv.OrvSpriteGetInfo(f.hSprite, &info);
     place(f, sc, drift, info.cell_height);
@@ -192,7 +199,7 @@ uint32_t cmd_sakura(VmContext& vm) {
     p.fall.hSprite = orv.OrvSpriteCopy(vm.hRender, sheet, &src, &dst, (500 - f) * 10);
     orv.OrvSpriteViewCtrl(p.fall.hSprite, 1);
     p.fall.dwSwayPhase = random_u32() & 511;
-    if (!a.keep) {
+    if (!keeps_fall(a.keep, p.fall)) {
       place(p.fall, sc, drift, cell_h);
       p.fall.dwFallTime = static_cast<uint32_t>(10 * (p.fall.nBottom - p.fall.nStartY) - 1024 * f);
       orv.OrvSpriteSetPos(p.fall.hSprite, static_cast<float>(p.fall.nStartX),

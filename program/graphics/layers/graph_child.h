@@ -5,7 +5,8 @@
 // out again in slot order. The same slots hold the child links of sp_set_child (bit 28).
 //
 // Record, little-endian, as save data stores it (eight side by side, slot 0 first):
-//   0 u32 dwMode     bits 0-27 the mode below, bit 28 a child link; commands OR their mode in
+//   0 u32 dwMode     bits 0-27 the mode below, bit 28 a child link; a command replaces the
+//                    mode and keeps the link (a stored record replays as stored)
 //   4 u32 dwSource   a source layer, a file reference (bit 28: a string slot), or per mode
 //   8 i32 lX        12 i32 lY        16 i32 lSrcX     20 i32 lSrcY
 //  24 i32 lWidth    28 i32 lHeight   32 u32 dwDstChannel   36 u32 dwSrcChannel

@@ -80,7 +80,8 @@ uint32_t record_and_run(VmContext& vm, Request& q, Fill fill) {
   LayerSlot& slot = vm.layers[q.layer];
   const bool recorded = q.slot != kNone;
   GraphChild r = recorded ? graph_child_get(slot, q.slot) : GraphChild{};
-  r.dwMode |= q.mode;
+  // A new operation replaces the one recorded in the slot; a child link there stays.
+  r.dwMode = (r.dwMode & ~kGraphChildModeBits) | q.mode;
   fill(r);
   if (q.file != kNone) image_op_keep_name(vm, q.file, r.szSourceName);
   if (recorded) {

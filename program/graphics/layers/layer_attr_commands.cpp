@@ -323,7 +323,11 @@ uint32_t cmd_set_aspect_position_type(VmContext& vm) {
   const int32_t index = decode_image_no(number);
   ImageRecord* image = image_record_at(index);
   // The platform knows the types 0-4 only.
-  if (image && type <= 4) image->base.dwAspectType = type;
+  if (type > 4) {
+    vm_log(kLogMain, "set_aspect_position_type : type %d is outside 0-4", as_int(type));
+  } else if (image) {
+    image->base.dwAspectType = type;
+  }
   vm_log(kLogHistory, "set_aspect_position_type %d, %d", index, as_int(type));
   return 1;
 }
@@ -395,14 +399,18 @@ uint32_t cmd_sp_get_rotate(VmContext& vm) {
   const uint32_t axis = vm_pop(vm);
   const ImageRecord* image = getter_image(vm, number, "sp_get_rotate");
   if (!image) return 1;
-  // An axis outside 0-2 reads z.
+  if (axis > 2) {
+    vm_log(kLogMain, "sp_get_rotate : axis %d is outside 0-2", as_int(axis));
+    vm_set_result(vm, 0xFFFFFFFFu);
+    return 1;
+  }
   const BaseTransform& b = image->base;
   const int32_t value = axis == 0   ? b.rot.x + b.rotOfs.x
                         : axis == 1 ? b.rot.y + b.rotOfs.y
                                     : b.rot.z + b.rotOfs.z;
   static const char* const kFormats[] = {"sp_get_rotate [x] %d, %d", "sp_get_rotate [y] %d, %d",
                                          "sp_get_rotate [z] %d, %d"};
-  vm_log(kLogHistory, kFormats[axis < 2 ? axis : 2], as_int(number), value);
+  vm_log(kLogHistory, kFormats[axis], as_int(number), value);
   vm_set_result(vm, static_cast<uint32_t>(value));
   return 1;
 }
@@ -427,15 +435,19 @@ uint32_t cmd_sp_get_alpha(VmContext& vm) {
   return 1;
 }
 
+// An image without a sprite (none yet, or still loading) has no size: -1 as for no image.
 uint32_t cell_size(VmContext& vm, bool width) {
   const uint32_t number = vm_pop(vm);
-  const ImageRecord* image = image_by_number(number);
-  if (!image) {
+  const char* name = width ? "sp_get_width" : "sp_get_height";
+  const ImageRecord* image = getter_image(vm, number, name);
+  if (!image) return 1;
+  if (!image->hSprite) {
+    vm_log(kLogMain, "not sprite : %s %d", name, as_int(number));
     vm_set_result(vm, 0xFFFFFFFFu);
     return 1;
   }
   OrvSpriteInfo si{};
-  if (image->hSprite) orv.OrvSpriteGetInfo(image->hSprite, &si);
+  orv.OrvSpriteGetInfo(image->hSprite, &si);
   vm_set_result(vm, static_cast<uint32_t>(width ? si.cell_width : si.cell_height));
   return 1;
 }
@@ -454,8 +466,12 @@ uint32_t cmd_get_filename(VmContext& vm) {
   char name[33] = {};
   image_get_file_name(vm, number, name);
   if ((slot & 0xF0000000u) == engine::kStringHandleBit && image->lFileNo) {
-    char* text = engine::AdvGetVarString(vm, slot & 0x0FFFFFFFu);
-    std::memcpy(text, name, sizeof name);
+    const uint32_t n = slot & 0x0FFFFFFFu;
+    if (n >= engine::kStringSlots) {
+      vm_log(kLogMain, "get_filename : string %d is outside 0-15", as_int(n));
+    } else {
+      std::memcpy(engine::AdvGetVarString(vm, n), name, sizeof name);
+    }
   }
   vm_set_result(vm, image->lFileNo);
   return 1;

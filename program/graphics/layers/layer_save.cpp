@@ -18,6 +18,7 @@
 // The reader loads every image again from its file, puts the sprite's stored state back,
 // carries out its recorded image operations again, draws its text lines again, applies its
 // filters again and starts a movie sprite again with its loop setting.
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -105,6 +106,50 @@ void sync_layer(IO& io, L& l) {
 }
 constexpr size_t kStoredLayerBytes = 372 + 152 + 132 + 4 + 4 + 4 + 16 + 4 + 640;
 static_assert(kStoredLayerBytes == 1328);
+
+// The first float of a stored layer that is not a finite number, by the name the load error
+// gives it; null when all are finite. A damaged save must not hand NaN or infinity to the
+// per-frame transform and the integer conversions after it.
+const char* non_finite_field(const StoredLayer& l) {
+  const OrvSpriteInfo& i = l.info;
+  const layers::BaseTransform& b = l.base;
+  const struct {
+    const char* name;
+    float value;
+  } fields[] = {
+      {"layer sprite position", i.x},
+      {"layer sprite position", i.y},
+      {"layer sprite position", i.z},
+      {"layer sprite scale", i.scale_x},
+      {"layer sprite scale", i.scale_y},
+      {"layer sprite rotation", i.rotation_x},
+      {"layer sprite rotation", i.rotation_y},
+      {"layer sprite rotation", i.rotation_z},
+      {"layer sprite tilt", i.skew_x},
+      {"layer sprite tilt", i.skew_y},
+      {"layer sprite rotation unit", i.rotation_resolution},
+      {"layer scale", b.scale.x},
+      {"layer scale", b.scale.y},
+      {"layer scale offset", b.scaleOfs.x},
+      {"layer scale offset", b.scaleOfs.y},
+      {"layer position", b.fPos.x},
+      {"layer position", b.fPos.y},
+      {"layer position", b.fPos.z},
+      {"layer position offset", b.fPosOfs.x},
+      {"layer position offset", b.fPosOfs.y},
+      {"layer position offset", b.fPosOfs.z},
+      {"layer rotation", b.fRot.x},
+      {"layer rotation", b.fRot.y},
+      {"layer rotation", b.fRot.z},
+      {"layer rotation offset", b.fRotOfs.x},
+      {"layer rotation offset", b.fRotOfs.y},
+      {"layer rotation offset", b.fRotOfs.z},
+  };
+  for (const auto& f : fields) {
+    if (!std::isfinite(f.value)) return f.name;
+  }
+  return nullptr;
+}
 
 // The file a layer reloads from, 0 when it is stored as empty.
 uint32_t stored_file(const LayerSlot& slot) {
@@ -285,6 +330,7 @@ bool layer_save_check(codec::ByteReader& in, SaveCheck& check) {
     sync_layer(in, l);
     if (!check.whole(in, "layer")) return false;
     if (!layers::sprite_info_sizes_ok(l.info)) return check.fail("layer sprite size");
+    if (const char* field = non_finite_field(l)) return check.fail(field);
     if (!check_text_items(in, check)) return false;
     if (file & engine::kStringHandleBit) in.skip(32);
     if (!check.whole(in, "layer file name")) return false;

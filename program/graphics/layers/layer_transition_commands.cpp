@@ -94,6 +94,7 @@ uint32_t cmd_sp_set_transition(VmContext& vm) {
   std::memcpy(load, name, 32);
   // The old picture's priority holds its own step already; only a new record adds one.
   int32_t step = 0;
+  const GraphicInfo old_graphic = image.graphicInfo;
   if (graphic_dat.find(field, &found)) {
     step = found.priorityStep;
     std::memcpy(load, found.loadName, 32);
@@ -103,7 +104,14 @@ uint32_t cmd_sp_set_transition(VmContext& vm) {
   image.hSprite = 0;
   const uint32_t sprite =
       sprite_load_by_name_unlocked(vm, load, sc.w, sc.h, old_info.priority + 134 * step);
-  if (!sprite) return 0;
+  if (!sprite) {
+    // The layer keeps its picture as it was: no ghost of it stays under the next one.
+    image.hSprite = slot.hTransOut;
+    image.graphicInfo = old_graphic;
+    slot.hTransOut = 0;
+    slot.bTransQueued = 0;
+    return 0;
+  }
   image.hSprite = sprite;
   slot.hTransIn = sprite;
   image_keep_file(image, file, load, name);

@@ -81,16 +81,23 @@ void release(HoleWindState& h) {
   h.counter = 0;
 }
 
+// Radius, centre and their squares come from script values of any size: they are taken in 64
+// bits, and the walk covers only the part of the circle's square that lies in the picture.
 void clear_hole(HoleWindState& h, LockedPixels& lock) {
-  const int32_t r = static_cast<int32_t>(h.radius);
-  const int32_t r2 = static_cast<int32_t>(h.radius * h.radius);
-  const int32_t cx = static_cast<int32_t>(h.cx), cy = static_cast<int32_t>(h.cy);
-  for (int32_t dy = -r; dy <= r; ++dy) {
-    for (int32_t dx = -r; dx <= r; ++dx) {
-      if (dx * dx + dy * dy > r2) continue;
-      const int32_t x = cx + dx, y = cy + dy;
-      if (!lock.inside(x, y)) continue;
-      if ((saved_at(h, x, y) >> 24) > 0) lock.at(x, y) &= 0x00FFFFFFu;
+  const int64_t r = static_cast<int64_t>(h.radius);
+  const uint64_t r2 = static_cast<uint64_t>(h.radius * h.radius);
+  const int64_t cx = static_cast<int64_t>(h.cx), cy = static_cast<int64_t>(h.cy);
+  const int64_t top = std::max<int64_t>(cy - r, 0);
+  const int64_t bottom = std::min<int64_t>(cy + r, int64_t{lock.h()} - 1);
+  const int64_t left = std::max<int64_t>(cx - r, 0);
+  const int64_t right = std::min<int64_t>(cx + r, int64_t{lock.w()} - 1);
+  for (int64_t y = top; y <= bottom; ++y) {
+    const int64_t dy = y - cy;
+    for (int64_t x = left; x <= right; ++x) {
+      const int64_t dx = x - cx;
+      if (static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy) > r2) continue;
+      const int32_t px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+      if ((saved_at(h, px, py) >> 24) > 0) lock.at(px, py) &= 0x00FFFFFFu;
     }
   }
 }

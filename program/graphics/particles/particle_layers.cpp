@@ -11,6 +11,7 @@
 #include "engine/vm_services.h"
 #include "graphics/layers/layer_args.h"
 #include "graphics/particles/particles.h"
+#include "platform/test_seams_seed.h"
 
 namespace particles {
 namespace {
@@ -56,8 +57,12 @@ struct ParticleLayer {
 std::vector<ParticleLayer> g_layers(1);
 
 std::mt19937& generator() {
-  // Seeded once, on first use, from the system's random source.
-  static std::mt19937 mt{std::random_device{}()};
+  // Seeded once, on first use, from the system's random source, or from the seed seam's number
+  // so that a test's runs repeat.
+  static std::mt19937 mt{[] {
+    uint32_t seed = 0;
+    return platform::random_seed_seam(&seed) ? seed : std::random_device{}();
+  }()};
   return mt;
 }
 float uniform(float a, float b) {
@@ -141,20 +146,22 @@ void update_point(ParticlePoint& pt, const ParticleLayer& p, float t, float prog
     if (!go) return;
     release_point(pt, p, t, u, v);
   }
-  // Only x follows the flight; y and z stay at the origin in both phases.
-  pt.y = pt.oy;
-  pt.z = pt.oz;
+  // The point flies along all three axes toward its target and back.
   if (!finished) {
     const float flown = t - pt.releaseTime;
     // A point released at or after the end time has no flight: it is where it flies to.
     const float q = pt.flightTime > 0.0f ? clamp01(flown / pt.flightTime) : 1.0f;
     pt.x = pt.ox + (pt.tx - pt.ox) * q;
+    pt.y = pt.oy + (pt.ty - pt.oy) * q;
+    pt.z = pt.oz + (pt.tz - pt.oz) * q;
     float a = 1.0f;
     if (flown > pt.flightTime - 0.1f) a = clamp01((pt.flightTime - flown) / 0.1f);
     pt.alpha = static_cast<uint8_t>(static_cast<float>(pt.sourceAlpha) * a);
   } else {
     const float q = p.back > 0.0f ? clamp01((t - p.end) / p.back) : 1.0f;
     pt.x = pt.tx + (pt.ox - pt.tx) * q;
+    pt.y = pt.ty + (pt.oy - pt.ty) * q;
+    pt.z = pt.tz + (pt.oz - pt.tz) * q;
     pt.alpha = static_cast<uint8_t>(static_cast<float>(pt.sourceAlpha) * q);
   }
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "Orv/core_record.h"
 #include "orv/orv.h"
+#include "platform/test_seams_seed.h"
 
 namespace {
 
@@ -84,6 +86,26 @@ TEST_F(RandomTableTest, SizesThatCannotIndexATableAreHandled) {
   EXPECT_FALSE(random_table_create(0x40000001u, false));  // 4 x count overflows 32 bits
   EXPECT_FALSE(random_table_create(0xFFFFFFFFu, false));
   EXPECT_EQ(OrvGetAllocCount(), before);
+}
+
+// The seed seam: the table, and every value after it, starts from the number in
+// VELMORA_RANDOM_SEED instead of the clock; a value that is no whole decimal number is ignored.
+TEST_F(RandomTableTest, TheSeedSeamMakesTheTableRepeat) {
+  ASSERT_EQ(setenv("VELMORA_RANDOM_SEED", "1", 1), 0);
+  ASSERT_TRUE(random_table_create(3, false));
+  EXPECT_EQ(deal(3), (std::vector<int32_t>{41, 18467, 6334}));
+  EXPECT_EQ(OrvRandom(), 26500) << "the generator goes on from the table's last value";
+  ASSERT_EQ(setenv("VELMORA_RANDOM_SEED", "4294967295", 1), 0);
+  ASSERT_TRUE(random_table_create(1, false));
+  const uint32_t x = 0xFFFFFFFFu * 214013u + 2531011u;
+  EXPECT_EQ(OrvRandomEx(), static_cast<int32_t>((x >> 16) & 0x7FFF));
+  uint32_t seed = 0;
+  for (const char* text : {"", "12a", "4294967296", "-1", " 7"}) {
+    ASSERT_EQ(setenv("VELMORA_RANDOM_SEED", text, 1), 0);
+    EXPECT_FALSE(platform::random_seed_seam(&seed)) << "\"" << text << "\" is no seed";
+  }
+  unsetenv("VELMORA_RANDOM_SEED");
+  EXPECT_FALSE(platform::random_seed_seam(&seed));
 }
 
 }  // namespace

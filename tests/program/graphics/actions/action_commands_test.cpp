@@ -9,13 +9,15 @@ namespace {
 
 using ActionCommandsTest = ActionsTest;
 
+// Refusals report success to the interpreter (no internal-error line): their own key-0 line
+// says what was wrong.
 TEST_F(ActionCommandsTest, RefusedLinesAndFullLinesTakeTheirArgumentsAndAddNothing) {
-  EXPECT_EQ(call(kStraight, {60, 1, 2, 3, 4, 5}), 0u);
+  EXPECT_EQ(call(kStraight, {60, 1, 2, 3, 4, 5}), 1u);
   EXPECT_TRUE(logged(0, "action line over [60]"));
-  EXPECT_EQ(call(kStraight, {0xFFFFFFFF, 1, 2, 3, 4, 5}), 0u);
-  EXPECT_EQ(call(kStraightDecele, {60, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 0u);
+  EXPECT_EQ(call(kStraight, {0xFFFFFFFF, 1, 2, 3, 4, 5}), 1u);
+  EXPECT_EQ(call(kStraightDecele, {60, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 1u);
   for (int i = 0; i < 120; ++i) call(kWait, {7, 10});
-  EXPECT_EQ(call(kWait, {7, 10}), 0u);
+  EXPECT_EQ(call(kWait, {7, 10}), 1u);
   EXPECT_TRUE(logged(0, "action section over [120]"));
   EXPECT_EQ(engine::action_lines[0][7].nSections, 120u);
 }
@@ -65,10 +67,10 @@ TEST_F(ActionCommandsTest, RandomWaitsStayInTheirRange) {
 
 TEST_F(ActionCommandsTest, SlotArgumentsAndTheActiveSlot) {
   vm().dwResultReg = 3;
-  EXPECT_EQ(call(kSetActive, {0xFFFFFFFF}), 0u);
+  EXPECT_EQ(call(kSetActive, {0xFFFFFFFF}), 1u);
   EXPECT_TRUE(logged(0, "action count over [-1][old=0]"));
   vm().reg[3] = 99;
-  EXPECT_EQ(call(kSetActive, {16}), 0u);
+  EXPECT_EQ(call(kSetActive, {16}), 1u);
   EXPECT_EQ(vm().reg[3], 99u) << "a refusal leaves the result alone";
   call(kSetActive, {4});
   EXPECT_EQ(vm().reg[3], 0u) << "the previous active slot";
@@ -87,9 +89,9 @@ TEST_F(ActionCommandsTest, SlotArgumentsAndTheActiveSlot) {
   call(kIsRun, {16});
   EXPECT_EQ(vm().reg[3], 0u);
   EXPECT_TRUE(logged(0, "is_action_run [16]"));
-  EXPECT_EQ(call(kRun, {16, 0}), 0u);
+  EXPECT_EQ(call(kRun, {16, 0}), 1u);
   EXPECT_TRUE(logged(0, "action_run count over [16]"));
-  EXPECT_EQ(call(kClear, {20}), 0u);
+  EXPECT_EQ(call(kClear, {20}), 1u);
   EXPECT_TRUE(logged(0, "action_clear count over [20]"));
 }
 

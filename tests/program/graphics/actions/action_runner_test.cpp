@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "program/graphics/actions/actions_fixture.h"
+#include "save/save_blocks.h"
+#include "shared/byte_codec.h"
 
 namespace actionstest {
 namespace {
@@ -128,6 +130,34 @@ TEST_F(ActionRunnerTest, SyncRunParksTheScriptUntilTheSlotEnds) {
   EXPECT_EQ(vm().runner.dwPointCount, 0u);
   EXPECT_FALSE(slot(0).bRunning);
   EXPECT_EQ(vm().runner.bYield, 1u);
+}
+
+// A sync slot that holds no point of its own pops none at its end: not when its push found
+// the point stack full, and not when it came back from a save (a load starts with no points).
+TEST_F(ActionRunnerTest, ASyncSlotPopsOnlyThePointItPushed) {
+  for (uint32_t pc = 1; pc <= 32; ++pc) {
+    vm().runner.dwPc = pc * 4;
+    engine::script_point_push(vm());
+  }
+  call(kSyncRun, {0, 0});
+  EXPECT_TRUE(logged(0, "script point push stack over"));
+  EXPECT_EQ(vm().runner.dwPointCount, 32u) << "the other waiters keep their points";
+  while (vm().runner.dwPointCount > 1) engine::script_point_pop(vm());
+
+  call(kWait, {0, 100});
+  call(kSyncRun, {0, 100});
+  EXPECT_EQ(vm().runner.dwPointCount, 2u);
+  std::vector<uint8_t> bytes;
+  codec::ByteWriter out(&bytes);
+  save::action_save_write(vm(), out);
+  actions::action_uninit_all(vm());
+  EXPECT_EQ(vm().runner.dwPointCount, 1u);
+  codec::ByteReader in(bytes.data(), bytes.size());
+  save::action_save_read(vm(), in, save::LoadMode{});
+  ASSERT_TRUE(slot(0).bRunning);
+  frame(1100);
+  EXPECT_FALSE(slot(0).bRunning);
+  EXPECT_EQ(vm().runner.dwPointCount, 1u) << "the restored slot pushed nothing";
 }
 
 TEST_F(ActionRunnerTest, ReservedClearEndsMarkedSlotsAndAButtonClickTheActiveOneToo) {

@@ -86,6 +86,11 @@ TEST(Easing, EaseWindowPlaysAStretchOfTheCurve) {
   // An empty window holds the value at its start and never divides by zero.
   EXPECT_EQ(action_ease_time(22, 0, 1000, 500, 500), 0.25f);
   EXPECT_EQ(action_ease_time(22, 1000, 1000, 500, 500), 0.25f);
+  // A narrow window of a long section starts where its window does: 10 s over 900..901 is a
+  // whole curve of 10,000,000 ms, entered at 9,000,000 (D x s needs more than 32 bits).
+  EXPECT_NEAR(action_ease_time(16, 0, 10000, 900, 901), 0.9f, 1e-6f);
+  EXPECT_NEAR(action_ease_time(16, 10000, 10000, 900, 901), 0.901f, 1e-6f);
+  EXPECT_NEAR(action_ease_time(22, 5000, 10000, 900, 901), 0.9005f * 0.9005f, 2e-6f);
   // A one-per-mille window over a long time saturates instead of overflowing.
   EXPECT_TRUE(std::isfinite(action_ease_time(16, 10, 0xFFFFFFF0u, 0, 1)));
 }

@@ -246,11 +246,13 @@ TEST_F(AnimPlayerTest, BrokenFilesEndOrAreRefused) {
     ASSERT_EQ(animations::anim_load(vm(), name, &img), 1u) << name;
     animations::AnimSlot& slot = animations::anim_slots[img.dwAnimeNo - 1];
     AdvAnimStart(vm(), img.dwAnimeNo);
-    if (std::string(name) == "SPIN") {
-      EXPECT_EQ(img.animSet.pos.x, 256) << "a step ends after 256 jumps";
-      EXPECT_EQ(animations::anim_step(vm(), slot), 1u);
-    } else if (std::string(name) == "SPAM") {
-      EXPECT_EQ(img.animSet.pos.x, 114) << "1,024 ops of nine-op loops: 114 moves, 113 jumps";
+    if (std::string(name) == "SPIN" || std::string(name) == "SPAM") {
+      // A loop that never waits ends, instead of running again every frame.
+      EXPECT_EQ(img.animSet.pos.x, std::string(name) == "SPIN" ? 256 : 114)
+          << name << ": 256 jumps, or 1,024 ops of nine-op loops (114 moves, 113 jumps)";
+      EXPECT_TRUE(
+          logged(0, "*** ERROR anim loop without a wait in [" + std::string(name) + ".ani]"));
+      EXPECT_EQ(animations::anim_step(vm(), slot), 0u) << name;
     } else {
       EXPECT_EQ(img.animSet.pos.x, 1) << name;
       EXPECT_EQ(animations::anim_step(vm(), slot), 0u) << name << ": an ended program stays ended";
@@ -259,6 +261,25 @@ TEST_F(AnimPlayerTest, BrokenFilesEndOrAreRefused) {
     layers::layer_release_now(vm(), vm().layers[1]);
     EXPECT_EQ(slot.dwUsed, 0u) << "the picture's release ends its animation";
   }
+  EXPECT_TRUE(logged(0, "*** ERROR anim op at 13 runs into the end of [CUT.ani]"));
+}
+
+// A loop of a long move and a jump starts a track on every pass: it ends with its line, and
+// the tracks it started go with it, instead of piling up frame after frame.
+TEST_F(AnimPlayerTest, ALoopWithoutAWaitEndsAndFreesItsTracks) {
+  AniBytes loop;
+  loop.op(0, {10, 0, 0, 100000});
+  loop.op(10, {0});
+  write("LOOP", loop.file(0, {0}));
+  layers::ImageRecord& image = started("LOOP");
+  const uint32_t no = image.dwAnimeNo;
+  ASSERT_NE(no, 0u);
+  frame(10016);
+  EXPECT_EQ(animations::IsAnim(no), 0u) << "the slot is free again";
+  EXPECT_EQ(image.dwAnimeNo, 0u);
+  EXPECT_TRUE(logged(0, "*** ERROR anim loop without a wait in [LOOP.ani]"));
+  frame(10032);
+  EXPECT_EQ(image.frame.animPos.x, 0) << "no track is left running";
 }
 
 TEST_F(AnimPlayerTest, SlotNumbersAreCheckedAndTheLastFreeSlotIsTheLimit) {

@@ -1,7 +1,11 @@
 // The screen effects as assembled scripts, stepped frame by frame through the machine's job
 // updates with the frame time, the random numbers and the sprite calls faked.
 #include "graphics/effects/screen_effects.h"
+#include "engine/frame_procedure.h"
+#include "engine/interpreter.h"
 #include "program/graphics/layers/layers_fixture.h"
+#include "save/save_blocks.h"
+#include "shared/byte_codec.h"
 
 namespace effectstest {
 namespace {
@@ -112,6 +116,25 @@ TEST_F(ScreenEffectsTest, FlushShowsTheColourAndIsOffWhileEffectsAreOff) {
   EXPECT_TRUE(logged(10, "flush off"));
 }
 
+// effect_stop gives a flush's point back early; when the flush ends later the top point
+// belongs to another waiter and stays.
+TEST_F(ScreenEffectsTest, AFlushEndingAfterEffectStopPopsNoOtherPoint) {
+  load("  call flush(255, 255, 255, 200)\n  mov r1, 7\n");
+  run();
+  EXPECT_EQ(vm().runner.dwPointCount, 1u);
+  constexpr uint32_t kEffectStop = 0x100000;
+  command(kEffectStop, {1, 0});
+  EXPECT_EQ(vm().runner.dwPointCount, 0u);
+  EXPECT_EQ(vm().screenEffects.dwSyncBits, 0u);
+  vm().runner.dwPc = 64;
+  engine::script_point_push(vm());  // another waiter, a line of text say
+  g_now = 5200;
+  engine::script_update(vm());
+  EXPECT_EQ(vm().screenEffects.dwActiveJobs, 0u) << "the flush ended";
+  EXPECT_EQ(vm().runner.dwPointCount, 1u);
+  EXPECT_FALSE(logged(0, "script point pop stack none"));
+}
+
 TEST_F(ScreenEffectsTest, SnowClampsItsArgumentsAndMovesOnlyCountFlakes) {
   fake().files = {{"FLAKE.png", {48, 16}}};
   load("  call snow(file\"FLAKE\", 0, 0, 300)\n");
@@ -141,6 +164,34 @@ TEST_F(ScreenEffectsTest, SnowClampsItsArgumentsAndMovesOnlyCountFlakes) {
   live = 0;
   for (const auto& [id, s] : fake().sprites) live += !s.released;
   EXPECT_EQ(live, 0u);
+}
+
+// Keep holds on to the falls the records have; records without one (a first start, or the
+// start a load makes after the reset emptied them) get theirs, so no flake stays at (0, 0).
+TEST_F(ScreenEffectsTest, KeepLaysOutRecordsThatHoldNoFlakeYet) {
+  fake().files = {{"FLAKE.png", {48, 16}}, {"PETAL.png", {80, 40}}};
+  orv.OrvSpriteCopy = [](OrvHandle, OrvHandle, const OrvRect*, const OrvRect* dst,
+                         int32_t) -> OrvHandle {
+    return layerstest::g_fake->add("petal", dst->right, dst->bottom);
+  };
+  load("  call snow(file\"FLAKE\", 1, 20, 4)\n  call sakura(file\"PETAL\", 1, 20, 4)\n");
+  run();
+  engine::ScreenEffectState& fx = vm().screenEffects;
+  const engine::SnowFlake& flake = fx.flakes[3];
+  const engine::SnowFlake& petal = fx.petals[3].fall;
+  for (const engine::SnowFlake* f : {&flake, &petal}) {
+    EXPECT_NE(f->dwFallTime, 0u);
+    EXPECT_LT(f->nStartY, 0) << "above the screen";
+    EXPECT_EQ(f->nTargetX - f->nStartX, 20);
+  }
+  EXPECT_EQ(fake().at(flake.hSprite)->y, static_cast<float>(flake.nStartY));
+  // Started again with keep while they fall: every record goes on with its own fall.
+  const int32_t start_x = flake.nStartX, petal_x = petal.nStartX;
+  g_random = 1000;
+  load("  call snow(file\"FLAKE\", 1, 20, 4)\n  call sakura(file\"PETAL\", 1, 20, 4)\n");
+  run();
+  EXPECT_EQ(flake.nStartX, start_x);
+  EXPECT_EQ(petal.nStartX, petal_x);
 }
 
 TEST_F(ScreenEffectsTest, ASnowSheetThatCannotLoadLeavesNoFlakes) {
@@ -182,6 +233,58 @@ TEST_F(ScreenEffectsTest, PetalsTakeThreeScalesAndCycleTheirCells) {
   effects::effect_sakura_update(vm());
   EXPECT_EQ(cells, (std::vector<std::string>{"1,0", "1,0"})) << "only the first two petals";
   EXPECT_EQ(fx.petals[2].wCell, 0u);
+}
+
+// A second raster while one runs: the platform refuses to start a full-screen effect over a
+// running one, so the running one is released first and the screen shows what is saved.
+TEST_F(ScreenEffectsTest, ASecondRasterReplacesTheRunningOne) {
+  static bool running;
+  static std::vector<std::string> fx_calls;
+  running = false;
+  fx_calls.clear();
+  orv.OrvSetFxEffect = [](const void*, uint32_t, int32_t command, uint32_t duration,
+                          const void*) -> int32_t {
+    if (command == 1 && running) return 0;
+    running = running || command == 1;
+    fx_calls.push_back("set " + std::to_string(command) + " " + std::to_string(duration));
+    return 1;
+  };
+  orv.OrvReleaseFxEffect = [](const void*, uint32_t) -> int32_t {
+    running = false;
+    fx_calls.push_back("release");
+    return 1;
+  };
+  load("  call raster(3, 50, 20, 1000)\n  call raster(4, 10, 5, 700)\n");
+  run();
+  run();
+  EXPECT_EQ(fx_calls, (std::vector<std::string>{"set 1 1000", "release", "set 1 700"}));
+  EXPECT_EQ(vm().screenEffects.rasterArgs[0], 4u);
+  effects::screen_effects_release(vm());
+  EXPECT_FALSE(running);
+}
+
+// A timed shake stored in a save, loaded while screen effects are off: its command refuses it,
+// and the load keeps it off, so that no later save carries a shake that never runs.
+TEST_F(ScreenEffectsTest, ATimedShakeRefusedAtALoadIsNotKept) {
+  engine::ScreenEffectState& fx = vm().screenEffects;
+  fx.dwShakeState = engine::kEffectRunning;
+  const uint32_t shake[4] = {2, 8, 1000, 0};
+  std::copy(shake, shake + 4, fx.shakeArgs);
+  std::vector<uint8_t> bytes;
+  codec::ByteWriter out(&bytes);
+  save::screen_effect_save_write(vm(), out);
+  ASSERT_EQ(bytes.size(), 20u);
+  fx = engine::ScreenEffectState{};
+  g_enabled = 0;
+  codec::ByteReader in(bytes.data(), bytes.size());
+  save::screen_effect_save_read(vm(), in, save::LoadMode{});
+  EXPECT_TRUE(logged(10, "shake off"));
+  EXPECT_EQ(fx.dwShakeState, engine::kEffectOff);
+  EXPECT_EQ(fx.dwActiveJobs, 0u);
+  std::vector<uint8_t> again;
+  codec::ByteWriter out2(&again);
+  save::screen_effect_save_write(vm(), out2);
+  EXPECT_EQ(again, (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
 }  // namespace

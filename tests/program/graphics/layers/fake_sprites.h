@@ -108,6 +108,7 @@ class ScopedFakeSprites {
       info->scale_x = f->sx;
       info->scale_y = f->sy;
       info->color = f->color;
+      info->visible = f->visible;
       return 1;
     };
     orv.OrvSpriteGetWidth = [](OrvHandle s) -> int32_t {

@@ -85,7 +85,9 @@ TEST_F(ImageOpsTest, RecordReadsTheStoredBytes) {
   EXPECT_EQ(std::memcmp(slot.graphChild[2], bytes, sizeof bytes), 0);
 }
 
-TEST_F(ImageOpsTest, RecordingOrsTheModeAndWritesTheFieldsThenRuns) {
+// A second operation on a slot replaces the first (a box blur over a copy stays a box blur);
+// a child link in the slot stays.
+TEST_F(ImageOpsTest, RecordingReplacesTheModeKeepsTheLinkAndWritesTheFieldsThenRuns) {
   picture(1);
   picture(2);
   GraphChild held{};
@@ -100,8 +102,8 @@ TEST_F(ImageOpsTest, RecordingOrsTheModeAndWritesTheFieldsThenRuns) {
       "  call sp_gaussianblur(1, 2, 6, 2)\n");
   run();
   const GraphChild a = record(1, 0), b = record(1, 1), c = record(1, 2);
-  EXPECT_EQ(a.dwMode, 5u) << "1 | 5";
-  EXPECT_EQ(b.dwMode, layers::kChildLink | 7u) << "2 | 5, replayed as delete-no-alpha";
+  EXPECT_EQ(a.dwMode, 5u) << "the box blur replaces the file mix";
+  EXPECT_EQ(b.dwMode, layers::kChildLink | 5u) << "the box blur replaces the copy, the link stays";
   EXPECT_EQ(a.lX, 1);
   EXPECT_EQ(a.dwSource, 2u);
   EXPECT_EQ(a.lY, 3);

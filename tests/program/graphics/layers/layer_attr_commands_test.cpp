@@ -220,5 +220,49 @@ TEST_F(LayerAttrTest, QuestionsAboutPicturesFilesAndUserValues) {
   EXPECT_TRUE(logged(10, "set_aspect_position_type 23, 3"));
 }
 
+// Arguments that a command cannot use are refused with a key-0 line, as the others are: a
+// getter answers -1, a setter changes nothing.
+TEST_F(LayerAttrTest, BadTypesAxesAndMissingSpritesAreSaidOutLoud) {
+  layers::ImageRecord& im = picture(7, 64, 32);
+  im.base.dwAspectType = 2;
+  im.base.rot = {1, 2, 3};
+  layers::ImageRecord& loading = picture(9, 64, 32);
+  loading.hSprite = 0;
+  load(
+      "  call set_aspect_position_type(7, 5)\n"
+      "  call sp_get_rotate(7, 3) -> r1\n"
+      "  call sp_get_width(9) -> r2\n"
+      "  call sp_get_height(12) -> r3\n"
+      "  call sp_get_rotate(7, 1) -> r4\n");
+  run();
+  EXPECT_EQ(im.base.dwAspectType, 2u);
+  EXPECT_TRUE(logged(0, "set_aspect_position_type : type 5 is outside 0-4"));
+  EXPECT_EQ(reg(1), 0xFFFFFFFFu);
+  EXPECT_TRUE(logged(0, "sp_get_rotate : axis 3 is outside 0-2"));
+  EXPECT_EQ(reg(2), 0xFFFFFFFFu);
+  EXPECT_TRUE(logged(0, "not sprite : sp_get_width 9"));
+  EXPECT_EQ(reg(3), 0xFFFFFFFFu);
+  EXPECT_TRUE(logged(0, "not image : sp_get_height 12"));
+  EXPECT_EQ(reg(4), 2u);
+}
+
+// A string slot past 15 names no slot: the name goes nowhere, and the text a bad slot number
+// reads is a scratch slot of full size, which no writer can run past.
+TEST_F(LayerAttrTest, FileNameIntoASlotPastFifteenIsRefused) {
+  layers::ImageRecord& im = picture(7, 64, 32);
+  im.lFileNo = 0x10000003;
+  std::memcpy(im.szFileName, "CH01_LONG_NAME_OF_THIRTY_ONE_BY", 32);
+  constexpr uint32_t kGetFilename = 0x030008;
+  EXPECT_EQ(command(kGetFilename, {7, 0x10000010}), 1u);
+  EXPECT_EQ(reg(0), 0x10000003u) << "the answer is still the file number";
+  command(kGetFilename, {7, 0x1FFFFFFF});
+  EXPECT_TRUE(logged(0, "get_filename : string 16 is outside 0-15"));
+  EXPECT_TRUE(logged(0, "get_filename : string 268435455 is outside 0-15"));
+  char* scratch = engine::AdvGetVarString(vm(), 16);
+  EXPECT_STREQ(scratch, "");
+  std::memset(scratch, 'x', engine::kVarStringBytes - 1);
+  EXPECT_STREQ(engine::AdvGetVarString(vm(), 40), "") << "emptied for every bad number";
+}
+
 }  // namespace
 }  // namespace layerstest

@@ -2,6 +2,8 @@
 // starts, and the plain change while skipping.
 #include <gtest/gtest.h>
 
+#include "graphic_dat/graphic_dat_writer.h"
+#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/layer_slots.h"
 #include "program/graphics/layers/fake_layer_ops.h"
 #include "program/graphics/layers/layers_fixture.h"
@@ -79,6 +81,39 @@ TEST_F(LayerTransitionsTest, SecondPreparationGivesBackTheFirstKeptPicture) {
       "  call run(0, 0, 0)\n");
   run();
   EXPECT_EQ(fake().at(first), nullptr);
+}
+
+// A new picture that cannot be loaded: the layer keeps its own picture and record as they were,
+// so that it still moves, goes with the next clear and is saved with its sprite.
+TEST_F(LayerTransitionsTest, AFailedLoadLeavesTheOldPictureInPlace) {
+  layers::GraphicInfo record{};
+  std::memcpy(record.name, "CH03", 4);
+  std::memcpy(record.loadName, "GONE", 4);
+  record.flags = 0x80000;
+  record.color = 0x80FF0000u;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(graphicdat::build({record}, false, &bytes, &error)) << error;
+  ASSERT_TRUE(layers::graphic_dat.load(bytes, &error)) << error;
+  const uint32_t old_sprite = show_first();
+  const layers::GraphicInfo before = image(2)->graphicInfo;
+  for (const char* name : {"CH09", "CH03"}) {
+    load(std::string("  call sp_set_transition(file\"") + name + "\", 2, 1, 500) -> r1\n");
+    run();
+    const engine::LayerSlot& slot = vm().layers[2];
+    EXPECT_EQ(image(2)->hSprite, old_sprite) << name;
+    EXPECT_EQ(std::memcmp(&image(2)->graphicInfo, &before, sizeof before), 0) << name;
+    EXPECT_EQ(slot.hTransOut, 0u) << name;
+    EXPECT_EQ(slot.bTransQueued, 0u) << name;
+    EXPECT_EQ(slot.dwTransState, 0u) << name;
+  }
+  EXPECT_TRUE(logged(0, "sprite load error [GONE]"));
+  load(
+      "  call sp_set_pos_ex(2, 40, 60, 0)\n  call run_no_wait\n  call sp_cls(2)\n  call "
+      "run(0,0,0)\n");
+  run();
+  EXPECT_EQ(fake().at(old_sprite), nullptr) << "the clear takes the picture with it";
+  layers::graphic_dat.clear();
 }
 
 TEST_F(LayerTransitionsTest, FadeOutClearsTheLayerWhenItEnds) {

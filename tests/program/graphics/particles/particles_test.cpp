@@ -73,6 +73,28 @@ TEST_F(ParticlesTest, HoleWindClearsAGrowingHoleAndEndsAfterItsDuration) {
   EXPECT_TRUE(logged(0, "*** ERROR sp_hole_wind_init NOT layer 3"));
 }
 
+// Radii far beyond the picture (past 46,340 their square leaves 32 bits) clear what lies in
+// the circle, and the walk covers only the picture, whatever the radius.
+TEST_F(ParticlesTest, HoleWindWithAHugeRadiusClearsOnlyWhatTheCircleCovers) {
+  struct Case {
+    const char* args;  // centre x, centre y, radius
+    uint32_t cleared_alpha_at_0_0, cleared_alpha_at_7_7;
+  } cases[] = {
+      {"4, 4, 50000", 0, 0},
+      {"-100000, 0, 100003", 0, 0xFF},  // reaches x 3 on row 0, not the far corner
+      {"4, 4, 268435455", 0, 0},
+      {"4, 4, -70000", 0xFF, 0xFF},  // a negative radius clears nothing
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t>& px = picture(1, 8, 8, 0xFF000000);
+    load(std::string("  call sp_hole_wind_init(1, ") + c.args + ", 0, 0)\n" +
+         "  call sp_hole_wind_update(10)\n  call sp_hole_wind_release\n");
+    run();
+    EXPECT_EQ(px[0] >> 24, c.cleared_alpha_at_0_0) << c.args;
+    EXPECT_EQ(px[63] >> 24, c.cleared_alpha_at_7_7) << c.args;
+  }
+}
+
 TEST_F(ParticlesTest, ParticleLayerReleasesByTheEmitMapAndComesHome) {
   std::vector<uint32_t>& target = picture(0, 2, 1, 0xFF102030);
   std::vector<uint32_t>& emit = picture(1, 2, 1, 0xFF000000);
@@ -98,6 +120,30 @@ TEST_F(ParticlesTest, ParticleLayerReleasesByTheEmitMapAndComesHome) {
             1u);
   EXPECT_EQ(target[0], 0xFF102030u) << "home again at full alpha";
   EXPECT_EQ(target[1], 0xFF102030u);
+}
+
+// A force map pointing down moves a released point down as well as across: y (and z, drawn as
+// half its value in both directions) follow the flight as x does.
+TEST_F(ParticlesTest, ParticlesFlyInYAsWellAsX) {
+  std::vector<uint32_t>& target = picture(0, 256, 256, 0);
+  target[10 * 256 + 10] = 0xFFFFFFFF;
+  picture(1, 256, 256, 0xFF0000FF);  // emit: blue 255, released at once
+  picture(2, 256, 256, 0xFF80C080);  // force: green 0xC0 pushes down by 61 to 141 pixels
+  load(
+      "  call sp_particle_target_init(0, 0, 0, 0, 256, 256)\n"
+      "  call sp_particle_emit_init(0, 1)\n"
+      "  call sp_particle_force_init(0, 2)\n"
+      "  call sp_particle_layer_init(0, 100, 5000, 0, 0)\n"
+      "  call sp_particle_layer_update(0, 0, 0)\n"
+      "  call sp_particle_layer_update(0, 0, 500)\n");
+  run();
+  // The flight takes 1 to 5 s, so at 500 ms the point is 10 to 50 % of the way: at least 4
+  // rows down (61 down less half of at most 40 toward the viewer, times 0.1).
+  size_t below = 0;
+  for (int32_t y = 12; y < 256; ++y) {
+    for (int32_t x = 0; x < 256; ++x) below += target[size_t(y) * 256 + size_t(x)] != 0;
+  }
+  EXPECT_EQ(below, 1u);
 }
 
 }  // namespace

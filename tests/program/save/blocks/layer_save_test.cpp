@@ -248,10 +248,16 @@ TEST_F(LayerSaveTest, TheCheckRefusesCutsAndValuesOutOfRange) {
   const Bytes b = layer_fixture();
   const size_t rec1 = 128 + 4 + 4;  // layer 1's sprite info
   const size_t items = rec1 + kRecord;
+  const size_t base = rec1 + 372;  // layer 1's BaseTransform
+  constexpr uint32_t kNaN = 0x7FC00000u, kInfinity = 0x7F800000u;
   expect_breaks_refused(save::layer_save_check, b,
                         {{0, 128, "face layer"},
                          {rec1 + 28, 16385, "layer sprite size"},
                          {rec1 + 32, static_cast<uint32_t>(-5), "layer sprite size"},
+                         {rec1 + 8, kNaN, "layer sprite position"},
+                         {rec1 + 56, kInfinity, "layer sprite scale"},
+                         {base + 68, kNaN, "layer scale"},
+                         {base + 104, kInfinity | 0x80000000u, "layer position"},
                          {items, 0x10000000u, "layer text count"},
                          {items + 4 + 32, 261, "layer text length"}});
   // A text length that runs past the block is an early end.
