@@ -103,7 +103,11 @@ void clear_hole(HoleWindState& h, LockedPixels& lock) {
 }
 
 void spawn(HoleWindState& h) {
-  const int32_t attempts = static_cast<int32_t>(h.strength * 5.0f);
+  // A script's strength reaches here unchecked: a huge one would overflow the count and spawn
+  // without end in one frame. Sixty-five thousand attempts a frame are far more than a picture
+  // shows.
+  constexpr float kMostAttempts = 1 << 16;
+  const int32_t attempts = static_cast<int32_t>(std::clamp(h.strength * 5.0f, 0.0f, kMostAttempts));
   for (int32_t i = 1; i <= attempts; ++i) {
     const float hd = hash_sin(static_cast<float>(i + 1));
     if (hd < 0.0f) continue;
@@ -111,10 +115,14 @@ void spawn(HoleWindState& h) {
     const float angle = hash_sin(static_cast<float>(i)) * static_cast<float>(2.0 * kPi);
     const float ca = std::cos(angle), sa = std::sin(angle);
     const float px = h.cx + ca * distance, py = h.cy + sa * distance;
-    const int32_t ix = static_cast<int32_t>(px), iy = static_cast<int32_t>(py);
-    if (!(px > -1.0f && py > -1.0f) || ix >= h.width || iy >= h.height || ix < 0 || iy < 0) {
+    // Checked as floats before the conversion: a centre near the int range's ends gives points
+    // no int holds.
+    if (!(px > -1.0f && py > -1.0f && px < static_cast<float>(h.width) &&
+          py < static_cast<float>(h.height))) {
       continue;
     }
+    const int32_t ix = static_cast<int32_t>(px), iy = static_cast<int32_t>(py);
+    if (ix >= h.width || iy >= h.height || ix < 0 || iy < 0) continue;
     if ((saved_at(h, ix, iy) >> 24) < 16) continue;
     HoleWindParticle p{};
     p.number = h.counter++;

@@ -95,6 +95,34 @@ TEST_F(ParticlesTest, HoleWindWithAHugeRadiusClearsOnlyWhatTheCircleCovers) {
   }
 }
 
+// Values a script may give that no int holds once multiplied or moved: the sanitizer build
+// catches a conversion out of range, and a strength in the hundreds of millions must not spawn
+// for ever in one frame.
+TEST_F(ParticlesTest, HoleWindTakesStrengthsAndCentresAtTheEndsOfTheRange) {
+  struct Case {
+    int32_t cx, cy, strength;
+  } cases[] = {{4, 4, 2000000000},
+               {4, 4, 100000000},  // half a billion attempts a frame before the bound
+               {2147483000, 4, 10},
+               {-2147483000, -2147483000, 10},
+               {4, 4, -2000000000}};
+  for (const Case& c : cases) {
+    const std::vector<uint32_t>& px = picture(1, 8, 8, 0xFF000000);
+    // Values past the immediates' range travel in registers, made by a multiplication.
+    auto value = [](const char* reg, int32_t v) {
+      return std::string("  mov ") + reg + ", " + std::to_string(v / 1000) + "\n  mul " + reg +
+             ", 1000\n";
+    };
+    load(value("r1", c.cx) + value("r2", c.cy) + value("r3", c.strength) +
+         "  call sp_hole_wind_init(1, r1, r2, 3, r3, 1000)\n"
+         "  call sp_hole_wind_update(10)\n  call sp_hole_wind_update(20)\n"
+         "  call sp_hole_wind_release\n  mov r4, 7\n");
+    run();
+    EXPECT_EQ(vm().reg[4], 7u) << c.cx << " " << c.cy << " " << c.strength;
+    EXPECT_EQ(px.size(), 64u);
+  }
+}
+
 TEST_F(ParticlesTest, ParticleLayerReleasesByTheEmitMapAndComesHome) {
   std::vector<uint32_t>& target = picture(0, 2, 1, 0xFF102030);
   std::vector<uint32_t>& emit = picture(1, 2, 1, 0xFF000000);
