@@ -1,6 +1,6 @@
 // Loading a script: the script and table files copied in and the code pre-decoded
 // (script_files_load), for straight-line scripts of 10 thousand to 1 million instructions (a mix
-// of moves, arithmetic, comparisons, a forward jump and a command call every few lines), beside
+// of moves, arithmetic, comparisons, a forward jump and a command call in every six), beside
 // a plain copy of the same code bytes as the floor. Prints nanoseconds per instruction at each
 // size (median of five loads into one game state, as a game reloads its script), the
 // pre-decoding alone among them: the cost should grow with the script, not faster.
@@ -25,12 +25,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A straight-line script of about `count` instructions: every block of five is a move, an add,
-// a comparison, a jump over the next line when it holds and a command call.
+// A straight-line script of about `count` instructions: every block of six is a move, an add,
+// a comparison, a jump over the call when it holds, and the call with its argument's push.
 std::string straight_line(uint32_t count) {
   std::string s;
   s.reserve(count * 24);
-  for (uint32_t i = 0; i < count / 5; ++i) {
+  for (uint32_t i = 0; i < count / 6; ++i) {
     const std::string label = "l" + std::to_string(i);
     s += "  mov r2, r1\n  add r1, 3\n  ge r2, 1000\n  jz " + label +
          ", r2\n  call abs(r1) -> r3\n" + label + ":\n";

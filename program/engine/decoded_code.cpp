@@ -124,14 +124,15 @@ void decoded_code_build(VmContext& vm) {
   decoded_code_free(r);
   if (!r.pCode || r.dwCodeSize < r.dwBase + 4) return;
   const uint32_t count = r.dwCodeSize / 4;
-  // The table is 16 bytes a code word: for a large script tens of megabytes, which fresh small
+  // The table is 12 bytes a code word: for a large script tens of megabytes, which fresh small
   // pages would cost a fault each to touch (tens of microseconds in a virtual machine). Large
   // pages where the system grants them; the memory arrives zeroed, so only the entries that
-  // decode to something are written.
+  // decode to something are written, and most words (operands) are passed over by one test.
   auto* table = static_cast<DecodedOp*>(platform::frame_memory_alloc(table_bytes(count)));
   if (!table) return;  // the last entry: the end of the code
   // Entries by byte offset / 4; only offsets from dwBase can be fetched.
   for (uint32_t i = r.dwBase / 4; i < count; ++i) {
+    if ((word_at(r, i * 4) >> 16) != 1) continue;  // no operation word: op 0
     const DecodedOp d = decode_at(vm, i * 4);
     if (d.op) table[i] = d;
   }
