@@ -1,8 +1,9 @@
 // Saving and loading a full snapshot: the snapshot of a game state with a thumbnail
 // of 1.7 MB and a full backlog, written to its slot file (through a temporary file, flushed and
-// renamed), and loaded back (read, checked whole, reset and restored). The floor is a plain
-// write + fsync of the same bytes to a file. The aims: save within 1.5 times the floor, load
-// below it.
+// renamed), and loaded back (read, checked whole, reset and restored). The floor does what
+// makes a save crash-safe, and nothing else: the same bytes written to a temporary file,
+// fsync, renamed over the old file and the folder fsynced. The aims: save within 1.2 times
+// the floor, load below it.
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,25 +97,28 @@ int main() {
       }
     }));
     const std::vector<uint8_t> copy(s.lpSnapshot->begin(), s.lpSnapshot->begin() + bytes);
-    const std::string plain = folder + "/plain.dat";
+    const std::string plain = folder + "/plain.dat", plain_tmp = folder + "/plain.tmp";
     floor_ms.push_back(time_ms([&] {
-      const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int fd = ::open(plain_tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0 || ::write(fd, copy.data(), copy.size()) != static_cast<ssize_t>(copy.size()) ||
           ::fsync(fd) != 0) {
         std::abort();
       }
       ::close(fd);
+      const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+      if (::rename(plain_tmp.c_str(), plain.c_str()) != 0 || dir < 0 || ::fsync(dir) != 0) {
+        std::abort();
+      }
+      ::close(dir);
     }));
   }
   const double save = median(save_ms), load = median(load_ms), floor = median(floor_ms);
   std::printf("snapshot of %u bytes (thumbnail 660 x 660), median of %d rounds\n", bytes, kRounds);
-  std::printf("save (snapshot + slot file)        %8.3f ms  %.2fx the floor (aim <= 1.5)\n", save,
+  std::printf("save (snapshot + slot file)        %8.3f ms  %.2fx the floor (aim <= 1.2)\n", save,
               save / floor);
   std::printf("load (read, check, reset, restore) %8.3f ms  %.2fx the floor (aim < 1)\n", load,
               load / floor);
-  std::printf("floor (write + fsync)              %8.3f ms\n", floor);
-  // The rest of a save is the file: a temporary file, its fsync, the rename and the folder's
-  // fsync that makes the rename last.
+  std::printf("floor (write, fsync, rename, fsync of the folder) %8.3f ms\n", floor);
   std::printf("of the save, the snapshot itself   %8.3f ms\n", median(snap_ms));
   engine::vm_reset(vm);
   engine::return_stack_clear(vm);

@@ -1,7 +1,8 @@
 #include "engine/decoded_code.h"
 
 #include <cstring>
-#include <new>
+
+#include "platform/frame_memory.h"
 
 namespace engine {
 namespace {
@@ -85,37 +86,35 @@ DecodedOp decode_at(const VmContext& vm, uint32_t pc) {
     if (!simple_operand(word_at(r, pc + 4), &dst_imm, &dst) || dst_imm) return d;
     if (!simple_operand(word_at(r, pc + 8), &d.src_imm, &d.src)) return d;
     d.dst = static_cast<uint8_t>(dst);
-    d.next = pc + 12;
     d.slot = static_cast<uint8_t>(binary_slot(index) + d.src_imm);
   } else if (index == 0x09) {  // jmp
     if (!fits(1) || !simple_operand(word_at(r, pc + 4), &d.src_imm, &d.src)) return d;
     // A jump through a register finds its label when it runs.
     if (d.src_imm && !resolve_label(vm, d.src, &d.target)) return d;
-    d.next = pc + 8;
     d.slot = d.src_imm ? kSlotJmpImm : kSlotJmpReg;
   } else if (index == 0x0A) {  // jz
     if (!fits(2) || !simple_operand(word_at(r, pc + 8), &d.src_imm, &d.src)) return d;
     if (!resolve_label(vm, word_at(r, pc + 4), &d.target)) return d;
-    d.next = pc + 12;
     d.slot = d.src_imm ? kSlotJzImm : kSlotJzReg;
   } else if (index == 0x1F) {  // push
     if (!fits(1) || !simple_operand(word_at(r, pc + 4), &d.src_imm, &d.src)) return d;
-    d.next = pc + 8;
     d.slot = d.src_imm ? kSlotPushImm : kSlotPushReg;
   } else if (index == 0x17) {  // call: the id and the result register word, as they are
     if (!fits(2)) return d;
     d.src = word_at(r, pc + 4);
     d.target = word_at(r, pc + 8);
-    d.next = pc + 12;
     d.slot = kSlotCall;
   } else if (index == 0x16) {  // nop
-    d.next = pc + 4;
     d.slot = kSlotNop;
   } else {
     return d;
   }
   d.op = static_cast<uint8_t>(index);
   return d;
+}
+
+size_t table_bytes(uint32_t count) {
+  return (size_t{count} + 1) * sizeof(DecodedOp);
 }
 
 }  // namespace
@@ -125,16 +124,24 @@ void decoded_code_build(VmContext& vm) {
   decoded_code_free(r);
   if (!r.pCode || r.dwCodeSize < r.dwBase + 4) return;
   const uint32_t count = r.dwCodeSize / 4;
-  auto* table = new (std::nothrow) DecodedOp[count + 1]();  // the last: the end of the code
-  if (!table) return;
+  // The table is 12 bytes a code word: for a large script tens of megabytes, which fresh small
+  // pages would cost a fault each to touch (tens of microseconds in a virtual machine). Large
+  // pages where the system grants them; the memory arrives zeroed, so only the entries that
+  // decode to something are written, and most words (operands) are passed over by one test.
+  auto* table = static_cast<DecodedOp*>(platform::frame_memory_alloc(table_bytes(count)));
+  if (!table) return;  // the last entry: the end of the code
   // Entries by byte offset / 4; only offsets from dwBase can be fetched.
-  for (uint32_t i = r.dwBase / 4; i < count; ++i) table[i] = decode_at(vm, i * 4);
+  for (uint32_t i = r.dwBase / 4; i < count; ++i) {
+    if ((word_at(r, i * 4) >> 16) != 1) continue;  // no operation word: op 0
+    const DecodedOp d = decode_at(vm, i * 4);
+    if (d.op) table[i] = d;
+  }
   r.pDecoded = table;
   r.dwDecodedCount = count;
 }
 
 void decoded_code_free(ScriptRunner& r) {
-  delete[] r.pDecoded;
+  if (r.pDecoded) platform::frame_memory_free(r.pDecoded, table_bytes(r.dwDecodedCount));
   r.pDecoded = nullptr;
   r.dwDecodedCount = 0;
 }

@@ -46,9 +46,24 @@ struct DecodedOp {
   uint32_t src;     // source register or immediate; the operand of jmp; the condition of jz
   uint32_t target;  // jz, and jmp with an immediate: the label's pc, resolved at load; always
                     // a multiple of 4 no further than the end of the code
-  uint32_t next;    // byte offset of the word after the instruction
 };
-static_assert(sizeof(DecodedOp) == 16);
+// Twelve bytes a code word: the table of a large script is tens of megabytes, and filling it
+// costs what its memory costs to touch. The word after the instruction follows from its
+// operation (decoded_words).
+static_assert(sizeof(DecodedOp) == 12);
+
+// The words an instruction the table holds takes (the operation word and its operands).
+inline uint32_t decoded_words(const DecodedOp& d) {
+  switch (d.op) {
+    case 0x16:  // nop
+      return 1;
+    case 0x09:  // jmp
+    case 0x1F:  // push
+      return 2;
+    default:  // the binary operations, jz and call
+      return 3;
+  }
+}
 
 // Builds runner.pDecoded for the loaded code and label table (replacing an old one): one entry
 // per whole code word (dwDecodedCount) and one more with op 0 after them, where a loop that

@@ -192,7 +192,7 @@ inline void slice_state(VmContext& vm, SliceState* out) {
 inline uint32_t run_decoded(VmContext& vm, const DecodedOp& d) {
   ScriptRunner& r = vm.runner;
   r.dwCommand = 0x00010000u | d.op;
-  r.dwPc = d.next;
+  r.dwPc += 4 * decoded_words(d);  // d is the entry of dwPc
   const uint32_t s = d.src_imm ? (vm.dwImmediate = d.src) : vm.reg[d.src];
   uint32_t& dst = vm.reg[d.dst];
   switch (d.op) {
