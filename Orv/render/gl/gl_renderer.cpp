@@ -277,11 +277,16 @@ void gl_renderer_use_context(platform::GlContext* context) {
 bool gl_renderer_set_camera(const float eye[3], const float at[3], const float up[3]) {
   GlRenderer* g = gl_device();
   if (!g || !eye || !at || !up) return false;
+  GlCamera camera;
   for (int i = 0; i < 3; ++i) {
-    g->camera.eye[i] = eye[i];
-    g->camera.at[i] = at[i];
-    g->camera.up[i] = up[i];
+    camera.eye[i] = eye[i];
+    camera.at[i] = at[i];
+    camera.up[i] = up[i];
   }
+  // A camera that gives no view (the debug camera's reset buttons zero its vectors) would
+  // draw every sprite in model space nowhere: the last one that gave a view stays.
+  if (!gl_camera_gives_view(camera)) return false;
+  g->camera = camera;
   return true;
 }
 

@@ -117,6 +117,19 @@ bool gl_camera_is_default(const GlCamera& c) {
   return true;
 }
 
+bool gl_camera_gives_view(const GlCamera& c) {
+  double sight[3], up[3];
+  for (int i = 0; i < 3; ++i) {
+    sight[i] = finite_or(c.at[i], 0) - finite_or(c.eye[i], 0);
+    up[i] = finite_or(c.up[i], 0);
+  }
+  double side[3];
+  cross(up, sight, side);
+  // Relative to the two lengths, so that a far or a tiny camera is judged alike.
+  const double lengths = std::sqrt(dot(sight, sight) * dot(up, up));
+  return lengths > 0 && std::isfinite(lengths) && std::sqrt(dot(side, side)) > 1e-9 * lengths;
+}
+
 GlMatrix gl_sprite_matrix(const DrawRequest& r, const GlSpritePlace& p, const GlCamera& camera) {
   const double side = p.side, gw = p.game_w, gh = p.game_h;
   const double w = static_cast<double>(p.w), h = static_cast<double>(p.h);

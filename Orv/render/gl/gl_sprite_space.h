@@ -52,6 +52,10 @@ struct GlCamera {
   float up[3] = {0, 1, 0};
 };
 bool gl_camera_is_default(const GlCamera& camera);
+// Whether the camera gives a view: an eye apart from the target and an up vector that is
+// neither zero nor along the line of sight (the look-at of anything else divides by zero).
+// Values that are not finite count as 0, as the look-at reads them.
+bool gl_camera_gives_view(const GlCamera& camera);
 
 // Where a sprite lands: the render target's square side, the game picture's size in it, and
 // the rectangle drawn (left-top corner x, y in game pixels, w x h pixels).

@@ -331,6 +331,51 @@ TEST_F(GlSpace, Camera) {
   EXPECT_EQ(box.bottom - box.top, 40);
 }
 
+// A camera that gives no view (the debug camera's reset buttons write zero vectors) is refused,
+// and sprites are still seen through the last camera that gave one: the default camera before
+// any, else the last one set.
+TEST_F(GlSpace, ACameraWithoutAViewKeepsTheLastView) {
+  const float zero[3] = {0, 0, 0}, eye[3] = {0.5f, 0.25f, -5}, at[3] = {0.5f, 0.25f, 0},
+              up[3] = {0, 1, 0}, along[3] = {0, 0, 2}, tiny[3] = {0, 1e-30f, 0};
+  struct Case {
+    const char* what;
+    const float *eye, *at, *up;
+  };
+  const Case refused[] = {
+      {"all zero", zero, zero, zero},
+      {"eye on the target", at, at, up},
+      {"up zero", eye, at, zero},
+      {"up along the line of sight", eye, at, along},
+  };
+  for (bool moved_first : {false, true}) {
+    for (const Case& c : refused) {
+      SCOPED_TRACE(testing::Message() << c.what << (moved_first ? ", after a moved camera" : ""));
+      TearDown();
+      images_.clear();
+      open(160, 120);
+      if (IsSkipped()) return;
+      if (moved_first) {
+        ASSERT_TRUE(gl_renderer_set_camera(eye, at, up));
+      }
+      EXPECT_FALSE(gl_renderer_set_camera(c.eye, c.at, c.up));
+      clear_both(kBack);
+      DrawRequest r = request(image(40, 30, pattern));
+      r.x = 60;
+      r.y = 40;
+      EXPECT_EQ(gl().draw_sprite(r), 1);
+      DrawRequest seen = r;
+      if (moved_first) {  // the moved camera's picture: 40 left and 20 down
+        seen.x = 20;
+        seen.y = 60;
+      }
+      draw_sprite_dib(dib_, seen);
+      EXPECT_EQ(differing(1), 0);
+    }
+  }
+  // A tiny up vector still gives a view.
+  EXPECT_TRUE(gl_renderer_set_camera(eye, at, tiny));
+}
+
 // Address mode 1 repeats the picture over a rectangle larger than it, also from a negative
 // left; any other mode clips the rectangle to the picture, as the software peer does.
 TEST_F(GlSpace, AddressModeWrap) {
