@@ -46,14 +46,11 @@ BackBufferView render_back_buffer();
 // table (render_renderer()) it clears the frame to the clear colour, calls every node's
 // callback, runs the screen-transition step and presents (the software peer through
 // RenderState::present). Returns false when the frame was not drawn: no active list, another
-// thread holds the render lock (the frame is skipped, never waited for), no renderer, or
-// presenting has failed before. True also while a full-screen movie plays (nothing is drawn
-// then).
+// thread holds the render lock (the frame is skipped, never waited for) or no renderer. True
+// also while a full-screen movie plays (nothing is drawn then), and when the present failed:
+// the next frame is drawn whole and presented again, until a present succeeds ("Present :
+// Error" once for each run of failed presents).
 bool render_frame_draw();
-
-// After a failed present every frame is skipped; the window code calls this once the display
-// has been restored (the window is active again) so that frames are drawn again.
-void render_present_restored();
 
 // The aspect crop that sprite positions are corrected for (OrvSpriteConvertAspectPosition),
 // kept by the window code whenever the client area changes: while `active` (full screen in

@@ -1,12 +1,12 @@
 // The renderer table: the one way the rest of the library draws.
 //
 // A renderer is a table of functions filled by one peer: sw/ (the software renderer, which
-// rasterises into a CPU back buffer) now, gl/ (the OpenGL renderer) later. render_system_init
-// chooses the table once from the display flags: the GL peer when the display flags ask for it
-// and the window gave it a context, the software peer otherwise (always, while no GL peer
-// exists). The render state keeps a copy of the chosen table; callers (the frame draw, the
-// sprite, cross-fade and effect callbacks, thumbnails, transitions) draw through that copy and
-// never name a peer or reach its records.
+// rasterises into a CPU back buffer) or gl/ (the OpenGL renderer, which draws on the game
+// thread with the window's context). render_system_init chooses the table once from the display
+// flags: the GL peer when the display flags ask for it and the window gave it a context (and it
+// opens), the software peer otherwise. The render state keeps a copy of the chosen table; callers
+// (the frame draw, the sprite, cross-fade and effect callbacks, thumbnails, transitions) draw
+// through that copy and never name a peer or reach its records.
 //
 // Common rules for every entry:
 // - Thread: the game thread, under the render lock (render_frame_draw holds it around a frame;

@@ -277,7 +277,9 @@ intptr_t window_message(const platform::Message& m) {
       video_window_events();
       return 0;
     case kWndRestore:
-      return 0;  // the software renderer's output is never lost
+      // Nothing is lost for good: the frame draw itself presents again at every frame until a
+      // present succeeds, and the GL peer rebuilds its targets on the game thread.
+      return 0;
     case kWndChangeMode:
       return geometry_change_mode(static_cast<int32_t>(m.wparam));
     case kWndEnd:
