@@ -136,6 +136,13 @@ int32_t Orv3DGetCaps(Orv3DCaps* caps) {
   return 1;
 }
 
+int32_t Orv3DDeviceReset(const void* device) {
+  const Renderer* renderer = render_renderer();
+  // The library's own device: none named, or the renderer OrvGetCore hands out.
+  if (!renderer || (device && device != renderer)) return 5;
+  return renderer->reset ? renderer->reset() : 4;
+}
+
 uint32_t Orv3DGetDisplayMode(uint32_t field, uint32_t adapter) {
   if (!gpu_renderer() || field > 3) return 0;
   if (field == 0) return static_cast<uint32_t>(platform::display_count());

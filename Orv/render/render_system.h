@@ -67,6 +67,13 @@ void render_aspect_crop_set(bool active, int32_t monitor_w, int32_t monitor_h, i
 //     0 the number of displays, 1, 2, 3 the width, height and refresh rate (hertz, 0 when
 //     unknown) of display `adapter`'s current mode; 0 otherwise, for a field above 3 or for no
 //     such display.
+//   int32_t Orv3DDeviceReset(const void* device)  makes the 3D device usable again, as far as
+//     that means anything here (Renderer::reset in renderer.h says how device loss maps onto
+//     GL). The device is the library's own: null, or the renderer OrvGetCore hands out; any
+//     other value, or no renderer, gives 5. With the GL renderer, on the game thread: the
+//     targets are rebuilt at once, every image kept, 4 (2 when a target cannot be made); on
+//     another thread the rebuild is asked for the next frame and the result is 2. With the
+//     software renderer nothing can be lost: 4.
 // Asks the renderer to make its targets again before the next frame: the window's mode, size
 // or aspect changed, or power-of-two storage was asked for. The GL peer rebuilds its targets,
 // screen quad and programs on the game thread at the next frame's start; images survive. The

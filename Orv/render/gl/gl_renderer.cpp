@@ -246,6 +246,16 @@ bool gl_get_camera(float eye[3], float at[3], float up[3]) {
   return true;
 }
 
+// The targets rebuilt now on the context's thread, else asked for (see Renderer::reset).
+int32_t gl_reset() {
+  orv_render().targets_generation.fetch_add(1);  // as render_targets_rebuild_soon asks
+  GlRenderer* g = orv_render().gl;
+  if (!g || !platform::gl_context_current_here(g->context)) return 2;
+  rebuild_if_asked(g);
+  const bool rebuilt = g->targets_generation == orv_render().targets_generation.load();
+  return rebuilt && !g->lost ? 4 : 2;
+}
+
 constexpr Renderer kGl{
     .name = "gl",
     .open = gl_open,
@@ -262,6 +272,7 @@ constexpr Renderer kGl{
     .get_camera = gl_get_camera,
     .set_camera = gl_renderer_set_camera,
     .present = gl_present,
+    .reset = gl_reset,
 };
 
 }  // namespace
