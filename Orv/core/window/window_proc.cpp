@@ -192,7 +192,7 @@ void window_handle_event(const platform::WindowEvent& ev) {
       // The next frame sees the window inactive and clears the key words.
       p.active = false;
       p.inactive = true;
-      in.keys_down = 0;
+      input_keys_release_all(in);
       activation_changed();
       break;
     case K::kMouseEnter:
@@ -220,15 +220,13 @@ void window_handle_event(const platform::WindowEvent& ev) {
       post_input(kInputWheel, ev.y < 0 ? 1 : -1);
       break;
     case K::kKeyDown:
-      in.keys_down.fetch_or(key_bit_for_vk(ev.vk));
-      vk_down_set(in, ev.vk, true);
+      input_key_event(in, ev.vk, true);
       if (ev.alt && ev.vk == 0x0D && !ev.repeat && !process_switches().close_confirm_off) {
         toggle_request();
       }
       break;
     case K::kKeyUp:
-      in.keys_down.fetch_and(~key_bit_for_vk(ev.vk));
-      vk_down_set(in, ev.vk, false);
+      input_key_event(in, ev.vk, false);
       break;
     case K::kFingerDown:
     case K::kFingerUp:
