@@ -66,7 +66,8 @@ struct ScreenTransition {
 };
 
 // Makes the record and its capture (the effect surface), and hooks the step into the frame draw.
-// False when the capture cannot be made (the system initialisation then stops with its box).
+// The capture holds one slot of the image pool for the whole run (image_store.h). False when the
+// capture cannot be made (the system initialisation then stops with its box).
 bool screen_transition_create();
 // Releases the capture and the mask and the record; the frame draw no longer steps it.
 void screen_transition_destroy();

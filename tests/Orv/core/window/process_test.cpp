@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Orv/core/task.h"
 #include "Orv/core/window/process.h"
 #include "Orv/core_record.h"
+#include "Orv/render/image_store.h"
 #include "orv/orv.h"
 #include "platform/program_path.h"
 #include "support/temp_dir.h"
@@ -145,6 +147,24 @@ TEST_F(ProcessTest, EachFailedInitStepShowsItsNumberedBox) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(OrvInit(&params_), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("first func error"), std::string::npos);
+}
+
+// The renderer's texture table is the image pool with the texture count of slots; the screen
+// transition's capture, made at start-up, keeps one of them for the run, and the rest are the
+// game's: 255 of the default 256.
+TEST_F(ProcessTest, TheTextureTableLeavesAllButTheTransitionCaptureToTheGame) {
+  for (int32_t count : {256, 40}) {
+    SCOPED_TRACE(count);
+    params_.texture_count = count;
+    ASSERT_EQ(OrvInit(&params_), 1);
+    EXPECT_EQ(image_pool_size(), count);
+    EXPECT_EQ(image_pool_used(), 1);
+    std::vector<ImageObject*> images;
+    while (ImageObject* image = image_create(4, 4, "game")) images.push_back(image);
+    EXPECT_EQ(static_cast<int32_t>(images.size()), count - 1);
+    for (ImageObject* image : images) image_release(image);
+    EXPECT_EQ(OrvUninit(), 1);
+  }
 }
 
 std::atomic<int> g_end_calls{0};
