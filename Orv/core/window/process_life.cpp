@@ -386,6 +386,17 @@ int32_t OrvRun(void) {
   ProcessRecord& p = orv_process();
   if (!orv_core().alive || !p.window || p.system_end) return 0;
   p.running = true;
+  // A start in full screen is carried out here, before any thread of the game runs: asked for
+  // once the game thread ran, it would land in the game's first frames, as a mode change that
+  // cuts the opening transition short. Nothing runs that could see the window change, so no
+  // lock is taken; a forbidden change is dropped as the game thread would drop it.
+  if (p.params.full_screen) {
+    p.params.full_screen = 0;
+    if (orv_geometry().change_enabled) {
+      process_switches().change_mode_time = platform::time_ms();
+      geometry_change_mode(1);
+    }
+  }
   if (!start_thread(p.work_thread, work_thread_main, p.work_started)) {
     // "スレッドの作成に失敗しました。[0x0A]" / "実行エラー"
     process_box(
@@ -410,10 +421,6 @@ int32_t OrvRun(void) {
     frame_present_on_window();
   }
   wait_started(p.game_started);
-  if (p.params.full_screen) {
-    p.params.full_screen = 0;
-    OrvWindowChangeMode(1);
-  }
   while (window_pump(kPumpUntilEvent)) {
     if (p.end_pending) end_program();
   }

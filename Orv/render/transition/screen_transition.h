@@ -79,8 +79,9 @@ void screen_transition_frame();
 // Clears the running state: flags, type and colour -1 (all bits), per-type state released; the
 // effect surface takes the size of the moment (the capture is made again when it changes).
 void screen_transition_reset(ScreenTransition* t);
-// A window-mode change: a running transition ends at its next step (its duration becomes
-// 1 ms). Takes the render lock.
+// The window's mode changed: a running transition ends at its next step (its duration becomes
+// 1 ms). Called only for a change that happened, not for a request that changed nothing. Takes
+// the render lock.
 void screen_transition_mode_changed();
 
 // Sets the alpha of each capture pixel that has a mask pixel at the same place from the mask's

@@ -16,6 +16,7 @@
 #include "Orv/core/window/window_geometry.h"
 #include "Orv/core/window/window_proc.h"
 #include "Orv/core_record.h"
+#include "Orv/render/transition/screen_transition.h"
 #include "orv/orv.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
@@ -438,6 +439,36 @@ namespace {
 
 // A key's state at the moment of asking follows the window's key and button events, for any
 // virtual key, not only the game's key set.
+// A window-mode request cuts a running screen transition short only when the mode changed: a
+// request for the mode in force (the saved setting applied at start, say) leaves it running.
+TEST_F(WindowProcTest, AModeRequestThatChangesNothingLeavesATransitionRunning) {
+  orv_process().running = true;  // as under OrvRun, where mode changes are carried out
+  const OrvHandle list = OrvRenderInit();
+  OrvRenderSetActive(list);
+  struct Case {
+    const char* what;
+    int32_t request;
+    int32_t duration;  // the transition's afterwards
+  };
+  const Case cases[] = {
+      {"window mode, in force", 0, 600},
+      {"to full screen", 1, 1},
+      {"full screen, in force", 1, 600},
+      {"back to a window", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(OrvEffectEx(1, 600, 0, 0), 1);
+    ASSERT_EQ(OrvWindowChangeMode(c.request), 1);
+    game_frame();  // the drain at its end carries the request out
+    EXPECT_EQ(OrvCheckWindowMode(), c.request);
+    EXPECT_EQ(screen_transition()->duration, c.duration);
+    screen_transition_reset(screen_transition());
+  }
+  OrvRenderUninit(list);
+  orv_process().running = false;
+}
+
 TEST_F(WindowProcTest, AsyncKeyStateFollowsKeyAndButtonEvents) {
   EXPECT_EQ(OrvInputGetAsyncKeyState(0x41), 0);
   window_handle_event(key(0x41));
