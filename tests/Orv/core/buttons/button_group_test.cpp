@@ -96,6 +96,23 @@ class ButtonGroups : public RenderTest {
   OrvSoundHandle click_sound(OrvHandle g) {
     return orv_handles().get_as<OrvButtonGroup>(g, HandleKind::kButton)->click_sound;
   }
+  // Runs body in button mode with buttons A at (0, 0) and B at (20, 0) of a silent group, once
+  // with A entered first and once with B: the result must not depend on the list's order.
+  template <typename Body>
+  void in_button_mode_with_a_and_b(Body body) {
+    for (bool b_first : {false, true}) {
+      SCOPED_TRACE(b_first ? "B entered first" : "A entered first");
+      const OrvHandle g = silent_group();
+      const OrvHandle a = button(0, 0, 5), b = button(20, 0, 5);
+      OrvButtonEntry(g, b_first ? b : a);
+      OrvButtonEntry(g, b_first ? a : b);
+      OrvButtonMode(1);
+      body(g, a, b);
+      OrvButtonMode(0);
+      OrvSpriteRelease(list, a);
+      OrvSpriteRelease(list, b);
+    }
+  }
 
   testsupport::TempDir dir_;
   std::vector<OrvHandle> groups_;
@@ -241,13 +258,7 @@ TEST_F(ButtonGroups, RepeatFlagClicksOnHeldRepeat) {
 }
 
 TEST_F(ButtonGroups, ButtonModePressOnAReleaseOnBClicksB) {
-  for (bool b_first : {false, true}) {
-    SCOPED_TRACE(b_first ? "B entered first" : "A entered first");
-    const OrvHandle g = silent_group();
-    const OrvHandle a = button(0, 0, 5), b = button(20, 0, 5);
-    OrvButtonEntry(g, b_first ? b : a);
-    OrvButtonEntry(g, b_first ? a : b);
-    OrvButtonMode(1);
+  in_button_mode_with_a_and_b([&](OrvHandle g, OrvHandle a, OrvHandle b) {
     OrvButtonReaction r{};
     input(kKeyMouseL, 5, 5);  // the push frame: "on" counts from the next frame
     react(g, &r);
@@ -269,22 +280,13 @@ TEST_F(ButtonGroups, ButtonModePressOnAReleaseOnBClicksB) {
     EXPECT_EQ(row(a), 0);
     input(0, 25, 5);
     EXPECT_EQ(react(g), b);
-    OrvButtonMode(0);
-    OrvSpriteRelease(list, a);
-    OrvSpriteRelease(list, b);
-  }
+  });
 }
 
 // In button mode, moving from button A straight to button B without a press leaves one lit
-// button, B, whichever was entered first.
+// button, B.
 TEST_F(ButtonGroups, ButtonModeHoverMovesFromButtonToButton) {
-  for (bool b_first : {false, true}) {
-    SCOPED_TRACE(b_first ? "B entered first" : "A entered first");
-    const OrvHandle g = silent_group();
-    const OrvHandle a = button(0, 0, 5), b = button(20, 0, 5);
-    OrvButtonEntry(g, b_first ? b : a);
-    OrvButtonEntry(g, b_first ? a : b);
-    OrvButtonMode(1);
+  in_button_mode_with_a_and_b([&](OrvHandle g, OrvHandle a, OrvHandle b) {
     OrvButtonReaction r{};
     input(0, 5, 5);
     react(g, &r);
@@ -297,10 +299,7 @@ TEST_F(ButtonGroups, ButtonModeHoverMovesFromButtonToButton) {
       EXPECT_EQ(row(a), 0) << "frame " << frame;
       EXPECT_EQ(row(b), 1) << "frame " << frame;
     }
-    OrvButtonMode(0);
-    OrvSpriteRelease(list, a);
-    OrvSpriteRelease(list, b);
-  }
+  });
 }
 
 TEST_F(ButtonGroups, ButtonModeReleaseAwayFromTheButtonClicksNothing) {
