@@ -47,15 +47,20 @@ uint32_t vk_from_scancode(SDL_Scancode sc) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
       return 0x0D;
-    case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL:
-      return 0x11;
+    // The modifiers by side (VK_LSHIFT .. VK_RMENU), so that releasing one of a pair while the
+    // other is held can be told from releasing the last.
     case SDL_SCANCODE_LSHIFT:
+      return 0xA0;
     case SDL_SCANCODE_RSHIFT:
-      return 0x10;
+      return 0xA1;
+    case SDL_SCANCODE_LCTRL:
+      return 0xA2;
+    case SDL_SCANCODE_RCTRL:
+      return 0xA3;
     case SDL_SCANCODE_LALT:
+      return 0xA4;
     case SDL_SCANCODE_RALT:
-      return 0x12;
+      return 0xA5;
     case SDL_SCANCODE_TAB:
       return 0x09;
     case SDL_SCANCODE_BACKSPACE:

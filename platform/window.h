@@ -103,7 +103,9 @@ bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, 
                          int overlay_count = 0);
 
 // Events, translated from SDL's. Mouse positions are in client pixels; keys are Windows
-// virtual-key codes, so the code above this layer keeps the system's key tables.
+// virtual-key codes, so the code above this layer keeps the system's key tables. Shift, Ctrl
+// and Alt come with their side (0xA0/0xA1, 0xA2/0xA3, 0xA4/0xA5, left/right), as the keyboard
+// reports them; one of a pair is held while either side is.
 enum class WindowEventKind : uint8_t {
   kNone,
   kQuit,

@@ -52,13 +52,14 @@ void cell_step(void* data) {
 void cell_first_step(void* data) {
   auto* a = static_cast<CellAnimation*>(data);
   OrvSpriteInfo info{};
-  uint32_t count = 0;
+  // At least one cell: a sheet that holds no whole cell (or has no cell size) still steps, on
+  // cell 0, and reports each step as a loop; a count of 0 would never step at all.
+  uint32_t count = 1;
   if (OrvSpriteGetInfo(a->sprite, &info)) {
     const bool down = a->direction == kOrvAnimationDown;
     const int32_t size = down ? info.height : info.width;
     const int32_t cell = down ? info.cell_height : info.cell_width;
-    // No cell size (or a negative one) means no cells to step through, not a division by 0.
-    if (cell > 0 && size > 0) count = static_cast<uint32_t>(size / cell);
+    if (cell > 0 && size >= cell) count = static_cast<uint32_t>(size / cell);
   }
   a->cell_count = static_cast<uint16_t>(count > 0xFFFF ? 0xFFFF : count);
   a->cell_counter = 0;

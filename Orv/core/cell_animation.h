@@ -21,8 +21,9 @@
 //   OrvHandle OrvAnimation(OrvHandle sprite, uint32_t direction, uint32_t ms)
 //     Animates the sprite across (direction bit 0; also when neither low bit is set) or down
 //     (bit 1) at ms per cell, running at once. Its first pass reads the cell count from the
-//     sprite: image width / cell width across, height / cell height down; a sprite without a
-//     whole cell in that direction keeps its rectangle. Null for a null sprite, or when the
+//     sprite: image width / cell width across, height / cell height down, at least 1 (a sprite
+//     without a whole cell in that direction steps on cell 0, each step reported as a loop).
+//     Null for a null sprite, or when the
 //     task or its data cannot be had.
 //   OrvHandle OrvAnimationEx(OrvHandle sprite, const AnimationFrame* frames)
 //     Shows frames[0].rect at once (OrvSpriteSetRect) and follows the table from frame 0.
@@ -63,7 +64,7 @@ struct CellAnimation {
   uint32_t cell_time;     // ms per cell
   uint32_t cell_start;    // frame time at which the current cell was shown
   uint16_t cell_counter;  // current cell
-  uint16_t cell_count;    // cells in the animation direction; 0: nothing to step through
+  uint16_t cell_count;    // cells in the animation direction, at least 1 once counted
   uint8_t direction;      // kOrvAnimationAcross or kOrvAnimationDown
   int32_t running;        // 1 advancing, 0 held
   int32_t looped;         // 1 after the counter wrapped, until read

@@ -5,10 +5,6 @@
 #include "platform/file.h"
 #include "platform/program_path.h"
 
-bool seam_texture_table_create() {
-  return true;
-}
-
 std::string seam_base_folder_utf8() {
   // The base folder is the program's folder once the search paths exist; before that (the
   // debug log opens first) the program's folder stands in for it.

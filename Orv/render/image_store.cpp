@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 
 #include "Orv/render/render_state.h"
 
@@ -50,9 +51,14 @@ void image_pool_init(int32_t slot_count) {
   image_pool_uninit();
   ImagePool& p = pool();
   std::lock_guard<std::mutex> lock(p.mutex);
-  p.slots.assign(static_cast<size_t>(slot_count > 0 ? slot_count : 0), SurfaceSlot{});
-  reset_free_slots(p);
   p.used = 0;
+  try {
+    p.slots.assign(static_cast<size_t>(slot_count > 0 ? slot_count : 0), SurfaceSlot{});
+    reset_free_slots(p);
+  } catch (const std::bad_alloc&) {
+    p.slots.clear();  // the size checks of the system initialisation report it
+    p.free_slots.clear();
+  }
 }
 
 void image_pool_uninit() {

@@ -7,6 +7,9 @@
 //
 // The pool has a fixed number of slots (the start parameters' texture count, 256 by default):
 // a full pool makes image creation fail, nothing is evicted. Slots are taken first free first.
+// The pool is the renderer's texture table, and like that table it also holds the screen
+// transition's capture, made at start-up (screen_transition_create) and kept for the whole run:
+// of the default 256 slots, 255 are left for the game's images.
 // Images are created and released under the render lock; the pool also has its own mutex so
 // that a decoder on another thread can never corrupt the slot table.
 #pragma once
@@ -46,8 +49,10 @@ struct ImagePool {
 // The largest side an image may have; larger requests (and sizes read from bad files) fail.
 constexpr int32_t kMaxImageSide = 16384;
 
-// Makes the pool with slot_count free slots, releasing any earlier pool. The pool starts with
-// 256 slots so that the library works before the system initialisation sizes it.
+// Makes the pool with slot_count free slots, releasing any earlier pool; a count that cannot be
+// allocated leaves the pool empty (the system initialisation then fails with its box). The
+// pool starts with 256 slots so that the library works before the system initialisation
+// sizes it.
 void image_pool_init(int32_t slot_count);
 // Frees every image still held and empties the pool.
 void image_pool_uninit();

@@ -277,7 +277,7 @@ bool render_frame_draw() {
     return false;
   }
   const Renderer* renderer = render_renderer();
-  if (!renderer || st.present_failed) {
+  if (!renderer) {
     render_lock_leave();
     return false;
   }
@@ -290,9 +290,14 @@ bool render_frame_draw() {
     walk_nodes(list, &st.renderer);
     screen_transition_step();
   }
-  if (!renderer->present(st.present)) {
+  // A failed present is tried again with every frame, each drawn whole: a window or a GL
+  // target lost in a mode, size or aspect change comes back as soon as it can be shown again
+  // (the GL peer rebuilds its targets in the next frame's clear). One line per run of failures.
+  if (renderer->present(st.present)) {
+    st.present_failed = false;
+  } else {
+    if (!st.present_failed) error_report("Present : Error");
     st.present_failed = true;
-    error_report("Present : Error");
   }
   render_lock_leave();
   return true;

@@ -74,7 +74,7 @@ struct RenderState {
   platform::GlContext* gl_context = nullptr;  // the window's context, for the GL peer
   // Test seam: the effect library's path, in place of dll/ and the loader's search path.
   const char* gl_effect_library = nullptr;
-  bool present_failed = false;  // a present failed; frames stop until render_present_restored
+  bool present_failed = false;  // the last present failed (game thread); the next one retries
   // Dialogs being waited for by a thread that holds the render lock (a script on the work
   // thread): the frame draw cannot take the lock then, and shows the last frame again with the
   // dialogs over it instead.

@@ -86,10 +86,6 @@ BackBufferView render_back_buffer() {
   return r ? r->read_back() : BackBufferView{};
 }
 
-void render_present_restored() {
-  orv_render().present_failed = false;
-}
-
 void render_aspect_crop_set(bool active, int32_t monitor_w, int32_t monitor_h, int32_t picture_w,
                             int32_t picture_h, int32_t game_w, int32_t game_h) {
   RenderState& rs = orv_render();
@@ -138,6 +134,13 @@ int32_t Orv3DGetCaps(Orv3DCaps* caps) {
   caps->pow2_required = c.pow2_textures ? 1 : 0;
   caps->texture_memory = c.texture_memory;
   return 1;
+}
+
+int32_t Orv3DDeviceReset(const void* device) {
+  const Renderer* renderer = render_renderer();
+  // The library's own device: none named, or the renderer OrvGetCore hands out.
+  if (!renderer || (device && device != renderer)) return 5;
+  return renderer->reset ? renderer->reset() : 4;
 }
 
 uint32_t Orv3DGetDisplayMode(uint32_t field, uint32_t adapter) {

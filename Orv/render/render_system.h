@@ -46,14 +46,11 @@ BackBufferView render_back_buffer();
 // table (render_renderer()) it clears the frame to the clear colour, calls every node's
 // callback, runs the screen-transition step and presents (the software peer through
 // RenderState::present). Returns false when the frame was not drawn: no active list, another
-// thread holds the render lock (the frame is skipped, never waited for), no renderer, or
-// presenting has failed before. True also while a full-screen movie plays (nothing is drawn
-// then).
+// thread holds the render lock (the frame is skipped, never waited for) or no renderer. True
+// also while a full-screen movie plays (nothing is drawn then), and when the present failed:
+// the next frame is drawn whole and presented again, until a present succeeds ("Present :
+// Error" once for each run of failed presents).
 bool render_frame_draw();
-
-// After a failed present every frame is skipped; the window code calls this once the display
-// has been restored (the window is active again) so that frames are drawn again.
-void render_present_restored();
 
 // The aspect crop that sprite positions are corrected for (OrvSpriteConvertAspectPosition),
 // kept by the window code whenever the client area changes: while `active` (full screen in
@@ -70,6 +67,13 @@ void render_aspect_crop_set(bool active, int32_t monitor_w, int32_t monitor_h, i
 //     0 the number of displays, 1, 2, 3 the width, height and refresh rate (hertz, 0 when
 //     unknown) of display `adapter`'s current mode; 0 otherwise, for a field above 3 or for no
 //     such display.
+//   int32_t Orv3DDeviceReset(const void* device)  makes the 3D device usable again, as far as
+//     that means anything here (Renderer::reset in renderer.h says how device loss maps onto
+//     GL). The device is the library's own: null, or the renderer OrvGetCore hands out; any
+//     other value, or no renderer, gives 5. With the GL renderer, on the game thread: the
+//     targets are rebuilt at once, every image kept, 4 (2 when a target cannot be made); on
+//     another thread the rebuild is asked for the next frame and the result is 2. With the
+//     software renderer nothing can be lost: 4.
 // Asks the renderer to make its targets again before the next frame: the window's mode, size
 // or aspect changed, or power-of-two storage was asked for. The GL peer rebuilds its targets,
 // screen quad and programs on the game thread at the next frame's start; images survive. The

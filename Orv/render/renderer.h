@@ -1,12 +1,12 @@
 // The renderer table: the one way the rest of the library draws.
 //
 // A renderer is a table of functions filled by one peer: sw/ (the software renderer, which
-// rasterises into a CPU back buffer) now, gl/ (the OpenGL renderer) later. render_system_init
-// chooses the table once from the display flags: the GL peer when the display flags ask for it
-// and the window gave it a context, the software peer otherwise (always, while no GL peer
-// exists). The render state keeps a copy of the chosen table; callers (the frame draw, the
-// sprite, cross-fade and effect callbacks, thumbnails, transitions) draw through that copy and
-// never name a peer or reach its records.
+// rasterises into a CPU back buffer) or gl/ (the OpenGL renderer, which draws on the game
+// thread with the window's context). render_system_init chooses the table once from the display
+// flags: the GL peer when the display flags ask for it and the window gave it a context (and it
+// opens), the software peer otherwise. The render state keeps a copy of the chosen table; callers
+// (the frame draw, the sprite, cross-fade and effect callbacks, thumbnails, transitions) draw
+// through that copy and never name a peer or reach its records.
 //
 // Common rules for every entry:
 // - Thread: the game thread, under the render lock (render_frame_draw holds it around a frame;
@@ -139,12 +139,25 @@ struct Renderer {
 
   // The camera that sprites drawn in 3D are seen through (GPU peers; null in the software
   // peer, which has none): eye, target and up, three floats each. get_camera is false while
-  // there is no camera; set_camera keeps the three until close.
+  // there is no camera; set_camera keeps the three until close, and refuses (false) a camera
+  // that gives no view (eye on the target, up zero or along the line of sight), keeping the
+  // last one that gave a view.
   bool (*get_camera)(float eye[3], float at[3], float up[3]) = nullptr;
   bool (*set_camera)(const float eye[3], const float at[3], const float up[3]) = nullptr;
 
   // Shows the finished frame: the software peer hands its back buffer to `sink` (null: the
   // frame is kept and not shown), a GPU peer swaps. False when showing failed; the frame draw
-  // then stops drawing until render_present_restored.
+  // then draws and presents the next frame whole, until a present succeeds.
   bool (*present)(PresentFn sink) = nullptr;
+
+  // Device loss, as the 3D device knew it, maps onto GL like this: the context, its textures
+  // and so every image survive whatever happens to the window, so no device is ever lost and
+  // nothing is tested for it; what a mode, size or aspect change does invalidate is the peer's
+  // targets, and those are rebuilt on the game thread before the next frame's first draw
+  // (render_targets_rebuild_soon; a rebuild that fails is tried again at every frame, and the
+  // frame's present fails meanwhile). reset rebuilds them now: on the thread the context is
+  // current on, 4 when they were made again, 2 when one could not be made (or the target list
+  // is being drawn); on any other thread it asks for the rebuild and returns 2. Null in a peer
+  // that has nothing to lose (the software peer: Orv3DDeviceReset answers 4 for it).
+  int32_t (*reset)() = nullptr;
 };

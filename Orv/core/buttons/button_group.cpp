@@ -241,6 +241,9 @@ OrvHandle OrvButtonGetReaction(OrvHandle group, OrvButtonReaction* out) {
   const InputState& in = orv_process().input;
   if (reaction_begin(g, true, in.mouse_x, in.mouse_y, false)) {
     const bool mode = (in.button_mode & 0xFF) != 0;
+    // The button a held press left keeps its pressed cell; the loop clears `pressed` as it
+    // goes, so the button is the one pressed when this reaction began.
+    const OrvHandle pressed_before = g->pressed;
     for (OrvButtonItem* e = g->entries; e; e = e->next) {
       if (!e->enabled) continue;
       if (e->sprite == g->hovered) {
@@ -266,10 +269,11 @@ OrvHandle OrvButtonGetReaction(OrvHandle group, OrvButtonReaction* out) {
             hover(g, *e, true);
           }
         }
-      } else if (mode && g->pressed != g->hovered) {
-        g->pressed = 0;  // the press left its button: nothing is pressed, the cell stays
       } else {
-        show_row(*e, e->base_row);
+        if (mode && g->pressed != g->hovered) g->pressed = 0;  // the press left its button
+        // Every other button shows its normal cell: a button the pointer merely hovered keeps
+        // no lit cell when the pointer moves on.
+        if (!(mode && e->sprite == pressed_before)) show_row(*e, e->base_row);
       }
     }
   }

@@ -7,7 +7,9 @@
 // base + 1 and base + 2 hold the normal, hover and pressed pictures (column 0).
 //
 // The button mode (library-wide, InputState::button_mode, low 8 bits) turns clicks on the push
-// into clicks on the release over the pressed button. Input comes from the frame's sample
+// into clicks on the release over the pressed button; the button a held press has just left
+// keeps its pressed cell for that reaction, every other button not under the mouse shows its
+// normal cell. Input comes from the frame's sample
 // (input.h): the left button's push, hold and repeat bits (bit 23) and the mouse position.
 //
 // Exports (orv/exports.h, "buttons"); handles are table ids of kind kButton, sprites sprite ids,

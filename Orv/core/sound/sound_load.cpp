@@ -85,10 +85,22 @@ SoundChannel* sound_first_free(int group) {
   const SoundGroup& g = kSoundGroupTable[group];
   for (int i = 0; i < g.count; ++i) {
     SoundChannel* c = &sound_record().channels[g.first + i];
-    if (!c->loaded && !c->reserved) return c;
+    if (!c->loaded && !c->reserved && !c->loading) return c;
   }
   sound_error_log("[%d] channel all use", g.count);
   return nullptr;
+}
+
+SoundChannel* sound_load_claim(int group) {
+  std::lock_guard<std::recursive_mutex> lock(sound_record().lock);
+  SoundChannel* c = sound_first_free(group);
+  if (c) c->loading = 1;
+  return c;
+}
+
+void sound_load_claim_end(SoundChannel* c) {
+  std::lock_guard<std::recursive_mutex> lock(sound_record().lock);
+  c->loading = 0;
 }
 
 bool sound_load_wav(SoundChannel* c, const char* name, SoundFile file,

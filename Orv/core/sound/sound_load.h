@@ -16,8 +16,13 @@ bool sound_load_ogg(SoundChannel* channel, const char* name, SoundFile file,
                     const BgmLoopPoints* points);
 bool sound_load_verepeg(SoundChannel* channel, const char* name, SoundFile file);
 
-// The first free channel (neither loaded nor reserved) of a group, or null after logging
-// "[%d] channel all use" with the group's size.
+// The first free channel (neither loaded, nor reserved, nor claimed by a load) of a group, or
+// null after logging "[%d] channel all use" with the group's size. Under the sound lock.
 SoundChannel* sound_first_free(int group);
+// The same, claimed for a load under the sound lock (its loading mark set), so that no other
+// thread finds it free while the file is read; sound_load_claim_end drops the mark once the
+// load has ended, loaded or not.
+SoundChannel* sound_load_claim(int group);
+void sound_load_claim_end(SoundChannel* channel);
 // True for a name whose extension is ".ogg" in any letter case.
 bool sound_name_is_ogg(const char* name);

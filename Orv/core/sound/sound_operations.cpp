@@ -19,13 +19,13 @@ SoundChannel* loaded_channel(OrvSoundHandle handle) {
   return c && c->loaded ? c : nullptr;
 }
 
-// A channel is free when it is neither loaded nor reserved.
+// A channel is free when it is neither loaded, nor reserved, nor being loaded.
 int free_count(int group) {
   const SoundGroup& g = kSoundGroupTable[group];
   int n = 0;
   for (int i = 0; i < g.count; ++i) {
     const SoundChannel& c = sound_record().channels[g.first + i];
-    if (!c.loaded && !c.reserved) ++n;
+    if (!c.loaded && !c.reserved && !c.loading) ++n;
   }
   return n;
 }
@@ -41,6 +41,21 @@ void prepare(SoundChannel* c, int32_t type) {
   c->command = kCmdLoaded;
   c->volume = 10000;
 }
+
+// A channel claimed for a load (sound_load_claim), its claim dropped when the load ends.
+class LoadClaim {
+ public:
+  explicit LoadClaim(int group) : channel_(sound_load_claim(group)) {}
+  ~LoadClaim() {
+    if (channel_) sound_load_claim_end(channel_);
+  }
+  LoadClaim(const LoadClaim&) = delete;
+  LoadClaim& operator=(const LoadClaim&) = delete;
+  SoundChannel* channel() const { return channel_; }
+
+ private:
+  SoundChannel* channel_;
+};
 
 OrvSoundHandle load_into(SoundChannel* c, const char* name, const BgmLoopPoints* points) {
   SoundFile file;
@@ -128,7 +143,8 @@ extern "C" {
 
 OrvSoundHandle OrvSoundLoad(const char* name, int32_t type, const BgmLoopPoints* points) {
   if (!name || !sound_mixer()) return 0;
-  SoundChannel* c = sound_first_free(sound_group_of_type(type));
+  const LoadClaim claim(sound_group_of_type(type));
+  SoundChannel* c = claim.channel();
   if (!c) return 0;
   prepare(c, type);
   return load_into(c, name, points);
@@ -137,7 +153,8 @@ OrvSoundHandle OrvSoundLoad(const char* name, int32_t type, const BgmLoopPoints*
 OrvSoundHandle OrvSoundLoadEx(const char* name, int32_t type, const BgmLoopPoints* points,
                               float gain) {
   if (type != 4 || !name || !sound_mixer()) return 0;
-  SoundChannel* c = sound_first_free(4);
+  const LoadClaim claim(4);
+  SoundChannel* c = claim.channel();
   if (!c) return 0;
   {
     Lock lock(sound_record().lock);
@@ -167,7 +184,8 @@ OrvSoundHandle OrvSoundLoadEx(const char* name, int32_t type, const BgmLoopPoint
 
 OrvSoundHandle OrvSoundLoadVerEpeg(const char* name) {
   if (!name || !sound_mixer()) return 0;
-  SoundChannel* c = sound_first_free(1);
+  const LoadClaim claim(1);
+  SoundChannel* c = claim.channel();
   if (!c) return 0;
   {
     Lock lock(sound_record().lock);
@@ -235,7 +253,9 @@ OrvBool OrvSoundStopFade(OrvSoundHandle handle, int32_t fade_ms) {
   if (!c || !c->playing) return 0;
   {
     Lock lock(sound_record().lock);
-    if (c->fade_kind == kFadeOut && fade_ms != 0) return 1;
+    // A stop's fade-out already runs. A pause's fade-out is no stop: the stop is queued after
+    // it, or the channel would end up paused and a resume would bring it back.
+    if (c->fade_kind == kFadeOut && c->command == kCmdStop && fade_ms != 0) return 1;
     c->fade_time = std::max(fade_ms, 0);
     c->fade_kind = kFadeNone;
   }
@@ -249,6 +269,10 @@ OrvBool OrvSoundPause(OrvSoundHandle handle, int32_t pause, int32_t fade_ms) {
   Lock lock(sound_record().lock);
   const int32_t want = pause ? 1 : 0;
   if (!c->loaded || !c->playing || c->paused == want) return 0;
+  // A stop that is queued, or whose fade-out runs (the stop command stays set meanwhile), is
+  // not overwritten: the channel stops as asked, and a later resume cannot bring it back.
+  const int32_t queued = c->command.load();
+  if (queued == kCmdStop || queued == kCmdStopFade) return 0;
   c->paused = want;
   c->command = want ? kCmdPause : kCmdResume;
   if (fade_ms) {

@@ -16,7 +16,9 @@
 //
 //   OrvSoundHandle OrvSoundLoad(const char* name, int32_t type, const BgmLoopPoints* points)
 //     loads a WAV (PCM 8/16-bit, mono/stereo) or, for a name ending in ".ogg" in any case, an Ogg
-//     Vorbis file into the first free channel of the type's group. Music streams through its
+//     Vorbis file into the first free channel of the type's group, claimed under the sound lock
+//     before the file is read (two threads loading into one group get two channels). Music
+//     streams through its
 //     group's buffer, converted to 44,100 Hz stereo 16-bit when it is not; points (may be null)
 //     are in the file's own PCM bytes. Other types are decoded whole into a buffer of their own
 //     format. 0 when the group is full ("[%d] channel all use"), or the file is missing or bad.
@@ -32,8 +34,11 @@
 //   OrvBool OrvSoundStop(handle)                         queued stop; 0 when not playing.
 //   OrvBool OrvSoundStopFade(handle, fade_ms)
 //     queued fade-out and stop; returns when the fade has begun. A stop frees a music channel.
+//     While a stop's fade-out runs, a nonzero fade_ms changes nothing (1); a pause's fade-out
+//     is no stop, and the stop follows it.
 //   OrvBool OrvSoundPause(handle, pause, fade_ms)
-//     writes a pause (or resume) with an optional fade; never waits. 0 when nothing changes.
+//     writes a pause (or resume) with an optional fade; never waits. 0 when nothing changes,
+//     and while a stop is queued or its fade-out runs: the stop is kept, not overwritten.
 //   OrvBool OrvSoundRelease(handle)
 //     releases the channel (clears a music channel's reservation first). 0 when not loaded.
 //   void OrvSoundReleaseEx(int32_t type)

@@ -69,6 +69,10 @@ struct SoundChannel {
   uint32_t prev_cursor = 0;
   float gain = 0.0f;
   uint32_t data_offset = 0;
+  // Claimed by a loader that has not finished yet (under the sound lock): the search for a
+  // free channel passes it over, so that two threads loading into one group at once never get
+  // the same channel.
+  int32_t loading = 0;
 };
 
 // Where a group lies in the channel table and how many channels it has.

@@ -49,7 +49,7 @@ bool cursor_tga_decode(const uint8_t* data, size_t size, CursorImage* out, std::
   const int32_t width = r.u16();
   const int32_t height = r.u16();
   const uint8_t bits = r.u8();
-  r.skip(1);  // the descriptor
+  const uint8_t descriptor = r.u8();
   if (r.failed()) return fail("shorter than a TGA header");
   if (colour_map_type != 0 || image_type != 2) {
     return fail("not an uncompressed true-colour TGA");
@@ -63,9 +63,11 @@ bool cursor_tga_decode(const uint8_t* data, size_t size, CursorImage* out, std::
   out->height = height;
   out->pixels.assign(static_cast<size_t>(width) * height, 0);
   const uint8_t* src = data + offset;
-  // Rows are stored from the bottom up; bytes blue, green, red, alpha.
+  // Rows are stored from the bottom up, or from the top down when bit 5 of the descriptor says
+  // so; bytes blue, green, red, alpha.
+  const bool top_down = descriptor & 0x20;
   for (int32_t row = 0; row < height; ++row) {
-    const uint8_t* line = src + static_cast<size_t>(height - 1 - row) * width * 4;
+    const uint8_t* line = src + static_cast<size_t>(top_down ? row : height - 1 - row) * width * 4;
     uint32_t* dst = out->pixels.data() + static_cast<size_t>(row) * width;
     for (int32_t x = 0; x < width; ++x) {
       dst[x] = codec::load_u32(line + x * 4);

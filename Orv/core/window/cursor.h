@@ -67,6 +67,7 @@ struct CursorImage {
   int32_t width = 0, height = 0;
   std::vector<uint32_t> pixels;  // top-down ARGB
 };
-// Decodes the file's bytes. Refuses (with the reason in *why) anything but an uncompressed
-// true-colour image of 32 bits per pixel whose pixels all lie in the data.
+// Decodes the file's bytes, bottom-up or top-down rows by the descriptor's origin bit 5.
+// Refuses (with the reason in *why) anything but an uncompressed true-colour image of 32 bits
+// per pixel whose pixels all lie in the data.
 bool cursor_tga_decode(const uint8_t* data, size_t size, CursorImage* out, std::string* why);

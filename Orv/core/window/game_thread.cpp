@@ -42,13 +42,17 @@ bool drain_one(const platform::Message& m) {
   switch (m.id) {
     case kGameStop:
       return false;
-    case kGameChangeMode:
+    case kGameChangeMode: {
       // A forbidden mode change is dropped here.
       if (!orv_geometry().change_enabled) break;
       process_switches().change_mode_time = platform::time_ms();
+      const int32_t before = p.params.full_screen;
       forward(kWndChangeMode, m.wparam, 0);
-      screen_transition_mode_changed();  // a running transition ends at its next step
+      // A running transition ends at its next step when the mode changed; a request that
+      // changed nothing (the mode asked for is in force, or changes are locked) leaves it be.
+      if (p.params.full_screen != before) screen_transition_mode_changed();
       break;
+    }
     case kGameRestore:
       forward(kWndRestore, m.wparam, m.lparam);
       break;

@@ -63,6 +63,28 @@ bool vk_is_down(const InputState& in, uint32_t vk) {
   return (in.vk_down[vk / 32].load() >> (vk % 32)) & 1u;
 }
 
+void input_key_event(InputState& in, uint32_t vk, bool down) {
+  vk_down_set(in, vk, down);
+  if (vk >= 0xA0 && vk <= 0xA5) {
+    const uint32_t left = vk & ~1u;
+    down = vk_is_down(in, left) || vk_is_down(in, left + 1);
+    constexpr uint32_t kPairKey[3] = {0x10, 0x11, 0x12};  // Shift, Ctrl, Alt
+    vk = kPairKey[(vk - 0xA0) / 2];
+    vk_down_set(in, vk, down);
+  }
+  const uint32_t bit = key_bit_for_vk(vk);
+  if (down) {
+    in.keys_down.fetch_or(bit);
+  } else {
+    in.keys_down.fetch_and(~bit);
+  }
+}
+
+void input_keys_release_all(InputState& in) {
+  in.keys_down = 0;
+  for (std::atomic<uint32_t>& w : in.vk_down) w = 0;
+}
+
 void InputState::reset() {
   keys_down = 0;
   for (std::atomic<uint32_t>& w : vk_down) w = 0;

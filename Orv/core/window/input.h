@@ -50,6 +50,13 @@ bool vk_is_down(const InputState& in, uint32_t vk);
 // The KeyBits bit of a Windows virtual-key code, 0 for keys outside the set. Mouse buttons use
 // the virtual keys 1 (left), 2 (right) and 4 (middle).
 uint32_t key_bit_for_vk(uint32_t vk);
+// A key went down or up (window thread): its virtual key and KeyBits bit held or released.
+// Shift, Ctrl and Alt arrive by side (0xA0/0xA1, 0xA2/0xA3, 0xA4/0xA5); the pair's own key
+// (0x10, 0x11, 0x12) and its KeyBits bit are held while either side is, so releasing one Ctrl
+// keeps Ctrl held while the other is down.
+void input_key_event(InputState& in, uint32_t vk, bool down);
+// The window lost the keyboard: no key or button counts as held any more.
+void input_keys_release_all(InputState& in);
 
 // Event word bits.
 constexpr uint32_t kEventDblLeft = 0x1, kEventDblRight = 0x2, kEventDblMiddle = 0x4,

@@ -21,9 +21,10 @@
 //     flags is cleared while the software renderer draws. 0 for a null p, a zero client size,
 //     no video, no window (box) or a failed system-init step (its numbered box); OrvUninit
 //     then takes down what was built. 1 on success.
-//   int32_t OrvRun(void)                     window thread. Starts the work and game threads,
-//     switches to full screen when p asked for it, and serves the window until the end;
-//     returns 0, or -1 when a thread cannot be started.
+//   int32_t OrvRun(void)                     window thread. Switches to full screen when p asked
+//     for it (before any thread of the game starts, so the switch is no mode change in the
+//     game's first frames), starts the work and game threads and serves the window until the
+//     end; returns 0, or -1 when a thread cannot be started.
 //   void OrvEnd(void)                        any thread. Posts the end request and returns;
 //     from then on no frame runs the task tree, IsSystemEnd is 1, and OrvRun returns once the
 //     work and game threads have left (the game thread's end function runs first).

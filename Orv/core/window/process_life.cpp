@@ -22,6 +22,7 @@
 #include "Orv/core_record.h"
 #include "Orv/render/font/fonts.h"
 #include "Orv/render/gl/gl_renderer.h"
+#include "Orv/render/image_store.h"
 #include "Orv/render/render_system.h"
 #include "Orv/render/transition/screen_transition.h"
 #include "orv/orv.h"
@@ -122,6 +123,14 @@ bool step_renderer() {
   return ok;
 }
 
+// The renderer's texture table: the image pool, which the renderer step made with the start
+// parameters' texture count of slots (256 when not positive), none in use. A count the pool
+// could not be given fails here.
+bool step_texture_table() {
+  const int32_t count = orv_process().params.texture_count;
+  return image_pool_size() == (count > 0 ? count : 256) && image_pool_used() == 0;
+}
+
 // The pads start once the first frame is shown (kWndPadsStart): looking for them scans the
 // input devices, which a first frame does not wait for.
 bool step_joystick() {
@@ -163,7 +172,7 @@ const InitStep kInitSteps[] = {
     // "メモリ確保に失敗。\n0x00"
     {6, step_work_pool, "\x83\x81\x83\x82\x83\x8a\x8am\x95\xdb\x82\xc9\x8e\xb8\x94s\x81\x42\n0x00"},
     {7, step_renderer, ORV_INIT_FAILED "0x02"},
-    {8, seam_texture_table_create, ORV_INIT_FAILED "0x05"},
+    {8, step_texture_table, ORV_INIT_FAILED "0x05"},
     // "エフェクトの初期化に失敗。\n0x07"
     {9, screen_transition_create,
      "\x83G\x83t\x83\x46\x83N\x83g\x82\xcc\x8f\x89\x8a\xfa\x89\xbb\x82\xc9\x8e\xb8\x94s\x81\x42\n0x"
@@ -377,6 +386,17 @@ int32_t OrvRun(void) {
   ProcessRecord& p = orv_process();
   if (!orv_core().alive || !p.window || p.system_end) return 0;
   p.running = true;
+  // A start in full screen is carried out here, before any thread of the game runs: asked for
+  // once the game thread ran, it would land in the game's first frames, as a mode change that
+  // cuts the opening transition short. Nothing runs that could see the window change, so no
+  // lock is taken; a forbidden change is dropped as the game thread would drop it.
+  if (p.params.full_screen) {
+    p.params.full_screen = 0;
+    if (orv_geometry().change_enabled) {
+      process_switches().change_mode_time = platform::time_ms();
+      geometry_change_mode(1);
+    }
+  }
   if (!start_thread(p.work_thread, work_thread_main, p.work_started)) {
     // "スレッドの作成に失敗しました。[0x0A]" / "実行エラー"
     process_box(
@@ -401,10 +421,6 @@ int32_t OrvRun(void) {
     frame_present_on_window();
   }
   wait_started(p.game_started);
-  if (p.params.full_screen) {
-    p.params.full_screen = 0;
-    OrvWindowChangeMode(1);
-  }
   while (window_pump(kPumpUntilEvent)) {
     if (p.end_pending) end_program();
   }

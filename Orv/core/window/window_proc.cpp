@@ -192,7 +192,7 @@ void window_handle_event(const platform::WindowEvent& ev) {
       // The next frame sees the window inactive and clears the key words.
       p.active = false;
       p.inactive = true;
-      in.keys_down = 0;
+      input_keys_release_all(in);
       activation_changed();
       break;
     case K::kMouseEnter:
@@ -220,15 +220,13 @@ void window_handle_event(const platform::WindowEvent& ev) {
       post_input(kInputWheel, ev.y < 0 ? 1 : -1);
       break;
     case K::kKeyDown:
-      in.keys_down.fetch_or(key_bit_for_vk(ev.vk));
-      vk_down_set(in, ev.vk, true);
+      input_key_event(in, ev.vk, true);
       if (ev.alt && ev.vk == 0x0D && !ev.repeat && !process_switches().close_confirm_off) {
         toggle_request();
       }
       break;
     case K::kKeyUp:
-      in.keys_down.fetch_and(~key_bit_for_vk(ev.vk));
-      vk_down_set(in, ev.vk, false);
+      input_key_event(in, ev.vk, false);
       break;
     case K::kFingerDown:
     case K::kFingerUp:
@@ -277,7 +275,9 @@ intptr_t window_message(const platform::Message& m) {
       video_window_events();
       return 0;
     case kWndRestore:
-      return 0;  // the software renderer's output is never lost
+      // Nothing is lost for good: the frame draw itself presents again at every frame until a
+      // present succeeds, and the GL peer rebuilds its targets on the game thread.
+      return 0;
     case kWndChangeMode:
       return geometry_change_mode(static_cast<int32_t>(m.wparam));
     case kWndEnd:

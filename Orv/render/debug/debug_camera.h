@@ -36,8 +36,9 @@ struct CameraTool {
 // the live camera; true when Esc was pushed (the tool is to end).
 bool camera_tool_apply(CameraTool* tool, uint32_t held, uint32_t pushed);
 
-// A reset button of the tool's window (kCameraReset*) on the live camera; false for another
-// control.
+// A reset button of the tool's window (kCameraReset*) on the live camera: the vector or vectors
+// become zero; false for another control. Such a camera gives no view, and the renderer keeps
+// showing the last one that did until the keys make a view again.
 bool camera_tool_reset(CameraTool* tool, int32_t control);
 
 // The texts of the tool's window: eye 1002-1004, target 1005-1007, up 1008-1010, each "%f".

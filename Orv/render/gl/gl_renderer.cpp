@@ -246,6 +246,16 @@ bool gl_get_camera(float eye[3], float at[3], float up[3]) {
   return true;
 }
 
+// The targets rebuilt now on the context's thread, else asked for (see Renderer::reset).
+int32_t gl_reset() {
+  orv_render().targets_generation.fetch_add(1);  // as render_targets_rebuild_soon asks
+  GlRenderer* g = orv_render().gl;
+  if (!g || !platform::gl_context_current_here(g->context)) return 2;
+  rebuild_if_asked(g);
+  const bool rebuilt = g->targets_generation == orv_render().targets_generation.load();
+  return rebuilt && !g->lost ? 4 : 2;
+}
+
 constexpr Renderer kGl{
     .name = "gl",
     .open = gl_open,
@@ -262,6 +272,7 @@ constexpr Renderer kGl{
     .get_camera = gl_get_camera,
     .set_camera = gl_renderer_set_camera,
     .present = gl_present,
+    .reset = gl_reset,
 };
 
 }  // namespace
@@ -277,11 +288,16 @@ void gl_renderer_use_context(platform::GlContext* context) {
 bool gl_renderer_set_camera(const float eye[3], const float at[3], const float up[3]) {
   GlRenderer* g = gl_device();
   if (!g || !eye || !at || !up) return false;
+  GlCamera camera;
   for (int i = 0; i < 3; ++i) {
-    g->camera.eye[i] = eye[i];
-    g->camera.at[i] = at[i];
-    g->camera.up[i] = up[i];
+    camera.eye[i] = eye[i];
+    camera.at[i] = at[i];
+    camera.up[i] = up[i];
   }
+  // A camera that gives no view (the debug camera's reset buttons zero its vectors) would
+  // draw every sprite in model space nowhere: the last one that gave a view stays.
+  if (!gl_camera_gives_view(camera)) return false;
+  g->camera = camera;
   return true;
 }
 

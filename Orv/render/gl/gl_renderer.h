@@ -32,8 +32,10 @@ const Renderer& gl_renderer();
 void gl_renderer_use_context(platform::GlContext* context);
 
 // The camera every sprite drawn in model space is seen through (gl_sprite_space.h): eye,
-// target and up, three floats each. False (nothing kept) when the peer is not open. Game
-// thread; the camera lasts until close.
+// target and up, three floats each. False (nothing kept) when the peer is not open, and for a
+// camera that gives no view (eye on the target, up zero or along the line of sight): the last
+// camera that gave one stays (before any, the default camera). Game thread; the camera lasts
+// until close.
 bool gl_renderer_set_camera(const float eye[3], const float at[3], const float up[3]);
 
 // Counters of the work done, for the benchmark and tests: texture uploads and draw calls

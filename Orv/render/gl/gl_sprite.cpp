@@ -3,16 +3,18 @@
 // A sprite at rotation 0 and scale 1 is a quad on whole pixels: each pixel meets its texel one
 // to one. A sprite turned (in whole 512ths of a turn) or scaled, sampled at the nearest texel,
 // is the source rectangle scaled about its centre and turned about it, placed where the
-// software peer centres its box, with the software peer's sine values and 8.8 step sizes. The
-// 3D device turns positive values counterclockwise on screen and the software peer clockwise,
-// so a turn here picks, for nearly every pixel, the texel that the software peer picks for the
-// opposite turn (they may differ on an edge where a texel boundary falls on a pixel centre).
+// software peer centres its box, with the software peer's sine values and 8.8 step sizes. Both
+// peers turn a positive value clockwise on screen, so a turn here picks, for nearly every pixel,
+// the texel that the software peer picks (they may differ on an edge where a texel boundary
+// falls on a pixel centre).
 // Everything else the sprite's transform holds (turns about x and y, other rotation units, skew,
 // perspective, centre offset, a moved camera, linear sampling) is drawn in model space
 // (gl_sprite_space.h), and so is every sprite under a radial blur.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 #include "Orv/render/gl/gl_device.h"
 #include "Orv/render/image_store.h"
@@ -24,10 +26,6 @@ namespace {
 
 // The software peer's largest box side.
 constexpr int32_t kMaxBox = 4096;
-// The software peer's sample positions are exact fractions, often whole texels, which it
-// truncates; interpolated in floats they land a hair either side of the texel edge. A
-// 1/128-texel nudge makes the GPU's nearest texel the truncated one.
-constexpr double kTexelBias = 1.0 / 128.0;
 
 inline float channel(uint32_t argb, int shift) {
   return static_cast<float>((argb >> shift) & 255u) / 255.0f;
@@ -329,11 +327,12 @@ void gl_draw_texture_into(GlRenderer* g, platform::GLuint texture, int32_t tex_w
     q = GlQuad{{x0, x1, x0, x1}, {y0, y0, y1, y1}, {u0, u1, u0, u1}, {v0, v0, v1, v1}};
   } else {
     const int32_t* sine = sine_table512();
-    // The software peer's mapping of the opposite turn: sine in 1/256 steps, the scale as a 8.8
-    // step per pixel.
-    int32_t a = static_cast<int32_t>((int64_t{req.rotation} % 512 + 512) % 512);
-    double sn = static_cast<double>(sine[a] / 256) / 256.0;
-    double cs = static_cast<double>(sine[(a + 128) & 511] / 256) / 256.0;
+    // The software peer's mapping: sine in 1/256 steps of the negated turn (a positive turn is
+    // clockwise on screen, y down), the scale as a 8.8 step per pixel.
+    int32_t a = static_cast<int32_t>(((-int64_t{req.rotation}) % 512 + 512) % 512);
+    const int64_t sn_steps = sine[a] / 256, cs_steps = sine[(a + 128) & 511] / 256;
+    double sn = static_cast<double>(sn_steps) / 256.0;
+    double cs = static_cast<double>(cs_steps) / 256.0;
     int64_t sw = std::min<int64_t>(w, kMaxBox), sh = std::min<int64_t>(h, kMaxBox);
     double d = std::trunc(std::sqrt(static_cast<double>(sw * sw + sh * sh)));
     int64_t bw = static_cast<int64_t>(std::min<double>(std::trunc(req.scale_x * d), kMaxBox));
@@ -351,15 +350,25 @@ void gl_draw_texture_into(GlRenderer* g, platform::GLuint texture, int32_t tex_w
     // Screen from source: the inverse of the source step (cs, -sn; sn, cs) / (256 / f).
     double det = cs * cs + sn * sn;
     double ex = 256.0 / static_cast<double>(fx), ey = 256.0 / static_cast<double>(fy);
+    // The software peer truncates source positions that are multiples of g fx / 65536 texels
+    // across (g fy / 65536 down), g the largest common divisor of the sine and cosine steps:
+    // their fractions are multiples of q = gcd(g fx, 65536) / 65536 (a whole texel for a
+    // quarter turn at scale 1, 1/256 for most turns). The quad is moved back by q / 2, texture
+    // and all: a pixel centre then meets texel s + q / 2, whose nearest texel is the truncated
+    // one, and exactly the pixels whose position lies in 0 .. sw - q are inside, with q / 2 to
+    // spare for the interpolation's rounding.
+    const int64_t g = std::gcd(std::abs(sn_steps), std::abs(cs_steps));
+    const double bu = static_cast<double>(std::gcd(g * fx, int64_t{65536})) / 131072.0;
+    const double bv = static_cast<double>(std::gcd(g * fy, int64_t{65536})) / 131072.0;
     const double su[4] = {0, static_cast<double>(sw), 0, static_cast<double>(sw)};
     const double sv[4] = {0, 0, static_cast<double>(sh), static_cast<double>(sh)};
     for (int i = 0; i < 4; ++i) {
-      double du = (su[i] - cu) * ex, dv = (sv[i] - cv) * ey;
+      double du = (su[i] - bu - cu) * ex, dv = (sv[i] - bv - cv) * ey;
       double px = (cs * du + sn * dv) / det, py = (-sn * du + cs * dv) / det;
       q.x[i] = static_cast<float>(cx_screen + px);
       q.y[i] = static_cast<float>(cy_screen + py);
-      q.u[i] = static_cast<float>((static_cast<double>(l) + su[i] + kTexelBias) / tw);
-      q.v[i] = static_cast<float>((static_cast<double>(t) + sv[i] + kTexelBias) / th);
+      q.u[i] = static_cast<float>((static_cast<double>(l) + su[i]) / tw);
+      q.v[i] = static_cast<float>((static_cast<double>(t) + sv[i]) / th);
     }
     // The software peer draws nothing outside its box.
     int64_t x0 = std::max<int64_t>(bx0, 0), x1 = std::min<int64_t>(bx0 + bw, target_w);

@@ -117,6 +117,19 @@ bool gl_camera_is_default(const GlCamera& c) {
   return true;
 }
 
+bool gl_camera_gives_view(const GlCamera& c) {
+  double sight[3], up[3];
+  for (int i = 0; i < 3; ++i) {
+    sight[i] = finite_or(c.at[i], 0) - finite_or(c.eye[i], 0);
+    up[i] = finite_or(c.up[i], 0);
+  }
+  double side[3];
+  cross(up, sight, side);
+  // Relative to the two lengths, so that a far or a tiny camera is judged alike.
+  const double lengths = std::sqrt(dot(sight, sight) * dot(up, up));
+  return lengths > 0 && std::isfinite(lengths) && std::sqrt(dot(side, side)) > 1e-9 * lengths;
+}
+
 GlMatrix gl_sprite_matrix(const DrawRequest& r, const GlSpritePlace& p, const GlCamera& camera) {
   const double side = p.side, gw = p.game_w, gh = p.game_h;
   const double w = static_cast<double>(p.w), h = static_cast<double>(p.h);
@@ -126,10 +139,10 @@ GlMatrix gl_sprite_matrix(const DrawRequest& r, const GlSpritePlace& p, const Gl
   m = gl_matrix_multiply(m, gl_matrix_scale(r.scale_x, r.scale_y, 1));
   m = gl_matrix_multiply(m, gl_matrix_rotation_x(r.rotation_x, units));
   m = gl_matrix_multiply(m, gl_matrix_rotation_y(r.rotation_y, units));
-  // y runs upwards here: positive values turn counterclockwise on screen, as the 3D device
-  // always turned them (the software peer turns the other way).
+  // y runs upwards here, so the turn is negated: positive values turn clockwise on screen, as
+  // the software peer turns them.
   const double z_turn = static_cast<double>(r.rotation) + finite_or(r.rotation_fraction, 0);
-  m = gl_matrix_multiply(m, gl_matrix_rotation_z(z_turn, units));
+  m = gl_matrix_multiply(m, gl_matrix_rotation_z(-z_turn, units));
   GlMatrix skew = gl_matrix_identity();
   skew.m[1] = std::tan(finite_or(r.skew_y, 0) * 2 * kPi / 512);
   skew.m[4] = std::tan(finite_or(r.skew_x, 0) * 2 * kPi / 512);

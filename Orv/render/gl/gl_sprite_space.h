@@ -11,7 +11,8 @@
 // - Tc moves the quad by half the stored centre offset (cx/S, -cy/S): scaling and turning
 //   happen about the rectangle's centre moved by that much;
 // - S scales, Rx Ry Rz turn (rotation_units a turn: exactly 360 or 512, anything else as
-//   512). Positive z turns counterclockwise on screen (the software peer turns clockwise);
+//   512). Positive z turns clockwise on screen, as the software peer turns (Rz takes the
+//   negated value, since y runs upwards here); turns about x and y are the matrices' own;
 // - K leans: tan(skew y) in row 0 column 1, tan(skew x) in row 1 column 0 (512 units a turn);
 // - T puts the quad's centre on game pixel (x + w/2, y + h/2): a GL pixel meets its texel one
 //   to one, so no half-pixel move is needed;
@@ -51,6 +52,10 @@ struct GlCamera {
   float up[3] = {0, 1, 0};
 };
 bool gl_camera_is_default(const GlCamera& camera);
+// Whether the camera gives a view: an eye apart from the target and an up vector that is
+// neither zero nor along the line of sight (the look-at of anything else divides by zero).
+// Values that are not finite count as 0, as the look-at reads them.
+bool gl_camera_gives_view(const GlCamera& camera);
 
 // Where a sprite lands: the render target's square side, the game picture's size in it, and
 // the rectangle drawn (left-top corner x, y in game pixels, w x h pixels).

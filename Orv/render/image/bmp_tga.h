@@ -4,8 +4,10 @@
 // 1, 4 and 8 bits, run-length 8- and 4-bit pixels, 16-bit and bit-field pixels, bottom-up and
 // top-down rows; TGA image identifiers, colour maps, run-length packets, 15/16-bit pixels and
 // the origin bits). The software renderer ("/DIB") has its own small decoder: 8-bit (BMP
-// palette after the information header, TGA grey), 24-bit and 32-bit pixels, rows bottom-up,
-// and it refuses the rest with the two messages its games have always printed:
+// palette after the information header, TGA grey), 24-bit and 32-bit pixels, rows bottom-up
+// (a TGA's top-down when its descriptor's bit 5 says so: read bottom-up, such a file would be
+// drawn upside down), and it refuses the rest with the two messages its games have always
+// printed:
 //   "err : match / tga index color"   a TGA with a colour map
 //   "err : load memory / bloken?"     any other depth, packed (run-length) pixels, or a file
 //                                     too short for its header

@@ -64,7 +64,8 @@ uint32_t read_pixel(const uint8_t* p, int bytes, bool alpha_bit) {
   }
 }
 
-// The software renderer's decoder: no colour maps, no packets, rows bottom-up.
+// The software renderer's decoder: no colour maps, no packets; rows bottom-up, or top-down when
+// bit 5 of the descriptor says the picture starts at the top left.
 bool decode_dib(const uint8_t* d, size_t n, ImageBuffer* out, std::string* error) {
   TgaHeader t;
   if (!read_header(d, n, &t)) return fail(out, error, kBrokenImageMessage);
@@ -80,8 +81,9 @@ bool decode_dib(const uint8_t* d, size_t n, ImageBuffer* out, std::string* error
   const size_t stride = size_t{w} * (bpp / 8);
   if (offset > n || (n - offset) / stride < h) return fail(out, error, kBrokenImageMessage);
   out->reset(w, h);
+  const bool top_down = t.descriptor & 0x20;
   for (uint32_t y = 0; y < h; ++y) {
-    const uint8_t* s = d + offset + size_t{h - 1 - y} * stride;
+    const uint8_t* s = d + offset + size_t{top_down ? y : h - 1 - y} * stride;
     uint32_t* o = out->row(static_cast<int32_t>(y));
     for (uint32_t x = 0; x < w; ++x) o[x] = read_pixel(s + x * (bpp / 8), bpp / 8, false);
   }

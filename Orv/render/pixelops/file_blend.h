@@ -2,7 +2,8 @@
 //
 // The file is a GE picture (decoded by its header's type), a BMP (first bytes "BM") or, for
 // anything else, a TGA; BMP and TGA must hold 24- or 32-bit pixels (24-bit pixels get alpha
-// 255). Every size and offset is checked against the bytes. Thread-safe.
+// 255), read as the software renderer reads them (a TGA's rows by its origin bit). Every size
+// and offset is checked against the bytes. Thread-safe.
 #pragma once
 
 #include <cstddef>

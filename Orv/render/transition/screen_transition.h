@@ -66,7 +66,8 @@ struct ScreenTransition {
 };
 
 // Makes the record and its capture (the effect surface), and hooks the step into the frame draw.
-// False when the capture cannot be made (the system initialisation then stops with its box).
+// The capture holds one slot of the image pool for the whole run (image_store.h). False when the
+// capture cannot be made (the system initialisation then stops with its box).
 bool screen_transition_create();
 // Releases the capture and the mask and the record; the frame draw no longer steps it.
 void screen_transition_destroy();
@@ -78,8 +79,9 @@ void screen_transition_frame();
 // Clears the running state: flags, type and colour -1 (all bits), per-type state released; the
 // effect surface takes the size of the moment (the capture is made again when it changes).
 void screen_transition_reset(ScreenTransition* t);
-// A window-mode change: a running transition ends at its next step (its duration becomes
-// 1 ms). Takes the render lock.
+// The window's mode changed: a running transition ends at its next step (its duration becomes
+// 1 ms). Called only for a change that happened, not for a request that changed nothing. Takes
+// the render lock.
 void screen_transition_mode_changed();
 
 // Sets the alpha of each capture pixel that has a mask pixel at the same place from the mask's

@@ -126,18 +126,30 @@ TEST_F(CellAnimations, DirectionAcrossUnlessOnlyDownIsAsked) {
   }
 }
 
-TEST_F(CellAnimations, ASpriteWithoutWholeCellsKeepsItsRectangle) {
+// A sheet that holds no whole cell in the animation's direction counts as one cell: it steps
+// on cell 0 at its time per cell, and each step wraps (a loop is reported).
+TEST_F(CellAnimations, ASpriteWithoutWholeCellsStepsOnCellZero) {
   const OrvHandle no_cells = solid(40, 10, 0xFF00FF00u);  // no cell size at all
-  const OrvHandle narrow = sheet(1, 1);                   // one cell: nothing to step
+  const OrvHandle narrow = sheet(1, 1);                   // one cell
   const OrvHandle small = solid(8, 8, 0xFF00FF00u);       // smaller than its cell
   OrvSpriteSetOffsetRect(small, 10, 10);
-  for (OrvHandle s : {no_cells, narrow, small}) ASSERT_NE(OrvAnimation(s, 1, 10), 0u);
-  const OrvRect before[] = {rect(no_cells), rect(narrow), rect(small)};
-  for (uint32_t t = 1000; t <= 1100; t += 10) frame_at(t);
-  const OrvRect after[] = {rect(no_cells), rect(narrow), rect(small)};
+  const OrvHandle sprites[] = {no_cells, narrow, small};
+  OrvHandle animations[3] = {};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(after[i].left, before[i].left) << i;
-    EXPECT_EQ(after[i].right, before[i].right) << i;
+    animations[i] = OrvAnimation(sprites[i], 1, 100);
+    ASSERT_NE(animations[i], 0u);
+  }
+  frame_at(1000);  // the first pass counts the cells
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(OrvAnimationLoopIs(animations[i]), 0) << i;
+  for (uint32_t step = 1; step <= 3; ++step) {
+    frame_at(1000 + 100 * step - 10);  // not yet
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(OrvAnimationLoopIs(animations[i]), 0) << i;
+    frame_at(1000 + 100 * step);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(OrvAnimationLoopIs(animations[i]), 1) << i << " step " << step;
+      EXPECT_EQ(rect(sprites[i]).left, 0) << i;
+      EXPECT_EQ(rect(sprites[i]).top, 0) << i;
+    }
   }
 }
 

@@ -224,17 +224,33 @@ TEST_F(RenderListTest, LockCallsWithoutAnActiveListFailAndALeaveWithoutEnterIsHa
   EXPECT_EQ(OrvRenderLockWait(), 1);
 }
 
-TEST_F(RenderListTest, AnEmptyListShowsTheClearColourAndPresentFailureStopsFrames) {
+TEST_F(RenderListTest, AnEmptyListShowsTheClearColourAndAFailedPresentIsRetried) {
   orv_core().render.clear_color = 0xFF123456u;
   EXPECT_TRUE(render_frame_draw());
   EXPECT_EQ(pixel(0, 0), 0xFF123456u);
   EXPECT_EQ(pixel(kW - 1, kH - 1), 0xFF123456u);
-  orv_core().render.present = [](const uint32_t*, int32_t, int32_t) { return false; };
-  EXPECT_TRUE(render_frame_draw());   // the failing present itself
-  EXPECT_FALSE(render_frame_draw());  // and no frame after it
+  // The window refuses the frame twice: each frame is drawn all the same, and shown once the
+  // window takes one again.
+  static int refusals = 0;
+  static uint32_t shown = 0;
+  refusals = 2;
+  shown = 0;
+  orv_core().render.present = [](const uint32_t* px, int32_t, int32_t) {
+    if (refusals > 0) {
+      --refusals;
+      return false;
+    }
+    shown = px[0];
+    return true;
+  };
+  for (uint32_t colour : {0xFF000001u, 0xFF000002u, 0xFF000003u}) {
+    orv_core().render.clear_color = colour;
+    EXPECT_TRUE(render_frame_draw());
+    EXPECT_EQ(pixel(0, 0), colour);
+  }
+  EXPECT_EQ(refusals, 0);
+  EXPECT_EQ(shown, 0xFF000003u);
   orv_core().render.present = nullptr;
-  render_present_restored();
-  EXPECT_TRUE(render_frame_draw());
 }
 
 }  // namespace

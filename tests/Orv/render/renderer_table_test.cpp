@@ -221,20 +221,34 @@ TEST_F(RendererTableTest, AFrameOfTheRenderListIsDrawnThroughTheTable) {
   EXPECT_EQ(g_rec.calls, std::vector<std::string>{"read_back"});
   EXPECT_EQ(std::memcmp(thumb, g_rec.frame, sizeof thumb), 0);
 
-  // A failed present stops the frames until the display is restored.
-  g_rec.present_ok = false;
-  EXPECT_TRUE(render_frame_draw());
-  g_rec.calls.clear();
-  EXPECT_FALSE(render_frame_draw());
-  EXPECT_TRUE(g_rec.calls.empty());
-  render_present_restored();
-  g_rec.present_ok = true;
-  EXPECT_TRUE(render_frame_draw());
-  EXPECT_EQ(g_rec.calls.front(), "clear");
-
   st.present = nullptr;
   OrvReleaseFxEffect(nullptr, kFxFullScreen);
   OrvSpriteReleaseTransitionHandle(fade);
+}
+
+// A present that fails (a window or GL target lost in a mode change) is tried again with every
+// frame, each drawn whole, until one succeeds; the failure is reported once per run of failed
+// presents, not once a frame.
+TEST_F(RendererTableTest, AFailedPresentIsRetriedEveryFrameAndReportedOncePerRun) {
+  sprite(8, 8, 1, 1, 0);
+  const std::vector<std::string> whole = {"clear", "sprite", "present"};
+  struct Frame {
+    bool present_ok;
+    bool reported;
+  };
+  const Frame frames[] = {{false, true}, {false, false}, {false, false}, {true, false},
+                          {true, false}, {false, true},  {true, false}};
+  int n = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(n++);
+    g_rec.present_ok = f.present_ok;
+    g_rec.calls.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(render_frame_draw());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_rec.calls, whole);
+    EXPECT_EQ(err.find("Present : Error") != std::string::npos, f.reported) << err;
+  }
 }
 
 // OrvSetPow asks the GPU peer for power-of-two storage; the software peer keeps images at

@@ -96,6 +96,23 @@ class ButtonGroups : public RenderTest {
   OrvSoundHandle click_sound(OrvHandle g) {
     return orv_handles().get_as<OrvButtonGroup>(g, HandleKind::kButton)->click_sound;
   }
+  // Runs body in button mode with buttons A at (0, 0) and B at (20, 0) of a silent group, once
+  // with A entered first and once with B: the result must not depend on the list's order.
+  template <typename Body>
+  void in_button_mode_with_a_and_b(Body body) {
+    for (bool b_first : {false, true}) {
+      SCOPED_TRACE(b_first ? "B entered first" : "A entered first");
+      const OrvHandle g = silent_group();
+      const OrvHandle a = button(0, 0, 5), b = button(20, 0, 5);
+      OrvButtonEntry(g, b_first ? b : a);
+      OrvButtonEntry(g, b_first ? a : b);
+      OrvButtonMode(1);
+      body(g, a, b);
+      OrvButtonMode(0);
+      OrvSpriteRelease(list, a);
+      OrvSpriteRelease(list, b);
+    }
+  }
 
   testsupport::TempDir dir_;
   std::vector<OrvHandle> groups_;
@@ -241,13 +258,7 @@ TEST_F(ButtonGroups, RepeatFlagClicksOnHeldRepeat) {
 }
 
 TEST_F(ButtonGroups, ButtonModePressOnAReleaseOnBClicksB) {
-  for (bool b_first : {false, true}) {
-    SCOPED_TRACE(b_first ? "B entered first" : "A entered first");
-    const OrvHandle g = silent_group();
-    const OrvHandle a = button(0, 0, 5), b = button(20, 0, 5);
-    OrvButtonEntry(g, b_first ? b : a);
-    OrvButtonEntry(g, b_first ? a : b);
-    OrvButtonMode(1);
+  in_button_mode_with_a_and_b([&](OrvHandle g, OrvHandle a, OrvHandle b) {
     OrvButtonReaction r{};
     input(kKeyMouseL, 5, 5);  // the push frame: "on" counts from the next frame
     react(g, &r);
@@ -258,16 +269,37 @@ TEST_F(ButtonGroups, ButtonModePressOnAReleaseOnBClicksB) {
     input(kKeyMouseL, 25, 5);  // still held, over B
     react(g, &r);
     EXPECT_EQ(row(b), 2);
+    EXPECT_EQ(row(a), 2);  // the button the press left keeps its pressed cell
     EXPECT_EQ(r.pending, 0u);
+    input(kKeyMouseL, 25, 5);  // held on B: A is an ordinary button again
+    react(g, &r);
+    EXPECT_EQ(row(a), 0);
     input(0, 25, 5);  // released over B
     react(g, &r);
     EXPECT_EQ(r.pending, b);
+    EXPECT_EQ(row(a), 0);
     input(0, 25, 5);
     EXPECT_EQ(react(g), b);
-    OrvButtonMode(0);
-    OrvSpriteRelease(list, a);
-    OrvSpriteRelease(list, b);
-  }
+  });
+}
+
+// In button mode, moving from button A straight to button B without a press leaves one lit
+// button, B.
+TEST_F(ButtonGroups, ButtonModeHoverMovesFromButtonToButton) {
+  in_button_mode_with_a_and_b([&](OrvHandle g, OrvHandle a, OrvHandle b) {
+    OrvButtonReaction r{};
+    input(0, 5, 5);
+    react(g, &r);
+    EXPECT_EQ(row(a), 1);
+    EXPECT_EQ(row(b), 0);
+    for (int frame = 0; frame < 2; ++frame) {
+      input(0, 25, 5);
+      react(g, &r);
+      EXPECT_EQ(r.hovered, b);
+      EXPECT_EQ(row(a), 0) << "frame " << frame;
+      EXPECT_EQ(row(b), 1) << "frame " << frame;
+    }
+  });
 }
 
 TEST_F(ButtonGroups, ButtonModeReleaseAwayFromTheButtonClicksNothing) {

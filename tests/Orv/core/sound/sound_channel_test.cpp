@@ -2,9 +2,11 @@
 // pulls the mix from the mixer and moves a fake clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Orv/core/sound/sound_source.h"
@@ -159,6 +161,79 @@ TEST_F(SoundChannels, StopReleaseAndReplayEndAPause) {
       sound_pass();
     }
   }
+}
+
+// A stop that is queued or fading out is kept against a pause, and a stop during a pause's
+// fade-out is queued after it: either way the music ends and frees its channel, and no resume
+// brings it back.
+TEST_F(SoundChannels, PauseAndStopFadeNeverLoseTheStop) {
+  enum class Order { kPauseWhileStopQueued, kPauseWhileStopFades, kStopWhilePauseFades };
+  WavLayout layout;
+  layout.samples = testsupport::indexed_frames(44100 * 4);
+  const std::string path = wav("bgm.wav", layout);
+  for (Order order :
+       {Order::kPauseWhileStopQueued, Order::kPauseWhileStopFades, Order::kStopWhilePauseFades}) {
+    SCOPED_TRACE(int(order));
+    const OrvSoundHandle h = OrvSoundLoad(path.c_str(), 3, nullptr);
+    ASSERT_NE(h, 0u);
+    ASSERT_EQ(OrvSoundPlay(h, 1), 1);
+    sound_pass();
+    switch (order) {
+      case Order::kPauseWhileStopQueued:
+        ASSERT_EQ(OrvSoundStopFade(h, 500), 1);
+        EXPECT_EQ(OrvSoundPause(h, 1, 0), 0);
+        sound_pass();
+        break;
+      case Order::kPauseWhileStopFades:
+        ASSERT_EQ(OrvSoundStopFade(h, 500), 1);
+        sound_pass();
+        set_now(g_now + 250);
+        sound_pass();
+        EXPECT_EQ(OrvSoundPause(h, 1, 200), 0);
+        break;
+      case Order::kStopWhilePauseFades:
+        ASSERT_EQ(OrvSoundPause(h, 1, 500), 1);
+        sound_pass();
+        EXPECT_EQ(OrvSoundStopFade(h, 300), 1);
+        sound_pass();
+        break;
+    }
+    for (int i = 0; i < 3; ++i) {
+      set_now(g_now + 600);
+      sound_pass();
+    }
+    EXPECT_EQ(OrvSoundGetParam(0, 7), 0);  // stopped music frees its channel
+    EXPECT_EQ(OrvSoundPause(h, 0, 0), 0);  // nothing to resume
+    EXPECT_EQ(OrvSoundGetChannelCount(3), 2);
+  }
+}
+
+// The game loads the line's voice on the work thread while the game thread loads another
+// voice into the same group: each load gets a channel of its own.
+TEST_F(SoundChannels, TwoThreadsLoadingIntoOneGroupGetTwoChannels) {
+  const std::string path = constant_wav("voice.wav", 1, 100);
+  int shared = 0, failed = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::atomic<int> ready{0};
+    OrvSoundHandle handles[2] = {};
+    auto load = [&](int32_t type, OrvSoundHandle* out) {
+      ready.fetch_add(1);
+      while (ready.load() < 2) {
+      }
+      *out = OrvSoundLoad(path.c_str(), type, nullptr);
+    };
+    std::thread first(load, 1, &handles[0]), second(load, 7, &handles[1]);  // both group 3
+    first.join();
+    second.join();
+    if (!handles[0] || !handles[1]) ++failed;
+    if (handles[0] == handles[1]) ++shared;
+    EXPECT_EQ(OrvSoundGetChannelCount(1), 14) << "round " << round;
+    for (OrvSoundHandle h : handles) OrvSoundRelease(h);
+    sound_pass();
+    ASSERT_EQ(OrvSoundGetChannelCount(1), 16) << "round " << round;
+  }
+  EXPECT_EQ(shared, 0);
+  EXPECT_EQ(failed, 0);
 }
 
 TEST_F(SoundChannels, VolumeByChannelTypeAndMaster) {

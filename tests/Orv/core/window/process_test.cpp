@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Orv/core/task.h"
 #include "Orv/core/window/process.h"
 #include "Orv/core_record.h"
+#include "Orv/render/image_store.h"
 #include "orv/orv.h"
+#include "platform/clock.h"
 #include "platform/program_path.h"
 #include "support/temp_dir.h"
 
@@ -145,6 +148,59 @@ TEST_F(ProcessTest, EachFailedInitStepShowsItsNumberedBox) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(OrvInit(&params_), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("first func error"), std::string::npos);
+}
+
+// The renderer's texture table is the image pool with the texture count of slots; the screen
+// transition's capture, made at start-up, keeps one of them for the run, and the rest are the
+// game's: 255 of the default 256.
+TEST_F(ProcessTest, TheTextureTableLeavesAllButTheTransitionCaptureToTheGame) {
+  for (int32_t count : {256, 40}) {
+    SCOPED_TRACE(count);
+    params_.texture_count = count;
+    ASSERT_EQ(OrvInit(&params_), 1);
+    EXPECT_EQ(image_pool_size(), count);
+    EXPECT_EQ(image_pool_used(), 1);
+    std::vector<ImageObject*> images;
+    while (ImageObject* image = image_create(4, 4, "game")) images.push_back(image);
+    EXPECT_EQ(static_cast<int32_t>(images.size()), count - 1);
+    for (ImageObject* image : images) image_release(image);
+    EXPECT_EQ(OrvUninit(), 1);
+  }
+}
+
+// A start in full screen is carried out before the game's thread runs: its start function finds
+// the window full screen, switched at the time OrvRun began (the mode change's time stamp), so
+// no mode change waits for the game's first frames, where it would cut the opening transition
+// short.
+std::atomic<uint32_t> g_clock{0};
+uint32_t test_clock() {
+  return g_clock;
+}
+std::atomic<int32_t> g_mode_at_start{-1};
+std::atomic<uint32_t> g_change_time_at_start{0};
+int32_t start_noting_the_mode() {
+  g_mode_at_start = OrvCheckWindowMode();
+  g_change_time_at_start = OrvGetChangeWindowModeTime();
+  return 0;
+}
+
+TEST_F(ProcessTest, AFullScreenStartIsInForceBeforeTheGameStarts) {
+  platform::set_clock_source(&test_clock);
+  for (int32_t full : {1, 0}) {
+    SCOPED_TRACE(full);
+    OrvSetDesktopRect(full, 640, 360);  // a desktop the game fills starts it full screen
+    params_.start_func = &start_noting_the_mode;
+    g_mode_at_start = -1;
+    g_clock = 100;
+    ASSERT_EQ(OrvInit(&params_), 1);  // the window is made at 100
+    g_clock = 200;
+    EXPECT_EQ(OrvRun(), 0);
+    EXPECT_EQ(g_mode_at_start, full);
+    EXPECT_EQ(g_change_time_at_start, full ? 200u : 100u);
+    EXPECT_EQ(OrvUninit(), 1);
+    OrvSetDesktopRect(0, 0, 0);
+  }
+  platform::set_clock_source(nullptr);
 }
 
 std::atomic<int> g_end_calls{0};

@@ -16,6 +16,7 @@
 #include "Orv/core/window/window_geometry.h"
 #include "Orv/core/window/window_proc.h"
 #include "Orv/core_record.h"
+#include "Orv/render/transition/screen_transition.h"
 #include "orv/orv.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
@@ -438,6 +439,36 @@ namespace {
 
 // A key's state at the moment of asking follows the window's key and button events, for any
 // virtual key, not only the game's key set.
+// A window-mode request cuts a running screen transition short only when the mode changed: a
+// request for the mode in force (the saved setting applied at start, say) leaves it running.
+TEST_F(WindowProcTest, AModeRequestThatChangesNothingLeavesATransitionRunning) {
+  orv_process().running = true;  // as under OrvRun, where mode changes are carried out
+  const OrvHandle list = OrvRenderInit();
+  OrvRenderSetActive(list);
+  struct Case {
+    const char* what;
+    int32_t request;
+    int32_t duration;  // the transition's afterwards
+  };
+  const Case cases[] = {
+      {"window mode, in force", 0, 600},
+      {"to full screen", 1, 1},
+      {"full screen, in force", 1, 600},
+      {"back to a window", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(OrvEffectEx(1, 600, 0, 0), 1);
+    ASSERT_EQ(OrvWindowChangeMode(c.request), 1);
+    game_frame();  // the drain at its end carries the request out
+    EXPECT_EQ(OrvCheckWindowMode(), c.request);
+    EXPECT_EQ(screen_transition()->duration, c.duration);
+    screen_transition_reset(screen_transition());
+  }
+  OrvRenderUninit(list);
+  orv_process().running = false;
+}
+
 TEST_F(WindowProcTest, AsyncKeyStateFollowsKeyAndButtonEvents) {
   EXPECT_EQ(OrvInputGetAsyncKeyState(0x41), 0);
   window_handle_event(key(0x41));
@@ -452,6 +483,55 @@ TEST_F(WindowProcTest, AsyncKeyStateFollowsKeyAndButtonEvents) {
   for (int32_t vk : {0, -1, 256}) EXPECT_EQ(OrvInputGetAsyncKeyState(vk), 0) << vk;
 }
 
+// Shift, Ctrl and Alt each have two keys: the modifier stays held (its KeyBits bit and its
+// virtual key) until the last of the pair is released, whichever goes first. The keys come
+// through SDL as the keyboard sends them, by side.
+TEST_F(WindowProcTest, AModifierIsHeldUntilBothOfItsKeysAreUp) {
+  struct Case {
+    const char* what;
+    SDL_Scancode left, right;
+    int32_t vk;
+    uint32_t bit;
+  };
+  const Case cases[] = {
+      {"Ctrl", SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, 0x11, kKeyCtrl},
+      {"Shift", SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, 0x10, kKeyShift},
+      {"Alt", SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, 0x12, kKeyAlt},
+  };
+  auto send = [](SDL_Scancode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = key;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    for (int i = 0; i < 4; ++i) window_pump(0);
+  };
+  for (const Case& c : cases) {
+    for (bool left_first : {true, false}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.what << (left_first ? ", left up first" : ", right up first"));
+      const SDL_Scancode first = left_first ? c.left : c.right;
+      const SDL_Scancode last = left_first ? c.right : c.left;
+      auto held = [&] { return (orv_process().input.keys_down.load() & c.bit) != 0; };
+      send(c.left, true);
+      send(c.right, true);
+      EXPECT_TRUE(held());
+      send(first, false);
+      EXPECT_TRUE(held());
+      EXPECT_NE(OrvInputGetAsyncKeyState(c.vk), 0);
+      send(last, false);
+      EXPECT_FALSE(held());
+      EXPECT_EQ(OrvInputGetAsyncKeyState(c.vk), 0);
+    }
+  }
+  // Either side alone holds it too, and losing the focus releases it.
+  send(SDL_SCANCODE_RCTRL, true);
+  EXPECT_NE(OrvInputGetAsyncKeyState(0x11), 0);
+  window_handle_event(event(K::kFocusLost));
+  EXPECT_EQ(OrvInputGetAsyncKeyState(0x11), 0);
+  EXPECT_EQ(orv_process().input.keys_down.load(), 0u);
+}
+
 // A game controller reads as XInput reports a pad: buttons by their bits, triggers 0-255,
 // sticks with up positive.
 TEST_F(WindowProcTest, GameControllerReadsAsAnXInputPad) {
@@ -462,8 +542,8 @@ TEST_F(WindowProcTest, GameControllerReadsAsAnXInputPad) {
   window_pump(0);
   window_pump(0);
   ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                              SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* pad = SDL_JoystickOpen(index);
   ASSERT_NE(pad, nullptr);

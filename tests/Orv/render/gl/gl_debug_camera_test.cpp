@@ -132,6 +132,14 @@ TEST(DebugCamera, ToolMovesTheGlCameraAndPutsItBack) {
       EXPECT_FLOAT_EQ(eye[2], -5.0f);
       EXPECT_EQ(in.on, 0u);  // the game does not see the keys
       EXPECT_EQ(in.push, 0u);
+      // The reset buttons zero the live vectors, which give no view: the last view stays.
+      for (int32_t button : {kCameraResetEye, kCameraResetUp, kCameraResetAll}) {
+        ASSERT_TRUE(camera_tool_reset(running_camera_tool(), button));
+        TaskTreeRun();
+        ASSERT_TRUE(r->get_camera(eye, at, up));
+        EXPECT_FLOAT_EQ(eye[1], kD) << button;
+        EXPECT_FLOAT_EQ(up[1], 1.0f) << button;
+      }
       in.push = kKeyEsc;
       TaskTreeRun();  // Esc: the tool ends
       EXPECT_FALSE(debug_control_open());

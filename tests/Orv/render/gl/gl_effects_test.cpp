@@ -265,7 +265,7 @@ TEST_F(GlEffects, RadialBlurNeedsItsProgram) {
 // pixel centre, then eight nearest texels on the line towards the centre texel (ox, oy),
 // averaged. Black where the pixel centre is off the quad.
 struct RadialCase {
-  int32_t quarter_turns;  // counterclockwise on screen
+  int32_t quarter_turns;  // clockwise on screen
   float scale;
   int32_t cx, cy;  // the centre offset as stored
   float level, ox, oy;
@@ -276,13 +276,13 @@ std::vector<uint32_t> radial_reference(const std::vector<uint32_t>& texels, int3
   std::vector<uint32_t> out(static_cast<size_t>(gw) * gh, 0xFF000000u);
   for (int32_t py = 0; py < gh; ++py) {
     for (int32_t px = 0; px < gw; ++px) {
-      // Screen = turn(scale(q + c / 2)) + centre, y downwards; a counterclockwise quarter turn
-      // takes (a, b) to (b, -a), so undoing one takes (a, b) to (-b, a).
+      // Screen = turn(scale(q + c / 2)) + centre, y downwards; a clockwise quarter turn takes
+      // (a, b) to (-b, a), so undoing one takes (a, b) to (b, -a).
       double a = px + 0.5 - (x + w / 2.0), b = py + 0.5 - (y + h / 2.0);
       for (int n = 0; n < c.quarter_turns; ++n) {
         const double t = a;
-        a = -b;
-        b = t;
+        a = b;
+        b = -t;
       }
       const double u = a / c.scale - c.cx / 2.0 + w / 2.0, v = b / c.scale - c.cy / 2.0 + h / 2.0;
       if (u < 0 || u >= w || v < 0 || v >= h) continue;

@@ -63,11 +63,11 @@ std::vector<uint32_t> frame(const Renderer* gl) {
     uint32_t color;
   };
   const Item items[] = {
-      {320, 240, 0, 0, true, 1, 0, 1.0f, 0xFFFFFFFFu},        // background
-      {120, 80, 20, 30, false, 1, 0, 1.0f, 0xC0FFFFFFu},      // translucent
-      {100, 100, 150, 20, true, 2, 0, 1.0f, 0x80FFFFFFu},     // added
-      {90, 60, 60, 150, true, 3, 0, 1.0f, 0xFFFFFFFFu},       // multiplied
-      {80, 50, 200, 150, false, 1, 256, 1.25f, 0xFFFFFFFFu},  // half a turn (either way), scaled
+      {320, 240, 0, 0, true, 1, 0, 1.0f, 0xFFFFFFFFu},       // background
+      {120, 80, 20, 30, false, 1, 0, 1.0f, 0xC0FFFFFFu},     // translucent
+      {100, 100, 150, 20, true, 2, 0, 1.0f, 0x80FFFFFFu},    // added
+      {90, 60, 60, 150, true, 3, 0, 1.0f, 0xFFFFFFFFu},      // multiplied
+      {80, 50, 200, 150, false, 1, 42, 1.25f, 0xFFFFFFFFu},  // turned clockwise, scaled
   };
   uint32_t seed = 1;
   for (const Item& it : items) {
@@ -107,8 +107,8 @@ TEST(GlFrame, SceneMatchesTheSoftwareFrame) {
       }
     }
   }
-  // Only edge pixels of the turned sprite may pick a neighbouring texel.
-  EXPECT_LT(differing, 60);
+  // The turned sprite too: every pixel within the blend's rounding.
+  EXPECT_EQ(differing, 0);
 }
 
 // The GL peer on the hidden context drawing a black kW x kH game picture, with an active render

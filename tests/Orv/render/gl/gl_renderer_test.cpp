@@ -193,15 +193,16 @@ TEST_F(GlPeer, TransparentTexelsAreNeverDrawn) {
   for (uint32_t p : gl_pixels()) ASSERT_EQ(p, 0xFF123456u);
 }
 
-// The 3D device turns the other way than the software peer: a GL turn matches the software
-// peer's opposite turn.
-TEST_F(GlPeer, RotationAndScaleMirrorTheSoftwareGeometry) {
+// Both peers turn a positive value clockwise on screen: a turned or scaled sprite is the
+// software peer's picture, pixel for pixel.
+TEST_F(GlPeer, RotationAndScaleMatchTheSoftwareGeometry) {
   struct Case {
     int32_t rotation;
     float sx, sy;
   };
-  const Case cases[] = {{128, 1, 1}, {64, 1, 1},      {-37, 1, 1},        {256, 1, 1},
-                        {0, 2, 2},   {0, 0.5f, 0.5f}, {100, 1.5f, 0.75f}, {0, 1.01f, 1.01f}};
+  const Case cases[] = {{42, 1, 1},         {128, 1, 1},      {64, 1, 1}, {-37, 1, 1},
+                        {256, 1, 1},        {42, 2, 2},       {0, 2, 2},  {0, 0.5f, 0.5f},
+                        {100, 1.5f, 0.75f}, {0, 1.01f, 1.01f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rotation << " " << c.sx << "x" << c.sy);
     TearDown();
@@ -216,12 +217,18 @@ TEST_F(GlPeer, RotationAndScaleMirrorTheSoftwareGeometry) {
     r.scale_x = c.sx;
     r.scale_y = c.sy;
     EXPECT_EQ(gl().draw_sprite(r), 1);
+    draw_sprite_dib(dib_, r);
+    // A pixel centre that lies on a slanted edge within the rasteriser's precision may go
+    // either way: a very few pixels of some turns and scales (none of these).
+    EXPECT_LE(differing(2), 4);
+    if (c.rotation % 256 == 0) continue;
+    // The same turn the other way is another picture: the test tells the directions apart.
+    clear_both(0xFF000000u);
+    EXPECT_EQ(gl().draw_sprite(r), 1);
     DrawRequest opposite = r;
     opposite.rotation = -r.rotation;
     draw_sprite_dib(dib_, opposite);
-    // Both pick the same texel for all but a few pixels where a texel edge meets a pixel
-    // centre.
-    EXPECT_LT(differing(2), 200 * 160 / 100);
+    EXPECT_GT(differing(2), 200 * 160 / 50);
   }
 }
 
@@ -270,10 +277,8 @@ TEST_F(GlPeer, CrossFadeMixesThePairAsSoftwareDoes) {
     out.color = c.out_color;
     in.rotation = c.rotation;
     EXPECT_EQ(gl().draw_crossfade(in, out, c.t), 1);
-    DrawRequest opposite = in;  // the software peer turns the other way
-    opposite.rotation = -in.rotation;
-    draw_crossfade_dib(dib_, opposite, out, c.t);
-    EXPECT_LT(differing(2), c.rotation ? 120 * 90 / 100 : 1);
+    draw_crossfade_dib(dib_, in, out, c.t);
+    EXPECT_EQ(differing(2), 0);
   }
 }
 

@@ -84,7 +84,7 @@ class GlSpace : public GlPeer {
 };
 
 // 512 and 360 units a turn are honoured, any other resolution counts as 512; positive values
-// turn counterclockwise on screen, the opposite of the software peer's turn.
+// turn clockwise on screen, as the software peer turns them.
 TEST_F(GlSpace, RotationUnits) {
   struct Case {
     float units, rotation;
@@ -109,7 +109,7 @@ TEST_F(GlSpace, RotationUnits) {
     r.rotation_units = c.units;
     EXPECT_EQ(gl().draw_sprite(r), 1);
     DrawRequest sw = r;
-    sw.rotation = -c.software_rotation;
+    sw.rotation = c.software_rotation;
     draw_sprite_dib(dib_, sw);
     // The software peer turns about a centre half a pixel off the rectangle's: the boxes agree
     // within a pixel.
@@ -122,11 +122,11 @@ TEST_F(GlSpace, RotationUnits) {
     EXPECT_NEAR(got.right, want.right, 1);
     EXPECT_NEAR(got.bottom, want.bottom, 1);
     if (c.software_rotation == 128) {
-      // A quarter turn counterclockwise: 20 wide, 40 high, the right half (blue) on top.
+      // A quarter turn clockwise: 20 wide, 40 high, the right half (blue) below.
       EXPECT_NEAR(got.right - got.left, 20, 1);
       EXPECT_NEAR(got.bottom - got.top, 40, 1);
-      EXPECT_EQ(px[45 * w_ + 80], 0xFF0000FCu);
-      EXPECT_EQ(px[75 * w_ + 80], 0xFFFC0000u);
+      EXPECT_EQ(px[45 * w_ + 80], 0xFFFC0000u);
+      EXPECT_EQ(px[75 * w_ + 80], 0xFF0000FCu);
     }
   }
 }
@@ -146,9 +146,9 @@ TEST_F(GlSpace, CentreOffset) {
       {-8, -6, 1.0f, 0, {36, 27, 56, 37}},
       // (-10..10) x (-5..5) moved by (4, 3), doubled: (-12..28) x (-4..16) about (50, 35).
       {8, 6, 2.0f, 0, {38, 31, 78, 51}},
-      // Moved by (4, 3), a quarter turn counterclockwise ((x, y) to (y, -x)): (-2..8) x
-      // (-14..6).
-      {8, 6, 1.0f, 128, {48, 21, 58, 41}},
+      // Moved by (4, 3), a quarter turn clockwise ((x, y) to (-y, x), y down): (-8..2) x
+      // (-6..14).
+      {8, 6, 1.0f, 128, {42, 29, 52, 49}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -329,6 +329,51 @@ TEST_F(GlSpace, Camera) {
   OrvRect box = drawn_box(gl_pixels());
   EXPECT_EQ(box.right - box.left, 20);
   EXPECT_EQ(box.bottom - box.top, 40);
+}
+
+// A camera that gives no view (the debug camera's reset buttons write zero vectors) is refused,
+// and sprites are still seen through the last camera that gave one: the default camera before
+// any, else the last one set.
+TEST_F(GlSpace, ACameraWithoutAViewKeepsTheLastView) {
+  const float zero[3] = {0, 0, 0}, eye[3] = {0.5f, 0.25f, -5}, at[3] = {0.5f, 0.25f, 0},
+              up[3] = {0, 1, 0}, along[3] = {0, 0, 2}, tiny[3] = {0, 1e-30f, 0};
+  struct Case {
+    const char* what;
+    const float *eye, *at, *up;
+  };
+  const Case refused[] = {
+      {"all zero", zero, zero, zero},
+      {"eye on the target", at, at, up},
+      {"up zero", eye, at, zero},
+      {"up along the line of sight", eye, at, along},
+  };
+  for (bool moved_first : {false, true}) {
+    for (const Case& c : refused) {
+      SCOPED_TRACE(testing::Message() << c.what << (moved_first ? ", after a moved camera" : ""));
+      TearDown();
+      images_.clear();
+      open(160, 120);
+      if (IsSkipped()) return;
+      if (moved_first) {
+        ASSERT_TRUE(gl_renderer_set_camera(eye, at, up));
+      }
+      EXPECT_FALSE(gl_renderer_set_camera(c.eye, c.at, c.up));
+      clear_both(kBack);
+      DrawRequest r = request(image(40, 30, pattern));
+      r.x = 60;
+      r.y = 40;
+      EXPECT_EQ(gl().draw_sprite(r), 1);
+      DrawRequest seen = r;
+      if (moved_first) {  // the moved camera's picture: 40 left and 20 down
+        seen.x = 20;
+        seen.y = 60;
+      }
+      draw_sprite_dib(dib_, seen);
+      EXPECT_EQ(differing(1), 0);
+    }
+  }
+  // A tiny up vector still gives a view.
+  EXPECT_TRUE(gl_renderer_set_camera(eye, at, tiny));
 }
 
 // Address mode 1 repeats the picture over a rectangle larger than it, also from a negative

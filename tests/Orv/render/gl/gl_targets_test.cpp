@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Orv/core/window/process.h"
@@ -180,6 +181,58 @@ TEST_F(GlStarted, ModeSizeAndAspectChangesRebuildTargetsAndKeepImages) {
   EXPECT_EQ(gl_renderer_facts().rebuilds, before);
   EXPECT_EQ(frame(), first);
   EXPECT_EQ(gl_renderer_facts().rebuilds, before + 1);
+}
+
+// The 3D device reset (Orv3DDeviceReset), which under GL only rebuilds the targets: at once on
+// the game thread, with the images kept (nothing uploaded again) and the same picture; asked
+// for the next frame from any other thread. Only the library's own device is known.
+TEST_F(GlStarted, DeviceResetRebuildsTheTargetsAndKeepsTheImages) {
+  start(640, 360);
+  if (IsSkipped()) return;
+  const std::vector<uint32_t> bg = picture(640, 360, true);
+  OrvHandle s = sprite_create_from_bgra(list_, 640, 360, bg.data(), 640, 0);
+  OrvSpriteViewCtrl(s, 1);
+  const std::vector<uint32_t> first = frame();
+  gl_renderer_reset_stats();
+  uint32_t before = gl_renderer_facts().rebuilds;
+  EXPECT_EQ(Orv3DDeviceReset(nullptr), 4);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 1);
+  EXPECT_EQ(Orv3DDeviceReset(OrvGetCore()), 4);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 2);
+  const int32_t foreign = 0;
+  EXPECT_EQ(Orv3DDeviceReset(&foreign), 5);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 2);
+  EXPECT_EQ(frame(), first);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 2);  // nothing more to rebuild
+  EXPECT_EQ(gl_renderer_stats().uploads, 0u);
+
+  // Another thread cannot touch the context: it asks, and the next frame rebuilds.
+  int32_t elsewhere = 0;
+  std::thread([&] { elsewhere = Orv3DDeviceReset(nullptr); }).join();
+  EXPECT_EQ(elsewhere, 2);
+  before = gl_renderer_facts().rebuilds;
+  EXPECT_EQ(frame(), first);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 1);
+  EXPECT_EQ(gl_renderer_stats().uploads, 0u);
+}
+
+// The software renderer has nothing to lose: 4; without a renderer nothing can be reset: 5.
+TEST(DeviceReset, SoftwareRendererAndNoRenderer) {
+  StartParams params;
+  OrvDefaultCreate(&params);
+  params.client_width = params.screen_width = 320;
+  params.client_height = params.screen_height = 240;
+  params.start_func = &start_never_called;
+  params.full_screen = 0;
+  params.display_flags = 0;  // the software renderer
+  ASSERT_EQ(OrvInit(&params), 1);
+  EXPECT_EQ(Orv3DDeviceReset(nullptr), 4);
+  EXPECT_EQ(Orv3DDeviceReset(OrvGetCore()), 4);
+  int32_t elsewhere = 0;
+  std::thread([&] { elsewhere = Orv3DDeviceReset(nullptr); }).join();
+  EXPECT_EQ(elsewhere, 4);
+  EXPECT_EQ(OrvUninit(), 1);
+  EXPECT_EQ(Orv3DDeviceReset(nullptr), 5);
 }
 
 }  // namespace

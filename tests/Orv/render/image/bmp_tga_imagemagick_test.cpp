@@ -1,15 +1,19 @@
 // BMP and TGA files written by an independent writer (ImageMagick's convert, from Debian's
-// imagemagick package) in every depth and compression it writes: the full decoder reads each
-// as ImageMagick itself reads it back, and the "/DIB" decoder reads the kinds it knows the
-// same way and refuses the others with its messages.
+// imagemagick package) in every depth and compression it writes, TGA in both origins (rows from
+// the bottom, as it writes them unless told, and from the top): the full decoder reads each as
+// ImageMagick itself reads it back, and the "/DIB" decoder (which the pixel operations' file
+// reader uses too) reads the kinds it knows the same way and refuses the others with its
+// messages. The cursor's reader, which takes uncompressed 32-bit TGA only, reads those alike.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Orv/core/window/cursor.h"
 #include "Orv/render/image/bmp_tga.h"
 #include "Orv/render/image/image_load.h"
+#include "Orv/render/pixelops/file_blend.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -90,6 +94,14 @@ TEST(BmpTgaFromImageMagick, EveryDepthAndCompression) {
       {"TGA 24-bit", "-alpha off -type TrueColor -compress None TGA", nullptr},
       {"TGA 32-bit", "-type TrueColorAlpha -compress None TGA", nullptr},
       {"TGA grey", "-alpha off -type Grayscale -compress None TGA", nullptr},
+      {"TGA 24-bit from the top", "-orient TopLeft -alpha off -type TrueColor -compress None TGA",
+       nullptr},
+      {"TGA 32-bit from the top", "-orient TopLeft -type TrueColorAlpha -compress None TGA",
+       nullptr},
+      {"TGA grey from the top", "-orient TopLeft -alpha off -type Grayscale -compress None TGA",
+       nullptr},
+      {"TGA 32-bit run-length from the top",
+       "-orient TopLeft -type TrueColorAlpha -compress RLE TGA", kBrokenImageMessage},
       {"TGA 24-bit run-length", "-alpha off -type TrueColor -compress RLE TGA",
        kBrokenImageMessage},
       {"TGA 32-bit run-length", "-type TrueColorAlpha -compress RLE TGA", kBrokenImageMessage},
@@ -140,6 +152,22 @@ TEST(BmpTgaFromImageMagick, EveryDepthAndCompression) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
         EXPECT_EQ(dib.row(y)[x], want[y * kW + x]) << "/DIB at " << x << "," << y;
+    const bool top_left = options.find("TopLeft") != std::string::npos;
+    if (format == "TGA") {
+      EXPECT_EQ((bytes[17] & 0x20) != 0, top_left) << "the origin bit";
+    }
+    const int bits = static_cast<uint8_t>(bytes[16]);
+    const bool true_colour = format == "TGA" && bits >= 24;
+    if (true_colour) {
+      ImageBuffer blended;
+      ASSERT_TRUE(file_blend_decode(data, bytes.size(), &blended, &error)) << error;
+      EXPECT_EQ(blended.to_vector(), dib.to_vector()) << "the pixel operations' reader";
+    }
+    if (true_colour && bits == 32) {
+      CursorImage cursor;
+      ASSERT_TRUE(cursor_tga_decode(data, bytes.size(), &cursor, &error)) << error;
+      for (int i = 0; i < kW * kH; ++i) EXPECT_EQ(cursor.pixels[i], want[i]) << "cursor at " << i;
+    }
   }
 }
 

@@ -166,7 +166,7 @@ TEST(BmpTga, TgaInBothSettings) {
       {2, 24, 0, false, nullptr},  // 3 pixels of 3 bytes: rows not padded
       {2, 32, 0, false, nullptr},
       {2, 32, 5, false, nullptr},  // the image identifier is skipped in both settings
-      {2, 24, 0, true, "origin"},  // /DIB does not read the origin bit: rows come out flipped
+      {2, 24, 0, true, nullptr},   // stored from the top: both settings read the origin bit
       {10, 24, 0, false, kBrokenImageMessage},
       {10, 32, 3, true, kBrokenImageMessage},
       {1, 8, 0, false, kTgaIndexColorMessage},
@@ -185,15 +185,14 @@ TEST(BmpTga, TgaInBothSettings) {
         EXPECT_EQ(img.row(y)[x], tga_expected(x, y, w, c.kind, c.bpp))
             << "type " << c.kind << " " << c.bpp << " bits at " << x << "," << y;
     const bool dib_ok = decode(file, BmpTgaMode::kDib, &img, &error);
-    if (c.dib_refusal && std::string(c.dib_refusal) != "origin") {
+    if (c.dib_refusal) {
       EXPECT_FALSE(dib_ok);
       EXPECT_EQ(error, c.dib_refusal) << c.kind << "/" << c.bpp;
       continue;
     }
     ASSERT_TRUE(dib_ok) << error;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        EXPECT_EQ(img.row(c.top_down ? h - 1 - y : y)[x], tga_expected(x, y, w, c.kind, c.bpp));
+      for (int x = 0; x < w; ++x) EXPECT_EQ(img.row(y)[x], tga_expected(x, y, w, c.kind, c.bpp));
   }
 }
 
