@@ -724,6 +724,10 @@ void widgets_sync_text_input() {
   st.text_input_on = want;
 }
 
+bool widgets_text_wanted() {
+  return widget_state().text_input_on;
+}
+
 void widgets_reset() {
   WidgetState& st = widget_state();
   std::lock_guard<std::mutex> lock(st.mutex);

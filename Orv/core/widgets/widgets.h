@@ -114,6 +114,8 @@ void widgets_overlays(int32_t client_width, int32_t client_height,
 
 // Window thread: starts or stops SDL's text input to match the focus.
 void widgets_sync_text_input();
+// Window thread: whether text input runs (a shown widget's edit control has the focus).
+bool widgets_text_wanted();
 
 // Removes every widget (the library's shutdown).
 void widgets_reset();

@@ -1,22 +1,36 @@
 #include "Orv/core/window/input_script.h"
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
+#include "Orv/core/widgets/widgets.h"
+#include "Orv/core/window/app_messages.h"
+#include "Orv/core/window/process.h"
+#include "Orv/core/window/window_proc.h"
 #include "platform/input_script.h"
+#include "platform/window.h"
 
 namespace {
 
 struct InputScript {
-  bool read = false;
   bool active = false;
-  std::vector<platform::InputStep> steps;
+  std::vector<platform::InputStep> steps;  // read once, then only read
+  // Game thread.
   size_t next = 0;
   uint32_t frame = 0;
   uint32_t keys = 0;
+  // Frames whose steps have begun: a typing step of an earlier frame is due.
+  std::atomic<uint32_t> begun{0};
+  // The first step not typed yet (typing steps only; written on the window thread).
+  std::atomic<size_t> next_typed{0};
+  bool typing = false;  // window thread: typing now (what it types cannot type again)
 };
 
 InputScript& script() {
   static InputScript s;
+  static std::once_flag read;
+  std::call_once(read, [] { s.active = platform::input_script_from_environment(&s.steps); });
   return s;
 }
 
@@ -24,17 +38,38 @@ int32_t scale(int32_t v, int32_t to, int32_t from) {
   return from > 0 ? static_cast<int32_t>(int64_t{v} * to / from) : v;
 }
 
+// The first typing step at or after `from`, or the end.
+size_t typing_step(const InputScript& s, size_t from) {
+  while (from < s.steps.size() && !s.steps[from].typing) ++from;
+  return from;
+}
+
+bool typing_due(const InputScript& s) {
+  const size_t i = typing_step(s, s.next_typed.load());
+  return i < s.steps.size() && s.steps[i].frame < s.begun.load();
+}
+
+void press(uint32_t vk) {
+  platform::WindowEvent ev;
+  ev.vk = vk;
+  ev.kind = platform::WindowEventKind::kKeyDown;
+  window_handle_event(ev);
+  ev.kind = platform::WindowEventKind::kKeyUp;
+  window_handle_event(ev);
+}
+
+void type_on_window(void*) {
+  input_script_type();
+}
+
 }  // namespace
 
 void input_script_step(InputState& in, const InputFrame& f) {
   InputScript& s = script();
-  if (!s.read) {
-    s.read = true;
-    s.active = platform::input_script_from_environment(&s.steps);
-  }
   if (!s.active) return;
   while (s.next < s.steps.size() && s.steps[s.next].frame <= s.frame) {
     const platform::InputStep& step = s.steps[s.next++];
+    if (step.typing) continue;  // typed on the window thread
     s.keys = step.keys;
     if (!step.move) continue;
     const int32_t px = f.full_screen ? f.rect_left + scale(step.x, f.rect_width, f.screen_width)
@@ -44,6 +79,30 @@ void input_script_step(InputState& in, const InputFrame& f) {
     in.cursor_x = in.client_origin_x + px;
     in.cursor_y = in.client_origin_y + py;
   }
+  s.begun.store(++s.frame);
+  // Typed before this frame samples the input, so that the script sees the text; the keys a
+  // typing step presses reach the game's key word only through the steps' KEYS.
+  if (typing_due(s)) window_send(kWndCall, reinterpret_cast<uintptr_t>(&type_on_window), 0);
   in.keys_down = s.keys;
-  ++s.frame;
+}
+
+void input_script_type() {
+  InputScript& s = script();
+  if (!s.active || s.typing) return;
+  s.typing = true;
+  while (typing_due(s) && widgets_text_wanted()) {
+    const size_t i = typing_step(s, s.next_typed.load());
+    s.next_typed.store(i + 1);
+    for (const platform::TypedPiece& piece : s.steps[i].typed) {
+      if (piece.vk) {
+        press(piece.vk);
+        continue;
+      }
+      platform::WindowEvent ev;
+      ev.kind = platform::WindowEventKind::kTextInput;
+      ev.text = piece.text;
+      window_handle_event(ev);
+    }
+  }
+  s.typing = false;
 }

@@ -13,6 +13,7 @@
 #include "Orv/core/window/app_messages.h"
 #include "Orv/core/window/frame_draw.h"
 #include "Orv/core/window/game_thread.h"
+#include "Orv/core/window/input_script.h"
 #include "Orv/core/window/process.h"
 #include "Orv/core/window/window_geometry.h"
 #include "orv/orv.h"
@@ -325,6 +326,8 @@ bool window_pump(uint32_t wait_ms) {
     any = true;
   }
   if (p.window_queue.dispatch_all(window_message) > 0) any = true;
+  // A scripted run types into a dialog that has just shown (it holds the game thread up).
+  input_script_type();
   if (p.window) {
     cursor_tick();
     debug_dumps_tick(platform::time_ms());
