@@ -92,7 +92,8 @@ void input_script_type() {
   s.typing = true;
   while (typing_due(s) && widgets_text_wanted()) {
     const size_t i = typing_step(s, s.next_typed.load());
-    s.next_typed.store(i + 1);
+    // Marked typed only once it is: a game thread that looks meanwhile still sees it due, and
+    // its send is served after this.
     for (const platform::TypedPiece& piece : s.steps[i].typed) {
       if (piece.vk) {
         press(piece.vk);
@@ -103,6 +104,7 @@ void input_script_type() {
       ev.text = piece.text;
       window_handle_event(ev);
     }
+    s.next_typed.store(i + 1);
   }
   s.typing = false;
 }
