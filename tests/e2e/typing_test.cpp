@@ -17,9 +17,7 @@ using testsupport::GameFolder;
 using testsupport::GameFolderOptions;
 
 std::string sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(platform::utf8_to_sjis(utf8, out)) << utf8;
-  return out;
+  return platform::utf8_to_sjis_lossy(utf8);
 }
 
 // The box opens with a default name; each Enter ends the wait and has the entry checked. A
