@@ -8,8 +8,8 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
-#include <utility>
+
+#include "shared/zeroed_allocator.h"
 
 namespace platform {
 
@@ -21,33 +21,6 @@ void frame_memory_free(void* block, size_t bytes);
 
 // An allocator on frame_memory_alloc, for vectors: resize(n) leaves the zeroes in place.
 template <typename T>
-struct FrameAllocator {
-  using value_type = T;
-  FrameAllocator() = default;
-  template <typename U>
-  FrameAllocator(const FrameAllocator<U>&) {}
-  T* allocate(std::size_t n) {
-    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
-    void* p = frame_memory_alloc(n * sizeof(T));
-    if (!p) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, std::size_t n) { frame_memory_free(p, n * sizeof(T)); }
-  // Value-less construction leaves the zeroes.
-  template <typename U>
-  void construct(U*) {}
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-  template <typename U>
-  bool operator==(const FrameAllocator<U>&) const {
-    return true;
-  }
-  template <typename U>
-  bool operator!=(const FrameAllocator<U>&) const {
-    return false;
-  }
-};
+using FrameAllocator = ZeroedBlockAllocator<T, frame_memory_alloc, frame_memory_free>;
 
 }  // namespace platform

@@ -9,7 +9,6 @@
 
 #include "Orv/core/core_services.h"
 #include "Orv/core/error_report.h"
-#include "Orv/core/sound/sound_watch.h"
 #include "Orv/core/window/process.h"
 #include "Orv/core_alive.h"
 #include "orv/orv.h"
@@ -80,6 +79,14 @@ std::vector<std::string> read_lines(const std::string& utf8_path) {
     text.remove_prefix(std::min(end + 1, text.size()));
   }
   return lines;
+}
+
+// The rows another part writes for the watch windows of key; null when none does.
+WatchRows watch_rows_of(int32_t key) {
+  for (const WatchProvider& p : dbg().watch_providers) {
+    if (p.rows && p.key == key) return p.rows;
+  }
+  return nullptr;
 }
 
 LogWindow* find_window(int32_t key) {
@@ -168,11 +175,19 @@ void debug_dialog_destroy() {
   d.active = false;
 }
 
-bool error_log_write(std::string_view sjis_line) {
+bool debug_watch_provide(int32_t key, WatchRows rows) {
   DebugState& d = dbg();
   std::lock_guard<std::recursive_mutex> lock(d.mutex);
-  if (d.log_file == platform::kInvalidFile) return false;
-  write_line(d.log_file, sjis_line);
+  WatchProvider* free_entry = nullptr;
+  for (WatchProvider& p : d.watch_providers) {
+    if (p.rows && p.key == key) {
+      p.rows = rows;
+      return true;
+    }
+    if (!p.rows && !free_entry) free_entry = &p;
+  }
+  if (!free_entry) return false;
+  *free_entry = WatchProvider{key, rows};
   return true;
 }
 
@@ -238,9 +253,10 @@ std::string debug_window_dump(int32_t key) {
   if (!w) return {};
   std::ostringstream out;
   out << w->name << "\n";
-  if (w->type == kLogWatch && sound_watch_key(key)) {
+  const WatchRows provided = w->type == kLogWatch ? watch_rows_of(key) : nullptr;
+  if (provided) {
     const uint8_t* table = w->watched ? reinterpret_cast<const uint8_t*>(*w->watched) : nullptr;
-    for (const std::string& row : sound_watch_rows(key, table)) out << row << "\n";
+    for (const std::string& row : provided(key, table)) out << row << "\n";
     return out.str();
   }
   if (w->type == kLogWatch) {

@@ -32,62 +32,17 @@
 //     text of errno). 1, or 0 in debug mode without log.txt.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <list>
-#include <mutex>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/file.h"
+#include "Orv/core/debug_record.h"
 
-// Window types.
-constexpr uint8_t kLogText = 1, kLogLabel = 2, kLogWatch = 3;
 // The history window's cap.
 constexpr int32_t kHistoryKey = 10;
 constexpr size_t kHistoryRows = 2000;
 // Longest debug text; longer ones are cut there and reported.
 constexpr size_t kDebugTextMax = 2048;
-
-struct LogRow {
-  std::string label;  // type 2 only
-  std::string text;
-};
-
-struct LogWindow {
-  int32_t key = 0;
-  std::string name;  // Shift-JIS
-  bool shown = true;
-  uint8_t type = kLogText;
-  int32_t* const* watched = nullptr;  // type 3: the word holding the watched array's address
-  int32_t watched_rows = 0;
-  platform::FileHandle report = platform::kInvalidFile;  // type 1
-  std::vector<LogRow> rows;
-  int32_t place[4] = {0, 0, 300, 230};  // x, y, w, h kept for setting.ini
-};
-
-struct DebugState {
-  std::recursive_mutex mutex;
-  bool active = false;           // debug mode with the main dialog made
-  std::list<LogWindow> windows;  // newest first
-  std::atomic<uint32_t> state_word{0};
-  platform::FileHandle log_file = platform::kInvalidFile;  // "log.txt"
-  std::string base_folder;                                 // UTF-8, where setting.ini lies
-  std::string report_folder;  // UTF-8, "_ORV_DEBUG_REPORT_" under the base folder
-  int32_t updating_key = -1;
-  // Watch values of the status dump.
-  std::atomic<int32_t> register_count{0}, save_thumbnail{0}, string_no{0};
-  std::atomic<const int32_t*> stack_base{nullptr}, stack_top{nullptr};
-  char action_list[32] = {};
-  int32_t dialog_place[4] = {0, 0, 300, 230};
-  // When the dumps were last written (window thread).
-  bool dumps_started = false;
-  uint32_t status_dumped = 0, windows_dumped = 0;
-};
-
-// The debug state, one member of the library's state record; guarded by its mutex.
-DebugState& orv_debug();
 
 // Debug-mode start (system init): creates the report folder and "log.txt" afresh under the
 // UTF-8 base folder. False when the folder or the file cannot be made (the log then stays
@@ -98,11 +53,15 @@ void debug_dialog_create();
 // The end handler: saves every window's placement to setting.ini, removes the windows and
 // the dialog.
 void debug_dialog_destroy();
-// OrvUninit: closes "log.txt".
+// OrvUninit: closes "log.txt". The error reporter writes the lines of the error log into it
+// while it is open (Orv/core/error_report.h).
 void debug_log_close();
-// Appends a Shift-JIS line to "log.txt" when it is open; false when it is not. Only the error
-// reporter calls it (Orv/core/error_report.h), which also writes the line to stderr.
-bool error_log_write(std::string_view sjis_line);
+
+// Makes rows the writer of the rows of the watch windows of key, in place of the window's
+// table of numbers: the part of the library that owns what such a window shows fills its
+// entries at start (the sound channels, Orv/core/sound/sound_watch.h), so that the debug log
+// calls no part above it. A key given again gets the new rows. False when the table is full.
+bool debug_watch_provide(int32_t key, WatchRows rows);
 
 // The dumps stand in for the debug dialogs that a player would watch: every 200 ms the status
 // rows go to "status.txt" in the report folder, every 1000 ms each label and watch window to
@@ -113,7 +72,7 @@ constexpr const char* kStatusDumpName = "status.txt";
 void debug_dumps_tick(uint32_t now);
 
 // Text dumps of the main dialog's status rows and of one window (watch tables included; the
-// sound channels' for keys 14, 15 and 19).
+// provided rows for the keys that have them: the sound channels' for keys 14, 15 and 19).
 std::string debug_status_dump();
 std::string debug_window_dump(int32_t key);
 // The rows of a window, for tests and dumps; empty when there is no such window.

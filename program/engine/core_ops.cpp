@@ -1,9 +1,9 @@
-// The core operations that call, return, reset or end, and the operation table.
+// The core operations that call, return, reset or end, and the switch over all of them.
 #include "engine/core_ops.h"
 
-#include "engine/orv_calls.h"
 #include "engine/interpreter.h"
 #include "engine/neighbours.h"
+#include "engine/orv_calls.h"
 
 namespace engine {
 namespace ops {
@@ -108,82 +108,13 @@ uint32_t op_reset(VmContext& vm) {
 
 using namespace ops;
 
-const CoreOp core_op_table[kCoreOpCount] = {
-    nullptr, op_mov,  op_add,   op_sub, op_mul,  op_div,   op_and,   op_or,    op_xor,
-    op_jmp,  op_jz,   op_gosub, op_eq,  op_ne,   op_le,    op_ge,    op_lt,    op_gt,
-    op_lor,  op_land, op_not,   op_end, op_nop,  op_call,  op_ret,   op_reset, op_mod,
-    op_shl,  op_sar,  op_neg,   op_pop, op_push, op_enter, op_leave,
-};
-
 uint32_t run_core_op(VmContext& vm, uint32_t index) {
-  // A switch rather than the table: the operations inline into the interpreter loop.
+  // A switch rather than a table of functions: the operations inline into the interpreter loop.
   switch (index) {
-    case 0x01:
-      return op_mov(vm);
-    case 0x02:
-      return op_add(vm);
-    case 0x03:
-      return op_sub(vm);
-    case 0x04:
-      return op_mul(vm);
-    case 0x05:
-      return op_div(vm);
-    case 0x06:
-      return op_and(vm);
-    case 0x07:
-      return op_or(vm);
-    case 0x08:
-      return op_xor(vm);
-    case 0x09:
-      return op_jmp(vm);
-    case 0x0A:
-      return op_jz(vm);
-    case 0x0B:
-      return op_gosub(vm);
-    case 0x0C:
-      return op_eq(vm);
-    case 0x0D:
-      return op_ne(vm);
-    case 0x0E:
-      return op_le(vm);
-    case 0x0F:
-      return op_ge(vm);
-    case 0x10:
-      return op_lt(vm);
-    case 0x11:
-      return op_gt(vm);
-    case 0x12:
-      return op_lor(vm);
-    case 0x13:
-      return op_land(vm);
-    case 0x14:
-      return op_not(vm);
-    case 0x15:
-      return op_end(vm);
-    case 0x16:
-      return op_nop(vm);
-    case 0x17:
-      return op_call(vm);
-    case 0x18:
-      return op_ret(vm);
-    case 0x19:
-      return op_reset(vm);
-    case 0x1A:
-      return op_mod(vm);
-    case 0x1B:
-      return op_shl(vm);
-    case 0x1C:
-      return op_sar(vm);
-    case 0x1D:
-      return op_neg(vm);
-    case 0x1E:
-      return op_pop(vm);
-    case 0x1F:
-      return op_push(vm);
-    case 0x20:
-      return op_enter(vm);
-    case 0x21:
-      return op_leave(vm);
+#define CORE_OP(index, name, shape, function) \
+  case index:                                 \
+    return function(vm);
+#include "engine/core_op_list.h"
     default:
       return 0;
   }

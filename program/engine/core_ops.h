@@ -28,14 +28,14 @@ inline uint32_t binary(VmContext& vm, F f) {
   return 1;
 }
 
-// mov, arithmetic, comparisons and logic: their statements are the list in plain_ops.h.
-#define PLAIN_BINARY(index, function, expression)                                              \
+// mov, arithmetic, comparisons and logic: their statements are in the list (core_op_list.h).
+#define CORE_OP(index, name, shape, function)
+#define CORE_OP_BINARY(index, name, function, expression)                                      \
   inline uint32_t function(VmContext& vm) {                                                    \
     return binary(                                                                             \
         vm, []([[maybe_unused]] uint32_t dst, uint32_t s) -> uint32_t { return expression; }); \
   }
-#include "engine/plain_ops.h"
-#undef PLAIN_BINARY
+#include "engine/core_op_list.h"
 
 inline uint32_t op_jmp(VmContext& vm) {
   const uint32_t label = *decode_operand(vm);

@@ -29,13 +29,13 @@ bool simple_operand(uint32_t word, uint8_t* imm, uint32_t* value) {
   return false;
 }
 
-// The operations of the list in plain_ops.h: a register destination and a register or
+// The binary operations of the list (core_op_list.h): a register destination and a register or
 // immediate source.
 bool binary_op(uint32_t index) {
   switch (index) {
-#define PLAIN_BINARY(index, function, expression) case index:
-#include "engine/plain_ops.h"
-#undef PLAIN_BINARY
+#define CORE_OP(index, name, shape, function)
+#define CORE_OP_BINARY(index, name, function, expression) case index:
+#include "engine/core_op_list.h"
     return true;
     default:
       return false;
@@ -45,11 +45,11 @@ bool binary_op(uint32_t index) {
 // The slot of a binary operation with a register source (the immediate one follows it).
 DecodedSlot binary_slot(uint32_t index) {
   switch (index) {
-#define PLAIN_BINARY(index, function, expression) \
-  case index:                                     \
+#define CORE_OP(index, name, shape, function)
+#define CORE_OP_BINARY(index, name, function, expression) \
+  case index:                                             \
     return kSlot_##function##_reg;
-#include "engine/plain_ops.h"
-#undef PLAIN_BINARY
+#include "engine/core_op_list.h"
     default:
       return kSlotLeave;
   }
@@ -87,24 +87,24 @@ DecodedOp decode_at(const VmContext& vm, uint32_t pc) {
     if (!simple_operand(word_at(r, pc + 8), &d.src_imm, &d.src)) return d;
     d.dst = static_cast<uint8_t>(dst);
     d.slot = static_cast<uint8_t>(binary_slot(index) + d.src_imm);
-  } else if (index == 0x09) {  // jmp
+  } else if (index == core_op::op_jmp) {
     if (!fits(1) || !simple_operand(word_at(r, pc + 4), &d.src_imm, &d.src)) return d;
     // A jump through a register finds its label when it runs.
     if (d.src_imm && !resolve_label(vm, d.src, &d.target)) return d;
     d.slot = d.src_imm ? kSlotJmpImm : kSlotJmpReg;
-  } else if (index == 0x0A) {  // jz
+  } else if (index == core_op::op_jz) {
     if (!fits(2) || !simple_operand(word_at(r, pc + 8), &d.src_imm, &d.src)) return d;
     if (!resolve_label(vm, word_at(r, pc + 4), &d.target)) return d;
     d.slot = d.src_imm ? kSlotJzImm : kSlotJzReg;
-  } else if (index == 0x1F) {  // push
+  } else if (index == core_op::op_push) {
     if (!fits(1) || !simple_operand(word_at(r, pc + 4), &d.src_imm, &d.src)) return d;
     d.slot = d.src_imm ? kSlotPushImm : kSlotPushReg;
-  } else if (index == 0x17) {  // call: the id and the result register word, as they are
+  } else if (index == core_op::op_call) {  // the id and the result register word, as they are
     if (!fits(2)) return d;
     d.src = word_at(r, pc + 4);
     d.target = word_at(r, pc + 8);
     d.slot = kSlotCall;
-  } else if (index == 0x16) {  // nop
+  } else if (index == core_op::op_nop) {
     d.slot = kSlotNop;
   } else {
     return d;

@@ -2,7 +2,7 @@
 // interpreter runs the plain operations without fetching and classifying their words again.
 //
 // An entry describes the instruction that would start at that word when it is one the loop
-// can run in place: the binary operations of plain_ops.h (mov, arithmetic, comparisons, logic,
+// can run in place: the binary operations of core_op_list.h (mov, arithmetic, comparisons, logic,
 // shifts) with a register destination and a register or immediate source, jmp and jz with a
 // register or immediate operand, and nop, all inside the code; and for the back-to-back loop
 // alone, push with a register or immediate operand and command calls (the call's words as they
@@ -14,12 +14,13 @@
 
 #include <cstdint>
 
+#include "engine/core_op_index.h"
 #include "engine/vm_context.h"
 
 namespace engine {
 
 // The back-to-back loop's handler for an entry: one per jump form and per operation of
-// plain_ops.h with a register or an immediate source, in the order of that list, so that the
+// core_op_list.h with a register or an immediate source, in the order of that list, so that the
 // loop's table of handlers is expanded from the same list in the same order.
 enum DecodedSlot : uint8_t {
   kSlotLeave,  // not pre-decoded: the loop stops here
@@ -32,9 +33,10 @@ enum DecodedSlot : uint8_t {
   kSlotPushReg,
   kSlotPushImm,
   kSlotCall,  // src: the command id, target: the result register word
-#define PLAIN_BINARY(index, function, expression) kSlot_##function##_reg, kSlot_##function##_imm,
-#include "engine/plain_ops.h"
-#undef PLAIN_BINARY
+#define CORE_OP(index, name, shape, function)
+#define CORE_OP_BINARY(index, name, function, expression) \
+  kSlot_##function##_reg, kSlot_##function##_imm,
+#include "engine/core_op_list.h"
   kSlotCount
 };
 
@@ -55,10 +57,10 @@ static_assert(sizeof(DecodedOp) == 12);
 // The words an instruction the table holds takes (the operation word and its operands).
 inline uint32_t decoded_words(const DecodedOp& d) {
   switch (d.op) {
-    case 0x16:  // nop
+    case core_op::op_nop:
       return 1;
-    case 0x09:  // jmp
-    case 0x1F:  // push
+    case core_op::op_jmp:
+    case core_op::op_push:
       return 2;
     default:  // the binary operations, jz and call
       return 3;

@@ -51,14 +51,19 @@ int32_t script_point_pop(VmContext& vm);
 uint32_t script_retry_call(VmContext& vm);
 
 // Runs core operation `index` (the low 16 bits of a group-1 word) with the pc after its word.
-// Returns the operation's result; 0 for an index without an operation (0 or above 0x21).
+// Returns the operation's result; 0 for an index without an operation (core_op::known).
 uint32_t run_core_op(VmContext& vm, uint32_t index);
 
-// The core operations by index, entry 0 empty: the same operations as run_core_op for the
-// callers that walk the table (the choice loop).
-using CoreOp = uint32_t (*)(VmContext& vm);
-constexpr uint32_t kCoreOpCount = 34;
-extern const CoreOp core_op_table[kCoreOpCount];
+// The step budget of every loop that runs instructions (the slice, the work-thread runner, a
+// choice block): while runner.bStepLimited is set, takes one instruction from dwStepsLeft;
+// false when none is left, and the loop stops before the instruction. Always true without a
+// budget.
+inline bool step_budget_take(ScriptRunner& r) {
+  if (!r.bStepLimited) return true;
+  if (r.dwStepsLeft == 0) return false;
+  --r.dwStepsLeft;
+  return true;
+}
 
 // The command call: reads the command id and the result register, sets dwResultReg and
 // dwCommand, and runs the handler; its result, or 0 when there is none.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/core_op_index.h"
 #include "engine/core_ops.h"
 #include "engine/decoded_code.h"
 #include "engine/dispatch.h"
@@ -84,7 +85,7 @@ void profiler_step(VmContext& vm, uint32_t word) {
   Profile& p = g_profile;
   if (!vm.run.bSceneSkip && p.last_key == 0) return;  // the common case: nothing to do
   uint32_t id = 0;
-  if ((word & 0xFFFF) == 0x17 && vm.runner.dwPc + 4 <= vm.runner.dwCodeSize) {
+  if ((word & 0xFFFF) == core_op::op_call && vm.runner.dwPc + 4 <= vm.runner.dwCodeSize) {
     std::memcpy(&id, vm.runner.pCode + vm.runner.dwPc, 4);
   }
   const uint32_t key =
@@ -191,18 +192,18 @@ inline void slice_state(VmContext& vm, SliceState* out) {
 // Returns the operation's result.
 inline uint32_t run_decoded(VmContext& vm, const DecodedOp& d) {
   ScriptRunner& r = vm.runner;
-  r.dwCommand = 0x00010000u | d.op;
+  r.dwCommand = core_op::word(d.op);
   r.dwPc += 4 * decoded_words(d);  // d is the entry of dwPc
   const uint32_t s = d.src_imm ? (vm.dwImmediate = d.src) : vm.reg[d.src];
   uint32_t& dst = vm.reg[d.dst];
   switch (d.op) {
-#define PLAIN_BINARY(index, function, expression) \
-  case index:                                     \
-    dst = (expression);                           \
+#define CORE_OP(index, name, shape, function)
+#define CORE_OP_BINARY(index, name, function, expression) \
+  case index:                                             \
+    dst = (expression);                                   \
     break;
-#include "engine/plain_ops.h"
-#undef PLAIN_BINARY
-    case 0x09:
+#include "engine/core_op_list.h"
+    case core_op::op_jmp:
       if (d.src_imm) {
         r.dwPc = d.target;
       } else {
@@ -211,7 +212,7 @@ inline uint32_t run_decoded(VmContext& vm, const DecodedOp& d) {
         r.dwPc = target;
       }
       break;
-    case 0x0A:
+    case core_op::op_jz:
       if (s == 0) r.dwPc = d.target;
       break;
     default:  // nop
@@ -280,10 +281,10 @@ After run_decoded_span(VmContext& vm, SliceState* s) {
   static const void* const kHandlers[kSlotCount] = {
       &&L_kSlotLeave, &&L_kSlotJmpReg, &&L_kSlotJmpImm, &&L_kSlotJzReg, &&L_kSlotJzImm,
       &&L_kSlotNop, &&L_kSlotPushReg, &&L_kSlotPushImm, &&L_kSlotCall,
-#define PLAIN_BINARY(index, function, expression) \
+#define CORE_OP(index, name, shape, function)
+#define CORE_OP_BINARY(index, name, function, expression) \
       &&L_kSlot_##function##_reg, &&L_kSlot_##function##_imm,
-#include "engine/plain_ops.h"
-#undef PLAIN_BINARY
+#include "engine/core_op_list.h"
   };
   DISPATCH();
 #else
@@ -315,22 +316,22 @@ dispatch:
       goto leave;
     }
 
-#define PLAIN_BINARY(index, function, expression) \
-    SLOT(kSlot_##function##_reg): {               \
-      const uint32_t s = reg[ip->src];            \
-      uint32_t& dst = reg[ip->dst];               \
-      dst = (expression);                         \
-      NEXT(3);                                    \
-    }                                             \
-    SLOT(kSlot_##function##_imm): {               \
-      const uint32_t s = ip->src;                 \
-      vm.dwImmediate = s;                         \
-      uint32_t& dst = reg[ip->dst];               \
-      dst = (expression);                         \
-      NEXT(3);                                    \
+#define CORE_OP(index, name, shape, function)
+#define CORE_OP_BINARY(index, name, function, expression) \
+    SLOT(kSlot_##function##_reg): {                       \
+      const uint32_t s = reg[ip->src];                    \
+      uint32_t& dst = reg[ip->dst];                       \
+      dst = (expression);                                 \
+      NEXT(3);                                            \
+    }                                                     \
+    SLOT(kSlot_##function##_imm): {                       \
+      const uint32_t s = ip->src;                         \
+      vm.dwImmediate = s;                                 \
+      uint32_t& dst = reg[ip->dst];                       \
+      dst = (expression);                                 \
+      NEXT(3);                                            \
     }
-#include "engine/plain_ops.h"
-#undef PLAIN_BINARY
+#include "engine/core_op_list.h"
 
     SLOT(kSlotJzReg): {
       if (reg[ip->src] == 0) JUMP(ip->target);
@@ -352,7 +353,7 @@ dispatch:
       // The label lookup and its failure report see the machine as the plain path has it.
       pc = static_cast<uint32_t>(ip - decoded) * 4;
       r.dwPc = pc + 8;
-      r.dwCommand = 0x00010009;
+      r.dwCommand = core_op::word(core_op::op_jmp);
       vm.dwCurrentPc = pc;
       uint32_t target;
       if (!label_target(vm, reg[ip->src], &target)) {
@@ -417,7 +418,7 @@ leave:
 #undef SLOT
     // clang-format on
     if (last) {
-  r.dwCommand = 0x00010000u | last->op;
+  r.dwCommand = core_op::word(last->op);
   vm.dwCurrentPc = static_cast<uint32_t>(last - decoded) * 4;
 }
 r.dwPc = pc;
@@ -459,10 +460,7 @@ uint32_t script_run(VmContext& vm) {
         if (after == After::kStop || r.dwPc == r.dwCodeSize) goto stop;
         if (r.bEndRequested.load(std::memory_order_relaxed)) goto stop;
       }
-      if (r.bStepLimited) {
-        if (r.dwStepsLeft == 0) break;
-        --r.dwStepsLeft;
-      }
+      if (!step_budget_take(r)) break;
       const uint32_t pc = r.dwPc;
       if (s.has_point && pc == s.stop_pc) break;
       vm.dwCurrentPc = pc;
@@ -491,45 +489,15 @@ uint32_t script_run(VmContext& vm) {
         profiler_step(vm, word);
         s.profiling = vm.run.bSceneSkip || g_profile.last_key;
       }
-      // The plain operations run in place; none of them can yield or change the slice state.
+      // The operations that cannot yield or change the slice state run in place.
       uint32_t ok = 1;
       switch (word) {
-#define PLAIN_BINARY(index, function, expression) \
-  case 0x00010000u | (index):                     \
-    ok = ops::function(vm);                       \
+#define CORE_OP(index, name, shape, function) \
+  case core_op::word(index):                  \
+    ok = ops::function(vm);                   \
     break;
-#include "engine/plain_ops.h"
-#undef PLAIN_BINARY
-        case 0x00010009:
-          ok = ops::op_jmp(vm);
-          break;
-        case 0x0001000A:
-          ok = ops::op_jz(vm);
-          break;
-        case 0x0001000B:
-          ok = ops::op_gosub(vm);
-          break;
-        case 0x00010014:
-          ok = ops::op_not(vm);
-          break;
-        case 0x00010016:
-          ok = ops::op_nop(vm);
-          break;
-        case 0x0001001D:
-          ok = ops::op_neg(vm);
-          break;
-        case 0x0001001E:
-          ok = ops::op_pop(vm);
-          break;
-        case 0x0001001F:
-          ok = ops::op_push(vm);
-          break;
-        case 0x00010020:
-          ok = ops::op_enter(vm);
-          break;
-        case 0x00010021:
-          ok = ops::op_leave(vm);
-          break;
+#define CORE_OP_SLICE(index, name, shape, function)
+#include "engine/core_op_list.h"
         default: {
           const After after = run_slow(vm, word, &s);
           if (after == After::kReturnPending) return 1;
@@ -557,10 +525,7 @@ void script_run_async(VmContext& vm) {
   script_thread_id.store(4);
   r.bRunning.store(1);
   while (r.bAsync.load() && !r.bEndRequested.load()) {
-    if (r.bStepLimited) {
-      if (r.dwStepsLeft == 0) break;
-      --r.dwStepsLeft;
-    }
+    if (!step_budget_take(r)) break;
     const bool locked = orv_render_lock_enter();
     vm.dwCurrentPc = r.dwPc;
     const uint32_t word = fetch_word(vm);

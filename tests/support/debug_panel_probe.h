@@ -8,7 +8,7 @@
 
 #include "Orv/core/widgets/widget_record.h"
 #include "Orv/core/widgets/widgets.h"
-#include "Orv/render/debug/debug_panels.h"
+#include "Orv/debug/debug_panels.h"
 #include "orv/orv.h"
 #include "platform/window.h"
 

@@ -372,10 +372,10 @@ struct Assembler {
     }
     // The handler pops the last pushed value first: push the arguments from the last.
     for (auto it = args.rbegin(); it != args.rend(); ++it) {
-      code.push_back(0x0001001F);
+      code.push_back(engine::core_op::word(engine::core_op::op_push));
       operand(*it);
     }
-    code.push_back(0x00010017);
+    code.push_back(engine::core_op::word(engine::core_op::op_call));
     code.push_back(id);
     code.push_back(result_reg);
   }
@@ -389,14 +389,15 @@ struct Assembler {
     }
     if (index == 0) throw Error{"unknown instruction '" + std::string(mnemonic) + "'"};
     const OpShape shape = core_op_shape(index);
-    code.push_back(0x00010000u | index);
+    code.push_back(engine::core_op::word(index));
     switch (shape) {
       case OpShape::kNone:
         expect_count(ops, 0, mnemonic);
         break;
       case OpShape::kOperand:
         expect_count(ops, 1, mnemonic);
-        if ((index == 0x09 || index == 0x0B) && is_name(ops[0]) && ops[0] != "ebp" &&
+        if ((index == engine::core_op::op_jmp || index == engine::core_op::op_gosub) &&
+            is_name(ops[0]) && ops[0] != "ebp" &&
             !(ops[0][0] == 'r' && ops[0].size() > 1 && ops[0][1] >= '0' && ops[0][1] <= '9')) {
           code.push_back(label_number(std::string(ops[0])));
         } else {

@@ -241,7 +241,9 @@ bool disassemble(const ScriptFiles& files, std::string* source, std::string* err
       case OpShape::kNone:
         break;
       case OpShape::kOperand:
-        line += " " + operand_text(words[i + 1], label_count, index == 0x09 || index == 0x0B);
+        line += " " + operand_text(
+                          words[i + 1], label_count,
+                          index == engine::core_op::op_jmp || index == engine::core_op::op_gosub);
         break;
       case OpShape::kTwoOperands:
         line += " " + operand_text(words[i + 1], label_count, false) + ", " +

@@ -1,48 +1,34 @@
 #include "vmasm/encoding.h"
 
 namespace vmasm {
-namespace {
-
-struct Op {
-  const char* name;
-  OpShape shape;
-};
-
-const Op kOps[0x22] = {
-    {nullptr, OpShape::kNone},         {"mov", OpShape::kTwoOperands},
-    {"add", OpShape::kTwoOperands},    {"sub", OpShape::kTwoOperands},
-    {"mul", OpShape::kTwoOperands},    {"div", OpShape::kTwoOperands},
-    {"and", OpShape::kTwoOperands},    {"or", OpShape::kTwoOperands},
-    {"xor", OpShape::kTwoOperands},    {"jmp", OpShape::kOperand},
-    {"jz", OpShape::kLabelAndOperand}, {"gosub", OpShape::kOperand},
-    {"eq", OpShape::kTwoOperands},     {"ne", OpShape::kTwoOperands},
-    {"le", OpShape::kTwoOperands},     {"ge", OpShape::kTwoOperands},
-    {"lt", OpShape::kTwoOperands},     {"gt", OpShape::kTwoOperands},
-    {"lor", OpShape::kTwoOperands},    {"land", OpShape::kTwoOperands},
-    {"not", OpShape::kRawRegister},    {"end", OpShape::kNone},
-    {"nop", OpShape::kNone},           {"call", OpShape::kCall},
-    {"ret", OpShape::kNone},           {"reset", OpShape::kNone},
-    {"mod", OpShape::kTwoOperands},    {"shl", OpShape::kTwoOperands},
-    {"sar", OpShape::kTwoOperands},    {"neg", OpShape::kRawRegister},
-    {"pop", OpShape::kOperand},        {"push", OpShape::kOperand},
-    {"enter", OpShape::kOperand},      {"leave", OpShape::kOperand},
-};
-
-}  // namespace
 
 const char* core_op_name(uint32_t index) {
-  return index < 0x22 ? kOps[index].name : nullptr;
+  switch (index) {
+#define CORE_OP(index, name, shape, function) \
+  case index:                                 \
+    return name;
+#include "program/engine/core_op_list.h"
+    default:
+      return nullptr;
+  }
 }
 
 uint32_t core_op_index(std::string_view name) {
-  for (uint32_t i = 1; i < 0x22; ++i) {
-    if (name == kOps[i].name) return i;
-  }
+#define CORE_OP(index, op_name, shape, function) \
+  if (name == op_name) return index;
+#include "program/engine/core_op_list.h"
   return 0;
 }
 
 OpShape core_op_shape(uint32_t index) {
-  return index < 0x22 ? kOps[index].shape : OpShape::kNone;
+  switch (index) {
+#define CORE_OP(index, name, shape, function) \
+  case index:                                 \
+    return OpShape::k##shape;
+#include "program/engine/core_op_list.h"
+    default:
+      return OpShape::kNone;
+  }
 }
 
 }  // namespace vmasm

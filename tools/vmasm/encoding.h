@@ -1,9 +1,12 @@
 // The instruction set as the assembler and disassembler see it: mnemonics by operation
-// index and the words each operation reads.
+// index and the words each operation reads, from the interpreter's one list of operations
+// (program/engine/core_op_list.h).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "program/engine/core_op_index.h"
 
 namespace vmasm {
 
@@ -16,7 +19,7 @@ enum class OpShape {
   kCall,             // raw command id, raw result register
 };
 
-// Mnemonic of operation index 1-0x21; null for others.
+// Mnemonic of an operation index; null for an index without an operation.
 const char* core_op_name(uint32_t index);
 // Index of a mnemonic, 0 when unknown ("call" included: 0x17).
 uint32_t core_op_index(std::string_view name);

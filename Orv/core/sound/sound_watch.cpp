@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "Orv/core/debug_log.h"
 #include "Orv/core/sound/sound_record.h"
 #include "Orv/core/sound/sound_source.h"
 #include "Orv/core/sound/sound_system.h"
@@ -49,8 +50,8 @@ uint32_t file_handle_of(const SoundChannel& c) {
 
 }  // namespace
 
-bool sound_watch_key(int32_t key) {
-  return layout_of(key) != nullptr;
+void sound_watch_provide() {
+  for (const WatchLayout& l : kLayouts) debug_watch_provide(l.key, sound_watch_rows);
 }
 
 std::vector<std::string> sound_watch_rows(int32_t key, const uint8_t* table) {

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-// Whether the key's watch table shows sound channels.
-bool sound_watch_key(int32_t key);
+// Makes sound_watch_rows the rows of the watch windows of keys 14, 15 and 19 in the debug log
+// (debug_watch_provide). At start, before the game makes its windows.
+void sound_watch_provide();
 // The rows of key 14, 15 or 19 (Shift-JIS text); table may be null (its handles then read 0).
 std::vector<std::string> sound_watch_rows(int32_t key, const uint8_t* table);

@@ -1,7 +1,6 @@
 #include "Orv/core/window/process.h"
 
 #include "Orv/core/window/app_messages.h"
-#include "Orv/core/window/window_proc.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 
@@ -44,7 +43,7 @@ bool on_window_thread() {
 intptr_t window_send(uint32_t id, uintptr_t wparam, intptr_t lparam) {
   ProcessRecord& p = orv_process();
   platform::Message m{id, wparam, lparam};
-  if (on_window_thread()) return window_message(m);
+  if (on_window_thread()) return p.window_procedure ? p.window_procedure(m) : 0;
   return p.window_queue.send(m);
 }
 
@@ -57,8 +56,8 @@ bool game_post_pumping(uint32_t id, uintptr_t wparam, intptr_t lparam, uint32_t 
   uint32_t start = platform::time_ms();
   while (!p.game_queue.post({id, wparam, lparam})) {
     if (platform::time_ms() - start >= timeout_ms) return false;
-    if (on_window_thread()) {
-      p.window_queue.dispatch_one(window_message, 1);
+    if (on_window_thread() && p.window_procedure) {
+      p.window_queue.dispatch_one(p.window_procedure, 1);
     } else {
       platform::sleep_ms(1);
     }

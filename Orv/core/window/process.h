@@ -94,6 +94,10 @@ struct ProcessRecord {
   platform::Event game_finished{true}, work_finished{true};
   std::atomic<std::thread::id> window_thread_id{}, game_thread_id{}, work_thread_id{};
   platform::MessageQueue window_queue, game_queue, work_queue;
+  // The window thread's handler of its queue (the window procedure, window_proc.h), set when
+  // the window is made (OrvInit): a send on the window thread itself runs it directly, and a
+  // post that waits there serves the queue with it.
+  intptr_t (*window_procedure)(const platform::Message& message) = nullptr;
 
   // Frame pacing and the frame-rate measurement (game thread).
   FramePacer pacer;
@@ -108,9 +112,13 @@ struct ProcessRecord {
   std::atomic<platform::Joystick*> joystick{nullptr};
   std::atomic<bool> joystick_rescan{false};
   uint32_t frame_time = 0;  // the game thread's frame stamp
-  // The debug tool's task while one runs (Orv/render/debug/debug_camera.h), else 0. Game
+  // The debug tool's task while one runs (Orv/debug/debug_camera.h), else 0. Game
   // thread, under the render lock.
   OrvHandle debug_tool = 0;
+  // The debug tools' switch that the game thread's hotkeys work (debug_control,
+  // Orv/debug/debug_control.h), set when the window is made (OrvInit): the tools stand above
+  // the frame loop, which reaches them only through it.
+  bool (*debug_control)(int32_t which) = nullptr;
 
   void reset();
 };

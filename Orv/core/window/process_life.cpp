@@ -10,6 +10,7 @@
 #include "Orv/core/random_table.h"
 #include "Orv/core/seams.h"
 #include "Orv/core/sound/sound_system.h"
+#include "Orv/core/sound/sound_watch.h"
 #include "Orv/core/task.h"
 #include "Orv/core/widgets/widgets.h"
 #include "Orv/core/window/app_messages.h"
@@ -20,6 +21,7 @@
 #include "Orv/core/window/window_proc.h"
 #include "Orv/core/work_pool.h"
 #include "Orv/core_record.h"
+#include "Orv/debug/debug_control.h"
 #include "Orv/render/font/fonts.h"
 #include "Orv/render/gl/gl_renderer.h"
 #include "Orv/render/image_store.h"
@@ -141,6 +143,12 @@ bool step_search_paths() {
   return OrvSystemPathInit() != 0;
 }
 
+// The sound system; its channels are the rows of their watch windows in the debug log.
+bool step_sound() {
+  sound_watch_provide();
+  return sound_system_create();
+}
+
 bool step_debug_windows() {
   ProcessRecord& p = orv_process();
   if (!p.params.debug) return true;
@@ -180,7 +188,7 @@ const InitStep kInitSteps[] = {
     {10, step_joystick, nullptr},
     {11, task_scheduler_create, ORV_INIT_FAILED "0x06"},
     // "サウンドの初期化に失敗\nスピーカー等の再生環境を確認してください。\n0x09"
-    {12, sound_system_create,
+    {12, step_sound,
      "\x83T\x83\x45\x83\x93\x83h\x82\xcc\x8f\x89\x8a\xfa\x89\xbb\x82\xc9\x8e\xb8\x94s\n\x83X\x83s"
      "\x81[\x83J\x81[\x93\x99\x82\xcc\x8d\xc4\x90\xb6\x8a\xc2\x8b\xab\x82\xf0\x8am\x94\x46\x82\xb5"
      "\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42\n0x09"},
@@ -312,6 +320,8 @@ int32_t OrvInit(StartParams* params) {
   orv_geometry().reset();
   orv_present().reset();
   p.window_thread_id = std::this_thread::get_id();
+  p.window_procedure = window_message;
+  p.debug_control = debug_control;
   // The window thread sleeps on its window's events; a message for it wakes that sleep.
   p.window_queue.set_wake(platform::event_wake);
 

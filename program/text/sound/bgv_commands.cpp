@@ -10,8 +10,8 @@
 #include "engine/vm_services.h"
 #include "text/sound/bgv.h"
 #include "text/sound/bgv_command_list.h"
+#include "text/sound/category_commands.h"
 #include "text/sound/sound_load.h"
-#include "text/sound/sound_settings.h"
 #include "text/sound/voices.h"
 
 namespace engine {
@@ -142,23 +142,15 @@ uint32_t cmd_bgv_pause(VmContext& vm) {
 }
 
 uint32_t cmd_bgv_mute(VmContext& vm) {
-  const uint32_t flag = vm_pop(vm);
-  sound_category_mute(vm.sound, kCatBgv, kSoundTypeBgv, flag);
-  vm_log(kLogHistory, "bgv_mute %d", static_cast<int32_t>(flag));
-  return 1;
+  return category_mute_command(vm, kCatBgv, kSoundTypeBgv, "bgv_mute");
 }
 
 uint32_t cmd_set_bgv_volume(VmContext& vm) {
-  const int32_t v = pop_i32(vm);
-  sound_category_set_volume(vm.sound, kCatBgv, kSoundTypeBgv, v);
-  vm_log(kLogHistory, "set_bgv_volume %d", v);
-  return 1;
+  return category_volume_set_command(vm, kCatBgv, kSoundTypeBgv, "set_bgv_volume");
 }
 
 uint32_t cmd_get_bgv_volume(VmContext& vm) {
-  vm_set_result(vm, static_cast<uint32_t>(vm.sound.volumes[kCatBgv] / 100));
-  vm_log(kLogHistory, "get_bgv_volume");
-  return 1;
+  return category_volume_get_command(vm, kCatBgv, "get_bgv_volume");
 }
 
 uint32_t cmd_set_bgv_auto_volume(VmContext& vm) {

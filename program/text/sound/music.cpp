@@ -8,6 +8,7 @@
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "text/sound/category_commands.h"
 #include "text/sound/music_command_list.h"
 #include "text/sound/sound_commands.h"
 #include "text/sound/sound_load.h"
@@ -180,9 +181,7 @@ uint32_t cmd_bgm_set_volume(VmContext& vm) {
 }
 
 uint32_t cmd_bgm_get_volume(VmContext& vm) {
-  vm_set_result(vm, static_cast<uint32_t>(vm.sound.volumes[kCatBgm] / 100));
-  vm_log(kLogHistory, "bgm_get_volume");
-  return 1;
+  return category_volume_get_command(vm, kCatBgm, "bgm_get_volume");
 }
 
 uint32_t cmd_bgm_get_auto_volume(VmContext& vm) {
@@ -302,9 +301,7 @@ uint32_t cmd_set_master_volume(VmContext& vm) {
 }
 
 uint32_t cmd_get_master_volume(VmContext& vm) {
-  vm_set_result(vm, static_cast<uint32_t>(vm.sound.volumes[kCatMaster] / 100));
-  vm_log(kLogHistory, "get_master_volume");
-  return 1;
+  return category_volume_get_command(vm, kCatMaster, "get_master_volume");
 }
 
 uint32_t cmd_mute_master_volume(VmContext& vm) {

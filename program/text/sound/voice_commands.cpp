@@ -13,8 +13,8 @@
 #include "engine/vm_services.h"
 #include "graphics/layers/image_record.h"
 #include "text/sound/bgv.h"
+#include "text/sound/category_commands.h"
 #include "text/sound/sound_load.h"
-#include "text/sound/sound_settings.h"
 #include "text/sound/voice_calls.h"
 #include "text/sound/voice_command_list.h"
 #include "text/sound/voices.h"
@@ -150,16 +150,11 @@ uint32_t cmd_voice_stop(VmContext& vm) {
 }
 
 uint32_t cmd_voice_set_volume(VmContext& vm) {
-  const int32_t v = pop_i32(vm);
-  sound_category_set_volume(vm.sound, kCatVoice, kSoundTypeVoice, v);
-  vm_log(kLogHistory, "voice_set_volume %d", v);
-  return 1;
+  return category_volume_set_command(vm, kCatVoice, kSoundTypeVoice, "voice_set_volume");
 }
 
 uint32_t cmd_voice_get_volume(VmContext& vm) {
-  vm_set_result(vm, static_cast<uint32_t>(vm.sound.volumes[kCatVoice] / 100));
-  vm_log(kLogHistory, "voice_get_volume");
-  return 1;
+  return category_volume_get_command(vm, kCatVoice, "voice_get_volume");
 }
 
 uint32_t cmd_set_voice_info(VmContext& vm) {
@@ -310,10 +305,7 @@ uint32_t cmd_voice_wait(VmContext& vm) {
 }
 
 uint32_t cmd_voice_mute(VmContext& vm) {
-  const uint32_t flag = vm_pop(vm);
-  sound_category_mute(vm.sound, kCatVoice, kSoundTypeVoice, flag);
-  vm_log(kLogHistory, "voice_mute %d", static_cast<int32_t>(flag));
-  return 1;
+  return category_mute_command(vm, kCatVoice, kSoundTypeVoice, "voice_mute");
 }
 
 // A label number as a code offset; 0 for label 0 or one outside the label table.
@@ -387,23 +379,16 @@ uint32_t cmd_is_voice_audible(VmContext& vm) {
 }
 
 uint32_t cmd_set_system_voice_volume(VmContext& vm) {
-  const int32_t v = pop_i32(vm);
-  sound_category_set_volume(vm.sound, kCatSystemVoice, kSoundTypeSystemVoice, v);
-  vm_log(kLogHistory, "set_system_voice_volume %d", v);
-  return 1;
+  return category_volume_set_command(vm, kCatSystemVoice, kSoundTypeSystemVoice,
+                                     "set_system_voice_volume");
 }
 
 uint32_t cmd_system_voice_get_volume(VmContext& vm) {
-  vm_set_result(vm, static_cast<uint32_t>(vm.sound.volumes[kCatSystemVoice] / 100));
-  vm_log(kLogHistory, "system_voice_get_volume");
-  return 1;
+  return category_volume_get_command(vm, kCatSystemVoice, "system_voice_get_volume");
 }
 
 uint32_t cmd_system_voice_mute(VmContext& vm) {
-  const uint32_t flag = vm_pop(vm);
-  sound_category_mute(vm.sound, kCatSystemVoice, kSoundTypeSystemVoice, flag);
-  vm_log(kLogHistory, "system_voice_mute %d", static_cast<int32_t>(flag));
-  return 1;
+  return category_mute_command(vm, kCatSystemVoice, kSoundTypeSystemVoice, "system_voice_mute");
 }
 
 const CommandEntry kVoiceCommands[] = {VOICE_COMMANDS(COMMAND_ENTRY)};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core_op_index.h"
 #include "engine/interpreter.h"
 #include "engine/neighbours.h"
 #include "engine/operand.h"
@@ -28,8 +29,7 @@ using engine::VmContext;
 
 namespace {
 
-constexpr uint32_t kCallWord = 0x00010017;
-constexpr uint32_t kFirstCoreOp = 0x00010001, kLastCoreOp = 0x00010021;
+constexpr uint32_t kCallWord = engine::core_op::word(engine::core_op::op_call);
 constexpr uint32_t kSelectItem = 0x060002, kEndSelect = 0x060003;
 constexpr uint32_t kDecideKeys = 0x800006;  // left button, Space, Enter
 constexpr uint32_t kKeyUp = 0x80, kKeyDown = 0x100;
@@ -118,13 +118,10 @@ bool run_to_call(VmContext& vm, uint32_t* steps) {
     uint32_t word = 0;
     if (!fetch(vm, &word)) return false;
     if (word == kCallWord) return true;
-    if (word < kFirstCoreOp || word > kLastCoreOp) return false;
+    if ((word >> 16) != 1 || !engine::core_op::known(word & 0xFFFF)) return false;
     if (++*steps > kMaxBlockSteps) return false;
     // Tools that bound the instructions of untrusted scripts bound the block's too.
-    if (vm.runner.bStepLimited) {
-      if (vm.runner.dwStepsLeft == 0) return false;
-      --vm.runner.dwStepsLeft;
-    }
+    if (!engine::step_budget_take(vm.runner)) return false;
     engine::run_core_op(vm, word & 0xFFFF);
     if (vm.runner.bFetchFault) return false;
   }

@@ -10,6 +10,7 @@
 #include "Orv/core/error_report.h"
 #include "Orv/core/sound/sound_record.h"
 #include "Orv/core/sound/sound_system.h"
+#include "Orv/core/sound/sound_watch.h"
 #include "Orv/core/window/process.h"
 #include "Orv/core_record.h"
 #include "orv/orv.h"
@@ -21,6 +22,7 @@ class DebugLogTest : public ::testing::Test {
  protected:
   // Debug mode as the system init leaves it, without a window.
   void start(bool debug) {
+    sound_watch_provide();
     orv_core().alive = true;
     orv_process().params.debug = debug ? 1 : 0;
     if (!debug) return;

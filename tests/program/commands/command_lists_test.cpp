@@ -2,49 +2,44 @@
 #include <set>
 #include <string>
 
-#include "commands/data_file.h"
-#include "commands/file_commands.h"
-#include "commands/ini_profile.h"
-#include "commands/library_commands.h"
-#include "commands/math_commands.h"
-#include "commands/memory_blocks.h"
-#include "commands/string_commands.h"
-#include "commands/system_commands.h"
-#include "engine/thread_commands.h"
-#include "engine/wait_commands.h"
+#include "engine/command_list.h"
+#include "program/command_lists.h"
 #include "support/vm_fixture.h"
 #include "vmasm/command_names.h"
 
 namespace enginetest {
 namespace {
 
-const engine::CommandList* const kLists[] = {
-    &engine::string_commands,    &engine::file_commands,         &engine::ini_commands,
-    &engine::data_file_commands, &engine::access_flag_commands,  &engine::system_commands,
-    &engine::math_commands,      &engine::memory_block_commands, &engine::wait_commands,
-    &engine::thread_commands,    &engine::message_commands,      &engine::debug_commands,
+struct Listed {
+  uint32_t id;
+  const char* name;
+  int32_t argc;
 };
+
+// Every entry of every list, expanded from the one list of lists that the assembler's name
+// table is made from as well.
+#define LISTED_ENTRY(id, name, argc, handler, description) {id, name, argc},
+#define LISTED_LIST(list) list(LISTED_ENTRY)
+const Listed kListed[] = {VELMORA_COMMAND_LISTS(LISTED_LIST)};
+#undef LISTED_LIST
+#undef LISTED_ENTRY
 
 class CommandLists : public VmTest {};
 
 TEST_F(CommandLists, EveryEntryIsInstalledAndNamedOnceForTheAssembler) {
   std::set<uint32_t> ids;
   std::set<std::string> names;
-  for (const engine::CommandList* list : kLists) {
-    for (uint32_t i = 0; i < list->count; ++i) {
-      const engine::CommandEntry& e = list->entries[i];
-      SCOPED_TRACE(e.name);
-      EXPECT_TRUE(ids.insert(e.id).second);
-      EXPECT_TRUE(names.insert(e.name).second);
-      ASSERT_NE(e.handler, nullptr);
-      EXPECT_EQ(engine::command_lookup(e.id), e.handler);
-      const vmasm::CommandName* named = vmasm::command_by_name(e.name);
-      ASSERT_NE(named, nullptr);
-      EXPECT_EQ(named->id, e.id);
-      EXPECT_EQ(named->argc, e.argc);
-      ASSERT_NE(vmasm::command_by_id(e.id), nullptr);
-      EXPECT_STREQ(vmasm::command_by_id(e.id)->name, e.name);
-    }
+  for (const Listed& e : kListed) {
+    SCOPED_TRACE(e.name);
+    EXPECT_TRUE(ids.insert(e.id).second);
+    EXPECT_TRUE(names.insert(e.name).second);
+    EXPECT_NE(engine::command_lookup(e.id), nullptr);
+    const vmasm::CommandName* named = vmasm::command_by_name(e.name);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->id, e.id);
+    EXPECT_EQ(named->argc, e.argc);
+    ASSERT_NE(vmasm::command_by_id(e.id), nullptr);
+    EXPECT_STREQ(vmasm::command_by_id(e.id)->name, e.name);
   }
 }
 

@@ -21,8 +21,8 @@
 
 #include <cstdint>
 
-#include "Orv/render/debug/debug_dialog.h"
-#include "Orv/render/debug/debug_tool.h"
+#include "Orv/debug/debug_dialog.h"
+#include "Orv/debug/debug_tool.h"
 
 struct CameraTool {
   float start_eye[3], start_at[3], start_up[3];  // the camera at the start

@@ -11,8 +11,9 @@
 #include "Orv/core/task_tree.h"
 #include "Orv/core/window/input.h"
 #include "Orv/core/window/process.h"
-#include "Orv/render/debug/debug_camera.h"
-#include "Orv/render/debug/debug_sprite.h"
+#include "Orv/debug/debug_camera.h"
+#include "Orv/debug/debug_control.h"
+#include "Orv/debug/debug_sprite.h"
 #include "Orv/render/last_error.h"
 #include "support/render_fixture.h"
 

@@ -23,8 +23,8 @@
 
 #include <cstdint>
 
-#include "Orv/render/debug/debug_dialog.h"
-#include "Orv/render/debug/debug_tool.h"
+#include "Orv/debug/debug_dialog.h"
+#include "Orv/debug/debug_tool.h"
 #include "orv/types.h"
 
 struct SpriteTool {

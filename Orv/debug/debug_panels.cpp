@@ -1,4 +1,4 @@
-#include "Orv/render/debug/debug_panels.h"
+#include "Orv/debug/debug_panels.h"
 
 #include <algorithm>
 #include <map>

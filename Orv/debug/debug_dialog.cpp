@@ -1,9 +1,9 @@
-#include "Orv/render/debug/debug_dialog.h"
+#include "Orv/debug/debug_dialog.h"
 
 #include <atomic>
 
-#include "Orv/render/debug/debug_camera.h"
-#include "Orv/render/debug/debug_panels.h"
+#include "Orv/debug/debug_camera.h"
+#include "Orv/debug/debug_panels.h"
 #include "Orv/render/render_lock.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Orv/render/debug/debug_sprite.h"
+#include "Orv/debug/debug_sprite.h"
 
 #include <cmath>
 #include <cstdio>
@@ -150,7 +150,7 @@ void sprite_step(void* data) {
   }
   show_window(*t, false);
   OrvInputClear();
-  if (pushed & kKeyEsc) debug_control(0);
+  if (pushed & kKeyEsc) debug_tool_close();
 }
 
 void sprite_end(void* data) {

@@ -1,12 +1,10 @@
-#include "Orv/render/debug/debug_tool.h"
+#include "Orv/debug/debug_tool.h"
 
 #include <cstring>
 
 #include "Orv/core/task.h"
 #include "Orv/core/task_tree.h"
 #include "Orv/core/window/process.h"
-#include "Orv/render/debug/debug_camera.h"
-#include "Orv/render/debug/debug_sprite.h"
 #include "Orv/render/render_lock.h"
 #include "orv/orv.h"
 
@@ -19,22 +17,13 @@ const TaskRecord* running_tool() {
 
 }  // namespace
 
-bool debug_control(int32_t which) {
+bool debug_tool_close() {
   RenderLockScope lock;
   ProcessRecord& p = orv_process();
-  if (p.debug_tool) {
-    const OrvHandle task = p.debug_tool;
-    p.debug_tool = 0;
-    return OrvTaskFree(task) != 0;
-  }
-  switch (which) {
-    case kDebugToolSprite:
-      return open_sprite_tool();
-    case kDebugToolCamera:
-      return open_camera_tool();
-    default:
-      return false;
-  }
+  if (!p.debug_tool) return false;
+  const OrvHandle task = p.debug_tool;
+  p.debug_tool = 0;
+  return OrvTaskFree(task) != 0;
 }
 
 bool debug_control_open() {

@@ -10,8 +10,9 @@
 #include "Orv/core/widgets/widgets.h"
 #include "Orv/core/window/input.h"
 #include "Orv/core/window/process.h"
-#include "Orv/render/debug/debug_panels.h"
-#include "Orv/render/debug/debug_sprite.h"
+#include "Orv/debug/debug_control.h"
+#include "Orv/debug/debug_panels.h"
+#include "Orv/debug/debug_sprite.h"
 #include "support/debug_panel_probe.h"
 #include "support/render_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "Orv/render/debug/debug_camera.h"
+#include "Orv/debug/debug_camera.h"
 
 #include <cstdio>
 
@@ -42,7 +42,7 @@ void camera_step(void* data) {
   if (const Renderer* r = camera_renderer()) r->set_camera(tool->eye, tool->at, tool->up);
   show_window(tool->eye, tool->at, tool->up);
   OrvInputClear();
-  if (close) debug_control(0);
+  if (close) debug_tool_close();
 }
 
 void camera_init(void* data) {

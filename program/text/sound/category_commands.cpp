@@ -1,0 +1,30 @@
+#include "text/sound/category_commands.h"
+
+#include "engine/vm_log.h"
+#include "engine/vm_services.h"
+#include "text/sound/sound_settings.h"
+
+namespace engine {
+
+uint32_t category_volume_set_command(VmContext& vm, SoundCategory cat, int32_t type,
+                                     const char* name) {
+  const int32_t v = static_cast<int32_t>(vm_pop(vm));
+  sound_category_set_volume(vm.sound, cat, type, v);
+  vm_log(kLogHistory, "%s %d", name, v);
+  return 1;
+}
+
+uint32_t category_volume_get_command(VmContext& vm, SoundCategory cat, const char* name) {
+  vm_set_result(vm, static_cast<uint32_t>(vm.sound.volumes[cat] / 100));
+  vm_log(kLogHistory, "%s", name);
+  return 1;
+}
+
+uint32_t category_mute_command(VmContext& vm, SoundCategory cat, int32_t type, const char* name) {
+  const uint32_t flag = vm_pop(vm);
+  sound_category_mute(vm.sound, cat, type, flag);
+  vm_log(kLogHistory, "%s %d", name, static_cast<int32_t>(flag));
+  return 1;
+}
+
+}  // namespace engine
