@@ -7,7 +7,6 @@
 #include "Orv/core/widgets/widgets.h"
 #include "Orv/core/window/app_messages.h"
 #include "Orv/core/window/process.h"
-#include "Orv/core/window/window_proc.h"
 #include "platform/input_script.h"
 #include "platform/window.h"
 
@@ -49,13 +48,17 @@ bool typing_due(const InputScript& s) {
   return i < s.steps.size() && s.steps[i].frame < s.begun.load();
 }
 
+void handle(const platform::WindowEvent& ev) {
+  if (orv_process().window_event) orv_process().window_event(ev);
+}
+
 void press(uint32_t vk) {
   platform::WindowEvent ev;
   ev.vk = vk;
   ev.kind = platform::WindowEventKind::kKeyDown;
-  window_handle_event(ev);
+  handle(ev);
   ev.kind = platform::WindowEventKind::kKeyUp;
-  window_handle_event(ev);
+  handle(ev);
 }
 
 void type_on_window(void*) {
@@ -102,7 +105,7 @@ void input_script_type() {
       platform::WindowEvent ev;
       ev.kind = platform::WindowEventKind::kTextInput;
       ev.text = piece.text;
-      window_handle_event(ev);
+      handle(ev);
     }
     s.next_typed.store(i + 1);
   }

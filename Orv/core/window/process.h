@@ -65,6 +65,7 @@ namespace platform {
 struct Window;
 struct Joystick;
 struct GlContext;
+struct WindowEvent;
 }  // namespace platform
 
 struct ProcessRecord {
@@ -98,6 +99,9 @@ struct ProcessRecord {
   // the window is made (OrvInit): a send on the window thread itself runs it directly, and a
   // post that waits there serves the queue with it.
   intptr_t (*window_procedure)(const platform::Message& message) = nullptr;
+  // The window procedure's handler of one window event, set with it: scripted typing
+  // (input_script.h) feeds its events through it as the window's own events come.
+  void (*window_event)(const platform::WindowEvent& event) = nullptr;
 
   // Frame pacing and the frame-rate measurement (game thread).
   FramePacer pacer;

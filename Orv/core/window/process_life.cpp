@@ -321,6 +321,7 @@ int32_t OrvInit(StartParams* params) {
   orv_present().reset();
   p.window_thread_id = std::this_thread::get_id();
   p.window_procedure = window_message;
+  p.window_event = window_handle_event;
   p.debug_control = debug_control;
   // The window thread sleeps on its window's events; a message for it wakes that sleep.
   p.window_queue.set_wake(platform::event_wake);
