@@ -48,14 +48,14 @@ void reveal_capture_pixels(uint32_t* pixels, int32_t stride, int32_t rows, Revea
 bool reveal_capture(OrvHandle sprite, RevealState& state, RevealOrdering ordering,
                     int32_t font_effect, bool skipping);
 
-// Gives back the alpha of every captured pixel whose order is below distance: whole when it
-// lies more than 64 below it (or the fade is off), else ((m - order + 64) x alpha) >> 6 with
-// m = max(distance - 64, 0). Nothing when the state is not ready.
 // The area's alpha was changed behind the reveal's back (the time check clears it): the next
 // apply works out every captured pixel below its distance again, those that an earlier apply
 // had already made whole included.
 void reveal_forget_applied(RevealState& state);
 
+// Gives back the alpha of every captured pixel whose order is below distance: whole when it
+// lies more than 64 below it (or the fade is off), else ((m - order + 64) x alpha) >> 6 with
+// m = max(distance - 64, 0). Nothing when the state is not ready.
 void reveal_apply_pixels(uint32_t* pixels, int32_t stride, int32_t rows, RevealState& state,
                          int32_t distance, bool fade);
 void reveal_apply(OrvHandle sprite, RevealState& state, int32_t distance, bool fade);

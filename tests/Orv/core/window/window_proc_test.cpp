@@ -437,10 +437,9 @@ TEST_F(WindowProcTest, CloseAsksFirstUnlessTheSwitchIsSet) {
 
 namespace {
 
-// A key's state at the moment of asking follows the window's key and button events, for any
-// virtual key, not only the game's key set.
 // A window-mode request cuts a running screen transition short only when the mode changed: a
-// request for the mode in force (the saved setting applied at start, say) leaves it running.
+// request for the mode in force (a script setting the mode the window already has, say) leaves
+// it running.
 TEST_F(WindowProcTest, AModeRequestThatChangesNothingLeavesATransitionRunning) {
   orv_process().running = true;  // as under OrvRun, where mode changes are carried out
   const OrvHandle list = OrvRenderInit();
@@ -469,6 +468,8 @@ TEST_F(WindowProcTest, AModeRequestThatChangesNothingLeavesATransitionRunning) {
   orv_process().running = false;
 }
 
+// A key's state at the moment of asking follows the window's key and button events, for any
+// virtual key, not only the game's key set.
 TEST_F(WindowProcTest, AsyncKeyStateFollowsKeyAndButtonEvents) {
   EXPECT_EQ(OrvInputGetAsyncKeyState(0x41), 0);
   window_handle_event(key(0x41));

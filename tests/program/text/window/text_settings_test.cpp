@@ -107,15 +107,22 @@ TEST_F(SettingsTest, SetHistoryWritesALineThatRedrawLeavesRecording) {
   EXPECT_STREQ(tw().szVoice, "VO02_010");
   EXPECT_STREQ(vm().save.szSaveText, "said<br>so");
 
+  // set_history_ex closes the line at the snapshot's resume point, with the history file's
+  // number even while history snapshots are off; set_history then gives -1.
+  vm().history.bSnapshotsOn = 0;
   call(kSetHistoryEx, {kNone, kNone, slot(2, "aside")});
   EXPECT_EQ(vm().history.entries[0].scriptPoint, 0x2F4u);
+  EXPECT_EQ(vm().history.entries[0].historyNo, 4);
   EXPECT_EQ(vm().history.entries[0].name[1], static_cast<char>(0x81));  // no speaker
   EXPECT_EQ(vm().history.nEntryCount, 2u);
+  call(kSetHistory, {kNone, kNone, slot(2, "unnumbered")});
+  EXPECT_EQ(vm().history.entries[0].historyNo, -1);
+  EXPECT_EQ(vm().history.nEntryCount, 3u);
 
   // enable_history(0) stops the lines; a redraw leaves recording on again.
   call(kEnableHistory, {0});
   call(kSetHistory, {kNone, kNone, slot(2, "lost")});
-  EXPECT_EQ(vm().history.nEntryCount, 2u);
+  EXPECT_EQ(vm().history.nEntryCount, 3u);
   call(kRedraw, {});
   EXPECT_EQ(vm().history.bDisabled, 0u);
 }
