@@ -141,7 +141,7 @@ std::vector<std::string> reference_faults(const std::vector<Family>& families) {
       }
       const Signature* s = signature_of(c.name);
       if (s && c.argc >= 0 && count_args(s->args) != c.argc) {
-        faults.push_back(std::string("tools/cmdref/signatures.cpp: ") + c.name + " names " +
+        faults.push_back(std::string("tools/cmdref/signatures_*.cpp: ") + c.name + " names " +
                          std::to_string(count_args(s->args)) + " arguments, its list says " +
                          std::to_string(c.argc));
       }
