@@ -8,6 +8,29 @@ namespace {
 
 // One entry per list of program/command_lists.h; a list without one gets a title from its name.
 const FamilyText kFamilies[] = {
+    {"LAYER_COMMANDS", "Layers",
+     "128 layers (0-127), each holding one picture; a lower layer number lies further back. "
+     "A file is a picture's name, `file\"BG01\"` or a string handle (see Files and their "
+     "names in [script.md](script.md)), 0x0FFFFFFF for none, which only clears the layer. Every "
+     "visible change is queued and appears at the "
+     "next `run` or `run_no_wait`, all in the same frame. Layout codes place a picture by "
+     "columns and rows of the screen (see [script.md](script.md#3-pictures-and-their-places-"
+     "the-layout-codes-of-sp_set)). A face entry (0-7) is a layer bound to the text window, "
+     "shown only with it."},
+    {"RUN_COMMANDS", "Showing the changes",
+     "The queued changes of the layer commands appear together when the script runs them, "
+     "under a full-screen transition or without one."},
+    {"ACTION_COMMANDS", "Actions",
+     "Timed animation programs: 16 slots of 60 lines; the lines of a slot play side by side, "
+     "each its sections (up to 120) one after another, each section for its own ms. The "
+     "section commands add one section to a line (0-59) of the active slot "
+     "(set_active_action); action_run, action_sync_run or action_loop_run then play the slot. "
+     "A slot argument of -1 names the active slot; an image is a layer or an image number "
+     "(see Layer attributes). Easing curves: 0 even, 1 fast last, 2 fast first, 3 sine out; "
+     "16-48 the standard in, out and in-out curves by threes (linear, sine, quad, cubic, "
+     "quart, quint, expo, circ, back, elastic, bounce); any other number jumps to the end. "
+     "The ease window (set_action_ease_window) lets the sections that say so play only a "
+     "stretch of their curve."},
     {"MOVIE_COMMANDS", "Movies",
      "A full-screen movie plays over the whole window while the game stands still, and the "
      "script goes on after it; a movie sprite is a movie in a layer, loaded like a picture "
