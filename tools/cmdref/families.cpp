@@ -20,6 +20,20 @@ const FamilyText kFamilies[] = {
     {"RUN_COMMANDS", "Showing the changes",
      "The queued changes of the layer commands appear together when the script runs them, "
      "under a full-screen transition or without one."},
+    {"ANIM_LAYER_COMMANDS", "Layer animations",
+     "An `.ani` file animates a layer's picture: its moves, cells and sounds run by themselves "
+     "frame by frame until they end, the picture goes or sp_anime_clear ends them."},
+    {"SCREEN_EFFECT_COMMANDS", "Screen effects",
+     "Effects over the whole screen that run by themselves once started: a shake, a flash of "
+     "one colour, falling snow or petals and a raster wave; they are kept with a saved game. "
+     "While skipping or with screen effects off, a timed shake and a flash do not run."},
+    {"PARTICLE_COMMANDS", "Particle effects",
+     "Three effects that turn a layer's picture into particles under the script's hand: it "
+     "calls the update with the ms since the start each frame (a loop with wait_frame) until "
+     "the end question says 1. Disintegration (sp_particle_*) lets the pixels of a rectangle "
+     "fall away; the hole wind (sp_hole_wind_*) burns a growing hole with a wind of sparks; "
+     "the particle layer (index 0) scatters its target's pixels as an emit map and a force "
+     "map say and brings them back."},
     {"ACTION_COMMANDS", "Actions",
      "Timed animation programs: 16 slots of 60 lines; the lines of a slot play side by side, "
      "each its sections (up to 120) one after another, each section for its own ms. The "
