@@ -49,6 +49,30 @@ const FamilyText kFamilies[] = {
      "A full-screen movie plays over the whole window while the game stands still, and the "
      "script goes on after it; a movie sprite is a movie in a layer, loaded like a picture "
      "(\".mpg\"), placed and released by the layer commands and driven by the msp commands."},
+    {"MUSIC_COMMANDS", "Music",
+     "Music streams from `.ogg` or `.wav` files on two channels, so that one piece can fade "
+     "into the next. A file is a sound's name without its extension. Volumes are 0-100; the "
+     "player's settings keep them in system.dat. While skipping, fades are 16 times shorter."},
+    {"SOUND_COMMANDS", "Sound channels",
+     "The platform channel behind a script's sound channel, and its fields, for scripts that "
+     "draw a level meter or follow a play position."},
+    {"SPECTRUM_COMMANDS", "Spectrum analyser",
+     "One analyser that turns the samples at a sound's play cursor into 31 band levels from "
+     "20 Hz to 20 kHz: make it, give it a sound handle (sound_ch_to_orv_ch_ex), update it "
+     "each frame and read the bands."},
+    {"VOICE_COMMANDS", "Voices",
+     "Line voices play on slots 0-7, the system voice on slot 8. A voice is a sound file "
+     "(`.ogg` or `.wav`) or a mix list (`.mix`) of up to eight voices played together. A "
+     "voice plays only when a voice-info record lets it (set_voice_info; see Voices in "
+     "[script.md](script.md#2-voices)); the text commands play a line's voice on slot 0."},
+    {"BGV_COMMANDS", "Background voices",
+     "Voices that murmur behind the scene on slots 0-7, apart from the line voices; one can "
+     "be set to pause while a given speaker talks."},
+    {"SE_COMMANDS", "Sound effects",
+     "Sixteen channels (0-15). An effect has a type 0-2, each with its own volume and mute "
+     "switch in the player's settings. Either load an effect once and play it again and "
+     "again (se_load, se_play), or load and play it in one step (se_play_ex). While "
+     "skipping, an effect that does not loop plays only with flag 8."},
     {"WAIT_COMMANDS", "Waits",
      "A wait stops the script and lets frames go by until its time passes, a click comes or a "
      "skip ends it; the script goes on with the next instruction afterwards."},
