@@ -125,6 +125,37 @@ const FamilyText kFamilies[] = {
     {"MESSAGE_COMMANDS", "Script messages",
      "Messages the game posts to the script (menus closing and the like), taken one by one by "
      "the label create_message names."},
+    {"TEXT_SETTINGS_COMMANDS", "Text window settings",
+     "How the text window shows, reveals, colours and lays out its text. The message speed, "
+     "the name colours and, with keep 1, the window's alpha are kept with the player's "
+     "settings in system.dat."},
+    {"BACKLOG_COMMANDS", "Backlog",
+     "The backlog keeps the last 128 lines of dialogue (line 0 the newest) with their speaker, "
+     "text, voice and place in the script. The history window shows them: history_begin opens "
+     "it, history_update runs each frame while it is open, history_set_pos scrolls it and "
+     "history_end closes it. See [script.md](script.md#6-a-title-menu-and-a-backlog)."},
+    {"TIPS_COMMANDS", "Tips words",
+     "Glossary words marked in a line's text as `<dN>word</d>` (N a key number). While "
+     "such a line is drawn each word is recorded (its text and place); the text wait runs "
+     "the begin and end labels of tips_set_process as subroutines, which ask about the words."},
+    {"TIPS_DICTIONARY_COMMANDS", "Tips dictionary",
+     "The glossary behind the tips words: entries read from a CSV data file, each with a key, "
+     "a reading and two more columns, and two flags per entry kept in a flag file. It is not "
+     "part of a saved game."},
+    {"FAVOURITE_COMMANDS", "Favourites",
+     "Lines the player keeps with their voice, in a table the script fills, orders and flags "
+     "and keeps in a text file at a path it sets; beside it a table of 4,096 numbers for the "
+     "script's own lists. Neither is part of a saved game."},
+    {"TEXT_LINE_COMMANDS", "Lines of dialogue",
+     "A line of dialogue in the text window (text_init first). voice is a sound file or a mix "
+     "list, 0x0FFFFFFF for no voice; name and text are texts, name 0x0FFFFFFF for no speaker; "
+     "time is the ms over which the text reveals: 0 at the player's message speed, negative "
+     "at once. Each line but text_cat takes the automatic save snapshot. See "
+     "[script.md](script.md#1-the-"
+     "text-window-and-a-line-of-dialogue)."},
+    {"SET_HISTORY_COMMANDS", "Backlog lines",
+     "Lines that go into the backlog without a line on screen, and the switch that keeps new "
+     "lines out of it."},
     {"TEXT_WINDOW_COMMANDS", "Text window",
      "The one message window: its message and name sprites, the base image behind the text and "
      "three waiting icons (click, skip, auto). Every command but text_init and text_set_priority "
