@@ -73,6 +73,32 @@ const FamilyText kFamilies[] = {
      "switch in the player's settings. Either load an effect once and play it again and "
      "again (se_load, se_play), or load and play it in one step (se_play_ex). While "
      "skipping, an effect that does not loop plays only with flag 8."},
+    {"SAVE_COMMANDS", "Saves",
+     "Each line of dialogue and each menu takes a snapshot of the whole game; save writes the "
+     "snapshot held to slot 0-999 (save%03d.dat in the save folder), and the commands that read "
+     "a slot's file also take -1 for continue.dat. History files are snapshots the backlog "
+     "jumps back to. A var is a TempMemory cell 0-4095, -1 for none. See "
+     "[script.md](script.md#5-save-and-load) and [game-folder.md](game-folder.md)."},
+    {"KEY_INPUT_COMMANDS", "Key input",
+     "The keys and buttons of this frame as a word of key bits, one bit per key (1 Esc, 2 "
+     "Space, 4 Enter, 8 Ctrl, 0x80-0x400 the arrows, 0x800-0x400000 F1-F12, 0x800000 the left "
+     "button, 0x1000000 the right; the whole table is in "
+     "[testing.md](testing.md#key-bits)). A var is a TempMemory cell 0-4095, -1 for none."},
+    {"PLAYER_SETTINGS_COMMANDS", "Player settings",
+     "The player's choices that a settings screen changes, kept in system.dat; the date and "
+     "time; the mouse cursor. A var is a TempMemory cell 0-4095, -1 for none."},
+    {"FONT_COMMANDS", "Fonts",
+     "The font that text is drawn in from now on: a system face (0-3) or a bitmap font file "
+     "(`bitmap_font_writer` makes one), its size, colours and effect."},
+    {"MEMORY_STACK_COMMANDS", "Memory stack and return addresses",
+     "A stack of copies of TempMemory cells 0-255, for a subroutine that must not disturb its "
+     "caller's cells, and the stack of return addresses that gosub and ret use."},
+    {"DIALOG_COMMANDS", "Dialogs",
+     "Modal dialogs drawn in the game window: text entry, a message box and a file browser. "
+     "They hold the game until the player closes them."},
+    {"NAME_ENTRY_COMMANDS", "Player name",
+     "The player's name, which a line's text shows with `/n`: an entry box the script opens, "
+     "checks each frame and closes, or a name set directly."},
     {"WAIT_COMMANDS", "Waits",
      "A wait stops the script and lets frames go by until its time passes, a click comes or a "
      "skip ends it; the script goes on with the next instruction afterwards."},
