@@ -52,8 +52,8 @@ const Signature* signature_of(const char* name);
 std::string render_reference(const std::vector<Family>& families = command_families());
 
 // Faults that make the reference unfit, one line each: a built command with an empty
-// description, a signature whose argument names do not match the command's count. Empty when
-// the reference is sound.
+// description or without a signature, a signature whose argument names do not match the
+// command's count. Empty when the reference is sound.
 std::vector<std::string> reference_faults(const std::vector<Family>& families = command_families());
 
 }  // namespace cmdref
