@@ -7,7 +7,7 @@ namespace {
 // clang-format off
 const Signature kSignatures[] = {
     {"movie_play", "file, mode", ""},
-    {"msp_set", "file, layer, x, y, extra, loop, loop start ms, loop end ms", "1 or 0"},
+    {"msp_set", "file, layer, x, y, z, loop, loop start ms, loop end ms", "1 or 0"},
     {"msp_cls", "layer", ""},
     {"msp_wait", "layer", ""},
     {"msp_lock", "layer", ""},
