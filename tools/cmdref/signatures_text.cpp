@@ -196,7 +196,7 @@ const Signature kSignatures[] = {
     // tips words, the tips dictionary, favourites
     {"tips_set_process", "begin, end", ""},
     {"tips_get_last_index", "", "index"},
-    {"tips_get_str", "index, slot, part", "the word's first value (0: refused)"},
+    {"tips_get_str", "index, slot, part", "the word's key N (0: refused)"},
     {"tips_get_param", "index, field", "value (0: no such word)"},
     {"tips_reset", "", ""},
     {"tips_search", "slot", "index or -1"},

@@ -14,9 +14,9 @@
     "copies part 0 (the whole word), 1 or 2 (its halves when wrapped) of tips word index into "  \
     "a string slot")                                                                             \
   X(0x020027, "tips_get_param", 2, cmd_tips_get_param,                                           \
-    "a value of tips word index: 0-8, 10 and 11 its place and size on the message sprite, 9 "    \
-    "whether it wraps, 12 the char size, 13-17 the window's x, y, name x, name y and ruby "      \
-    "size, 18-20 font type, size and effect")                                                    \
+    "a value of tips word index: 0 its key N, 1-8, 10 and 11 its place and size on the message " \
+    "sprite, 9 whether it wraps, 12 the char size, 13-17 the window's x, y, name x, name y and " \
+    "ruby size, 18-20 font type, size and effect")                                               \
   X(0x020028, "tips_reset", 0, cmd_tips_reset, "forgets the recorded tips words")                \
   X(0x020029, "tips_search", 1, cmd_tips_search,                                                 \
     "the newest tips word whose text equals the slot's")                                         \
