@@ -55,8 +55,8 @@
   X(0x020031, "text_set_paint_color", 1, cmd_text_set_paint_color,                                 \
     "the colour 0xAARRGGBB that clears the text sprites")                                          \
   X(0x020032, "text_set_line_interval", 3, cmd_text_set_line_interval,                             \
-    "the gap between lines in pixels; width offset moves the waiting icon after the text, "        \
-    "height offset the band below the lines")                                                      \
+    "the gap between lines in pixels; width offset and height offset widen the drawn text's "      \
+    "rectangle (the width offset also moves a waiting icon placed after the text)")                \
   X(0x020035, "text_is_read", 1, cmd_text_is_read,                                                 \
     "whether text has been shown before (nonzero: the bit of its read flag)")                      \
   X(0x020036, "text_set_read", 1, cmd_text_set_read, "marks text as shown before")                 \
