@@ -7,7 +7,9 @@
 // clang-format off
 #define SAVE_COMMANDS(X)                                                                                  \
   X(0x0A0000, "save", 2, cmd_save, "write the held snapshot to a slot; flag: make it the newest save")    \
-  X(0x0A0001, "load", 1, cmd_load, "load a slot (0-999) or the previous data (1000)")                     \
+  X(0x0A0001, "load", 1, cmd_load,                                                                       \
+    "loads slot 0-999 or the previous data (1000) and goes on at its line; a refused load logs "       \
+    "\"load error\" and the script goes on with the next instruction")                                  \
   X(0x0A0002, "save_set_title", 1, cmd_save_set_title, "title text of the following snapshots")           \
   X(0x0A0003, "save_get_time", 4, cmd_save_get_time, "a slot file's local time into hour, minute, second vars") \
   X(0x0A0004, "save_set_thumbnail_size", 2, cmd_save_set_thumbnail_size, "thumbnail width and height")   \
@@ -19,8 +21,11 @@
   X(0x0A000A, "save_get_usermemory", 2, cmd_save_get_usermemory, "a UserMemory word of a slot's file")   \
   X(0x0A000B, "save_point", 1, cmd_save_point, "take a snapshot here; 1000 packs the held one as previous data") \
   X(0x0A000C, "save_thumbnail_mosaic_set", 1, cmd_save_thumbnail_mosaic_set, "pixelated thumbnails")    \
-  X(0x0A000D, "get_save_time_text", 5, cmd_get_save_time_text, "draw a slot's time into a layer")                        \
-  X(0x0A000E, "get_save_date_text", 5, cmd_get_save_date_text, "draw a slot's date into a layer")                        \
+  X(0x0A000D, "get_save_time_text", 5, cmd_get_save_time_text,                                           \
+    "draws a slot file's time into a layer at x, y: format 0 hh:mm:ss, 1 with kanji, 2 hh:mm, 3 hh "  \
+    "and mm with kanji")                                                                                \
+  X(0x0A000E, "get_save_date_text", 5, cmd_get_save_date_text,                                           \
+    "draws a slot file's date into a layer at x, y: format 0 year/mm/dd, 1 with the weekday")          \
   X(0x0A000F, "save_set_text_rect", 2, cmd_save_set_text_rect, "save text rectangle width and height")   \
   X(0x0A0010, "get_save_text", 4, cmd_get_save_text, "draw a slot's save text into a layer")                        \
   X(0x0A0011, "get_new_savefile", 0, cmd_get_new_savefile, "the newest save slot, -1 none")               \

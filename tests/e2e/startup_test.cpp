@@ -77,6 +77,10 @@ TEST(Startup, GameEndsWithItsFilesWritten) {
     // The first start finds no system.dat and says so in the error log before making one.
     EXPECT_EQ(has(r.output, "システムファイルの読み込みに失敗。[file open error]"), run == 0)
         << r.output;
+    // The line after it says that nothing is wrong.
+    EXPECT_EQ(has(r.output, "system.dat is not there yet: this is the game's first start"),
+              run == 0)
+        << r.output;
 
     const std::string sys = testsupport::read_file(game.save() + "/system.dat");
     ASSERT_EQ(sys.size(), 7874u + 11 + 21) << r.output;

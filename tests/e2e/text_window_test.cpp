@@ -72,6 +72,14 @@ TEST(TextWindow, ScriptBuildsAndReleasesTheWindow) {
   EXPECT_EQ(count(out, "text_init : invalid size -1, 300, 100, 0"), 1u) << out;
   EXPECT_EQ(count(out, "text_set_icon : invalid icon 3"), 1u) << out;
   EXPECT_EQ(count(out, "sprite load error [MISSING]"), 1u) << out;
+  // The next line says what was tried where: the game's data folder first, the program's last.
+  const std::string tried =
+      "no picture MISSING with .vkx, .mpg, .tga, .bmp, .png, .jpg, loose or in the folder's .pac "
+      "archive, in ";
+  const size_t at = out.find(tried);
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string folders = out.substr(at + tried.size(), out.find('\n', at) - at - tried.size());
+  EXPECT_NE(folders.find("\\data, "), std::string::npos) << folders;
   EXPECT_EQ(count(out, "text_set_rect : invalid param"), 1u) << out;
   // The failed calls, by id; the others succeed.
   EXPECT_EQ(count(out, "code = [0x00020000]"), 1u) << out;

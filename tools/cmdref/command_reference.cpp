@@ -105,8 +105,8 @@ std::string render_reference(const std::vector<Family>& families) {
       "in the order shown and puts the result in register R (see [script.md](script.md)). A\n"
       "text argument takes a string handle (`0x10000000 | n`) or a `text\"...\"` alike; a\n"
       "*slot* argument must be a string handle, and the command writes into that slot.\n"
-      "Numbers are signed 32-bit unless a description says otherwise. A command listed here\n"
-      "with an argument count in place of names takes that many values.\n";
+      "Numbers are signed 32-bit unless a description says otherwise. The result column says\n"
+      "what a command puts in the result register; \"none\" leaves the register as it was.\n";
   for (const Family& f : families) {
     bool any = false;
     for (const Command& c : f.commands) any = any || c.built;
@@ -140,8 +140,11 @@ std::vector<std::string> reference_faults(const std::vector<Family>& families) {
                          ") has no description");
       }
       const Signature* s = signature_of(c.name);
-      if (s && c.argc >= 0 && count_args(s->args) != c.argc) {
-        faults.push_back(std::string("tools/cmdref/signatures.cpp: ") + c.name + " names " +
+      if (!s) {
+        faults.push_back(std::string(f.list) + ": " + c.name + " (" + hex_id(c.id) +
+                         ") has no argument names and result in tools/cmdref/signatures_*.cpp");
+      } else if (c.argc >= 0 && count_args(s->args) != c.argc) {
+        faults.push_back(std::string("tools/cmdref/signatures_*.cpp: ") + c.name + " names " +
                          std::to_string(count_args(s->args)) + " arguments, its list says " +
                          std::to_string(c.argc));
       }

@@ -3,9 +3,9 @@
 // Every list that program/command_lists.h gathers becomes one section, in the order of the
 // lists: a title and a paragraph (families.cpp), then one row per command with its id, the call
 // with its arguments in the order `call NAME(...)` takes them, its result and the list's
-// one-line description. Argument names and results come from signatures.cpp; a command that has
-// none there shows its argument count. Commands without a handler (subsystems not built yet)
-// are left out.
+// one-line description. Argument names and results come from the tables of signatures.h; a
+// command that has none there shows its argument count and fails the check. Commands without a
+// handler (subsystems not built yet) are left out.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,7 @@ struct FamilyText {
 FamilyText family_text(const char* list);
 
 // Argument names in call order ("ms, flags"; "" for none) and the result ("" for none) of a
-// command; null when signatures.cpp does not know the command.
+// command; null when no table of signatures.h knows the command.
 struct Signature {
   const char* name;
   const char* args;
@@ -52,8 +52,8 @@ const Signature* signature_of(const char* name);
 std::string render_reference(const std::vector<Family>& families = command_families());
 
 // Faults that make the reference unfit, one line each: a built command with an empty
-// description, a signature whose argument names do not match the command's count. Empty when
-// the reference is sound.
+// description or without a signature, a signature whose argument names do not match the
+// command's count. Empty when the reference is sound.
 std::vector<std::string> reference_faults(const std::vector<Family>& families = command_families());
 
 }  // namespace cmdref

@@ -8,10 +8,97 @@ namespace {
 
 // One entry per list of program/command_lists.h; a list without one gets a title from its name.
 const FamilyText kFamilies[] = {
+    {"LAYER_COMMANDS", "Layers",
+     "128 layers (0-127), each holding one picture; a lower layer number lies further back. "
+     "A file is a picture's name, `file\"BG01\"` or a string handle (see Files and their "
+     "names in [script.md](script.md)), 0x0FFFFFFF for none, which only clears the layer. Every "
+     "visible change is queued and appears at the "
+     "next `run` or `run_no_wait`, all in the same frame. Layout codes place a picture by "
+     "columns and rows of the screen (see [script.md](script.md#3-pictures-and-their-places-"
+     "the-layout-codes-of-sp_set)). A face entry (0-7) is a layer bound to the text window, "
+     "shown only with it."},
+    {"RUN_COMMANDS", "Showing the changes",
+     "The queued changes of the layer commands appear together when the script runs them, "
+     "under a full-screen transition or without one."},
+    {"ANIM_LAYER_COMMANDS", "Layer animations",
+     "An `.ani` file animates a layer's picture: its moves, cells and sounds run by themselves "
+     "frame by frame until they end, the picture goes or sp_anime_clear ends them."},
+    {"SCREEN_EFFECT_COMMANDS", "Screen effects",
+     "Effects over the whole screen that run by themselves once started: a shake, a flash of "
+     "one colour, falling snow or petals and a raster wave; they are kept with a saved game. "
+     "While skipping or with screen effects off, a timed shake and a flash do not run."},
+    {"PARTICLE_COMMANDS", "Particle effects",
+     "Three effects that turn a layer's picture into particles under the script's hand: it "
+     "calls the update with the ms since the start each frame (a loop with wait_frame) until "
+     "the end question says 1. Disintegration (sp_particle_*) lets the pixels of a rectangle "
+     "fall away; the hole wind (sp_hole_wind_*) burns a growing hole with a wind of sparks; "
+     "the particle layer (index 0) scatters its target's pixels as an emit map and a force "
+     "map say and brings them back."},
+    {"ACTION_COMMANDS", "Actions",
+     "Timed animation programs: 16 slots of 60 lines; the lines of a slot play side by side, "
+     "each its sections (up to 120) one after another, each section for its own ms. The "
+     "section commands add one section to a line (0-59) of the active slot "
+     "(set_active_action); action_run, action_sync_run or action_loop_run then play the slot. "
+     "A slot argument of -1 names the active slot; an image is a layer or an image number "
+     "(see Layer attributes). Easing curves: 0 even, 1 fast last, 2 fast first, 3 sine out; "
+     "16-48 the standard in, out and in-out curves by threes (linear, sine, quad, cubic, "
+     "quart, quint, expo, circ, back, elastic, bounce); any other number jumps to the end. "
+     "The ease window (set_action_ease_window) lets the sections that say so play only a "
+     "stretch of their curve."},
     {"MOVIE_COMMANDS", "Movies",
      "A full-screen movie plays over the whole window while the game stands still, and the "
      "script goes on after it; a movie sprite is a movie in a layer, loaded like a picture "
      "(\".mpg\"), placed and released by the layer commands and driven by the msp commands."},
+    {"MUSIC_COMMANDS", "Music",
+     "Music streams from `.ogg` or `.wav` files on two channels, so that one piece can fade "
+     "into the next. A file is a sound's name without its extension. Volumes are 0-100; the "
+     "player's settings keep them in system.dat. While skipping, fades are 16 times shorter."},
+    {"SOUND_COMMANDS", "Sound channels",
+     "The platform channel behind a script's sound channel, and its fields, for scripts that "
+     "draw a level meter or follow a play position."},
+    {"SPECTRUM_COMMANDS", "Spectrum analyser",
+     "One analyser that turns the samples at a sound's play cursor into 31 band levels from "
+     "20 Hz to 20 kHz: make it, give it a sound handle (sound_ch_to_orv_ch_ex), update it "
+     "each frame and read the bands."},
+    {"VOICE_COMMANDS", "Voices",
+     "Line voices play on slots 0-7, the system voice on slot 8. A voice is a sound file "
+     "(`.ogg` or `.wav`) or a mix list (`.mix`) of up to eight voices played together. A "
+     "voice plays only when a voice-info record lets it (set_voice_info; see Voices in "
+     "[script.md](script.md#2-voices)); the text commands play a line's voice on slot 0."},
+    {"BGV_COMMANDS", "Background voices",
+     "Voices that murmur behind the scene on slots 0-7, apart from the line voices; one can "
+     "be set to pause while a given speaker talks."},
+    {"SE_COMMANDS", "Sound effects",
+     "Sixteen channels (0-15). An effect has a type 0-2, each with its own volume and mute "
+     "switch in the player's settings. Either load an effect once and play it again and "
+     "again (se_load, se_play), or load and play it in one step (se_play_ex). While "
+     "skipping, an effect that does not loop plays only with flag 8."},
+    {"SAVE_COMMANDS", "Saves",
+     "Each line of dialogue and each menu takes a snapshot of the whole game; save writes the "
+     "snapshot held to slot 0-999 (save%03d.dat in the save folder), and the commands that read "
+     "a slot's file also take -1 for continue.dat. History files are snapshots the backlog "
+     "jumps back to. A var is a TempMemory cell 0-4095, -1 for none. See "
+     "[script.md](script.md#5-save-and-load) and [game-folder.md](game-folder.md)."},
+    {"KEY_INPUT_COMMANDS", "Key input",
+     "The keys and buttons of this frame as a word of key bits, one bit per key (1 Esc, 2 "
+     "Space, 4 Enter, 8 Ctrl, 0x80-0x400 the arrows, 0x800-0x400000 F1-F12, 0x800000 the left "
+     "button, 0x1000000 the right; the whole table is in "
+     "[testing.md](testing.md#key-bits)). A var is a TempMemory cell 0-4095, -1 for none."},
+    {"PLAYER_SETTINGS_COMMANDS", "Player settings",
+     "The player's choices that a settings screen changes, kept in system.dat; the date and "
+     "time; the mouse cursor. A var is a TempMemory cell 0-4095, -1 for none."},
+    {"FONT_COMMANDS", "Fonts",
+     "The font that text is drawn in from now on: a system face (0-3) or a bitmap font file "
+     "(`bitmap_font_writer` makes one), its size, colours and effect."},
+    {"MEMORY_STACK_COMMANDS", "Memory stack and return addresses",
+     "A stack of copies of TempMemory cells 0-255, for a subroutine that must not disturb its "
+     "caller's cells, and the stack of return addresses that gosub and ret use."},
+    {"DIALOG_COMMANDS", "Dialogs",
+     "Modal dialogs drawn in the game window: text entry, a message box and a file browser. "
+     "They hold the game until the player closes them."},
+    {"NAME_ENTRY_COMMANDS", "Player name",
+     "The player's name, which a line's text shows with `/n`: an entry box the script opens, "
+     "checks each frame and closes, or a name set directly."},
     {"WAIT_COMMANDS", "Waits",
      "A wait stops the script and lets frames go by until its time passes, a click comes or a "
      "skip ends it; the script goes on with the next instruction afterwards."},
@@ -64,6 +151,37 @@ const FamilyText kFamilies[] = {
     {"MESSAGE_COMMANDS", "Script messages",
      "Messages the game posts to the script (menus closing and the like), taken one by one by "
      "the label create_message names."},
+    {"TEXT_SETTINGS_COMMANDS", "Text window settings",
+     "How the text window shows, reveals, colours and lays out its text. The message speed, "
+     "the name colours and, with keep 1, the window's alpha are kept with the player's "
+     "settings in system.dat."},
+    {"BACKLOG_COMMANDS", "Backlog",
+     "The backlog keeps the last 128 lines of dialogue (line 0 the newest) with their speaker, "
+     "text, voice and place in the script. The history window shows them: history_begin opens "
+     "it, history_update runs each frame while it is open, history_set_pos scrolls it and "
+     "history_end closes it. See [script.md](script.md#6-a-title-menu-and-a-backlog)."},
+    {"TIPS_COMMANDS", "Tips words",
+     "Glossary words marked in a line's text as `<dN>word</d>` (N a key number). While "
+     "such a line is drawn each word is recorded (its text and place); the text wait runs "
+     "the begin and end labels of tips_set_process as subroutines, which ask about the words."},
+    {"TIPS_DICTIONARY_COMMANDS", "Tips dictionary",
+     "The glossary behind the tips words: entries read from a CSV data file, each with a key, "
+     "a reading and two more columns, and two flags per entry kept in a flag file. It is not "
+     "part of a saved game."},
+    {"FAVOURITE_COMMANDS", "Favourites",
+     "Lines the player keeps with their voice, in a table the script fills, orders and flags "
+     "and keeps in a text file at a path it sets; beside it a table of 4,096 numbers for the "
+     "script's own lists. Neither is part of a saved game."},
+    {"TEXT_LINE_COMMANDS", "Lines of dialogue",
+     "A line of dialogue in the text window (text_init first). voice is a sound file or a mix "
+     "list, 0x0FFFFFFF for no voice; name and text are texts, name 0x0FFFFFFF for no speaker; "
+     "time is the ms over which the text reveals: 0 at the player's message speed, negative "
+     "at once. Each line but text_cat takes the automatic save snapshot. See "
+     "[script.md](script.md#1-the-"
+     "text-window-and-a-line-of-dialogue)."},
+    {"SET_HISTORY_COMMANDS", "Backlog lines",
+     "Lines that go into the backlog without a line on screen, and the switch that keeps new "
+     "lines out of it."},
     {"TEXT_WINDOW_COMMANDS", "Text window",
      "The one message window: its message and name sprites, the base image behind the text and "
      "three waiting icons (click, skip, auto). Every command but text_init and text_set_priority "

@@ -2,7 +2,8 @@
 //
 //   cmdref OUTFILE            writes the reference to OUTFILE (- : standard output)
 //   cmdref --check DOCFILE    exits 1 when DOCFILE differs from the reference or a command
-//                             has no description; says how to regenerate it
+//                             has no description or no argument names; says how to
+//                             regenerate it
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -17,15 +18,16 @@ const char kUsage[] =
     "usage: cmdref OUTFILE | cmdref --check DOCFILE\n"
     "Writes the script command reference (Markdown) made from the command lists to OUTFILE\n"
     "(- for standard output), or checks that DOCFILE equals it and that every command has a\n"
-    "description.\n";
+    "description and its argument names and result.\n";
 
 bool report_faults() {
   const auto faults = cmdref::reference_faults();
   for (const std::string& f : faults) std::fprintf(stderr, "cmdref: %s\n", f.c_str());
   if (!faults.empty()) {
     std::fprintf(stderr,
-                 "cmdref: give every command of the lists a one-line description "
-                 "(the last field of its X(...) line)\n");
+                 "cmdref: give every command of the lists a one-line description (the last "
+                 "field of its X(...) line) and a row of argument names and result in "
+                 "tools/cmdref/signatures_*.cpp\n");
   }
   return faults.empty();
 }

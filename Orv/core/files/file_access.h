@@ -35,6 +35,11 @@
 //     folder. 0 when out of memory or when there is no list (OrvSystemPathInit not called).
 //   OrvSystemPathClear() -> 1 / 0: removes every search folder; 0 when there is no list.
 //   OrvSystemPathUninit() -> 1 / 0: removes the folders and the list; 0 when there is none.
+//   OrvSystemPathGet(index, out, size) -> 1 / 0
+//     Writes the index-th folder a search for a relative name tries (the search folders newest
+//     first, then the base folder; each with its archive beside it) and its terminating zero
+//     into out (size bytes). 0 past the last folder, without a list, or when it does not fit.
+//     For error lines that say where a file was looked for.
 #pragma once
 
 #include <string>

@@ -1,9 +1,11 @@
 // The base folder and the list of search folders.
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "Orv/core/files/file_access.h"
+#include "Orv/core/handle_table.h"
 #include "Orv/core/list.h"
 #include "Orv/core_record.h"
 #include "orv/orv.h"
@@ -106,6 +108,28 @@ OrvBool OrvSystemPathClear(void) {
   std::unique_lock<std::shared_mutex> lock(record().lock);
   if (!record().list) return 0;
   free_folders(record());
+  return 1;
+}
+
+OrvBool OrvSystemPathGet(int32_t index, char* out, int32_t size) {
+  if (!out || size <= 0 || index < 0) return 0;
+  FileRecord& r = record();
+  std::shared_lock<std::shared_mutex> lock(r.lock);
+  if (!r.list) return 0;
+  const char* folder = nullptr;
+  int32_t n = 0;
+  // The walk of the search itself (file_access.cpp): the list's nodes, then the base folder.
+  if (const OrvListNode* head = orv_handles().get_as<OrvListNode>(r.list, HandleKind::kList)) {
+    for (const OrvListNode* node = head->next; node && !folder; node = node->next) {
+      if (node->key != kSearchFolderKey || !node->data) continue;
+      if (n++ == index) folder = reinterpret_cast<const char*>(node->data);
+    }
+  }
+  if (!folder && n == index) folder = r.base_folder;
+  if (!folder) return 0;
+  const size_t length = std::strlen(folder);
+  if (length + 1 > static_cast<size_t>(size)) return 0;
+  std::memcpy(out, folder, length + 1);
   return 1;
 }
 

@@ -18,7 +18,7 @@
 //
 // No include guard: the list is meant to be expanded several times.
 
-#define ORV_EXPORTS_VERSION 7
+#define ORV_EXPORTS_VERSION 8
 
 // ---- the list's version ----
 ORV_EXPORT(uint32_t, OrvApiVersion, (void))
@@ -171,6 +171,7 @@ ORV_EXPORT(OrvBool, OrvSystemPathInit, (void))
 ORV_EXPORT(OrvBool, OrvSystemPathSet, (const char* folder))
 ORV_EXPORT(OrvBool, OrvSystemPathClear, (void))
 ORV_EXPORT(OrvBool, OrvSystemPathUninit, (void))
+ORV_EXPORT(OrvBool, OrvSystemPathGet, (int32_t index, char* out, int32_t size))
 ORV_EXPORT(OrvFileHandle, OrvFileOpen, (const char* name, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags, int64_t* size))
 ORV_EXPORT(OrvBool, OrvFileExists, (const char* name))
 ORV_EXPORT(OrvBool, OrvFileFolderExists, (const char* name))

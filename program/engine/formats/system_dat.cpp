@@ -166,6 +166,14 @@ bool system_dat_load(GameState& gs) {
   const std::string path = system_dat_path();
   if (!game_file_load(path, &bytes, 256u << 20)) {
     vm_error_log("%s", kLoadOpenError);
+    // The system's line reads as a failure; on a first start nothing is wrong.
+    if (!orv.OrvFileExists(path.c_str())) {
+      vm_error_log("  %s is not there yet: this is the game's first start, and a new one is made",
+                   game_file_shown_path(path).c_str());
+    } else {
+      vm_error_log("  %s is there but cannot be read (or is larger than 256 MiB)",
+                   game_file_shown_path(path).c_str());
+    }
     return false;
   }
   SystemDatImage image;

@@ -7,7 +7,7 @@
   X(0x030021, "sp_anime_clear", 1, cmd_sp_anime_clear,                                         \
     "ends the animation of the layer's picture (its end state stays only after op 19)")        \
   X(0x030039, "sp_set_anime", 3, cmd_sp_set_anime,                                             \
-    "replaces the animation of the layer's picture with file.ani; start later 1: at the next " \
-    "run")                                                                                     \
+    "replaces the animation of the layer's picture with the .ani file; later 1: it starts at " \
+    "the next run, else now")                                                                  \
   X(0x03005c, "sp_set_anime_ex", 11, cmd_sp_set_anime_ex,                                      \
     "sp_set_anime with eight further values that are not used")

@@ -4,13 +4,14 @@
 // One line per command: X(id, name, argc, handler, description); see engine/command_list.h.
 #pragma once
 
-#define LAYER_SHADER_COMMANDS(X)                                                               \
-  X(0x130000, "fx_effect_cls", 1, cmd_fx_effect_cls, "ends the layer's shader effect at once") \
-  X(0x130001, "fx_raster_stop", 2, cmd_fx_raster_stop,                                         \
-    "blends the layer's shader effect out over ms")                                            \
-  X(0x130002, "fx_effect_wait", 1, cmd_fx_effect_wait,                                         \
-    "waits until the layer's shader effect is off (any skip or click ends the wait)")          \
-  X(0x130003, "fx_raster_start", 4, cmd_fx_raster_start,                                       \
-    "starts a raster wave on the layer: a, b (hundredths), blend-in ms")                       \
-  X(0x130004, "fx_effect_radial_blur", 4, cmd_fx_effect_radial_blur,                           \
-    "starts a radial blur on the layer: a, b, c (hundredths)")
+#define LAYER_SHADER_COMMANDS(X)                                                                 \
+  X(0x130000, "fx_effect_cls", 1, cmd_fx_effect_cls, "ends the layer's shader effect at once")   \
+  X(0x130001, "fx_raster_stop", 2, cmd_fx_raster_stop,                                           \
+    "blends the layer's shader effect out over ms")                                              \
+  X(0x130002, "fx_effect_wait", 1, cmd_fx_effect_wait,                                           \
+    "waits until the layer's shader effect is off (any skip or click ends the wait)")            \
+  X(0x130003, "fx_raster_start", 4, cmd_fx_raster_start,                                         \
+    "starts a raster wave on the layer: amplitudes in hundredths, blended in over ms (also the " \
+    "wave's period)")                                                                            \
+  X(0x130004, "fx_effect_radial_blur", 4, cmd_fx_effect_radial_blur,                             \
+    "starts a radial blur on the layer: centre offsets and level in hundredths")

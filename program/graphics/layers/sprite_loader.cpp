@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
@@ -22,6 +23,23 @@ constexpr LoaderRow kRows[] = {{".vkx", false}, {".mpg", true},  {".tga", false}
 
 void path_of(char (&path)[260], const char* name, const char* extension) {
   std::snprintf(path, sizeof path, "%s%s", name, extension);
+}
+
+// The line after "sprite load error": what was tried where, so that a game maker can see
+// whether the name, the extension or the place is wrong.
+void log_where_looked(const char* name) {
+  std::string tried;
+  for (const LoaderRow& row : kRows)
+    tried += std::string(tried.empty() ? "" : ", ") + row.extension;
+  std::string folders;
+  char folder[260];
+  for (int32_t i = 0; orv.OrvSystemPathGet && orv.OrvSystemPathGet(i, folder, sizeof folder); ++i) {
+    folders += std::string(folders.empty() ? "" : ", ") + folder;
+  }
+  if (folders.empty()) folders = "(none)";
+  engine::vm_log(engine::kLogMain,
+                 "  no picture %s with %s, loose or in the folder's .pac archive, in %s", name,
+                 tried.c_str(), folders.c_str());
 }
 
 }  // namespace
@@ -94,6 +112,7 @@ uint32_t sprite_load_by_name_as(const char* name, int32_t width, int32_t height,
     engine::vm_log(engine::kLogMain, "sprite base load error [%s]", base);
   } else {
     engine::vm_log(engine::kLogMain, "sprite load error [%s]", name);
+    log_where_looked(name);
   }
   return 0;
 }

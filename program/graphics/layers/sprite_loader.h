@@ -6,8 +6,9 @@
 // pixel-less sprite records that keep only the size (from the platform's sprite-info cache
 // when it has the name).
 //
-// Result: the sprite id, or 0 after the line "sprite load error [name]" (or, when a difference
-// image was found but not its base, "sprite base load error [base]"), debug log key 0.
+// Result: the sprite id, or 0 after the line "sprite load error [name]" and a line naming the
+// extensions tried and the folders searched (or, when a difference image was found but not its
+// base, "sprite base load error [base]"), debug log key 0.
 // Thread: the game thread, or the work thread (see the unlocked variant).
 #pragma once
 

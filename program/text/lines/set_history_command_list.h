@@ -4,9 +4,10 @@
 
 // clang-format off
 #define SET_HISTORY_COMMANDS(X)                                                                  \
-  X(0x020014, "set_history", 3, cmd_set_history,                                                \
-    "a backlog line (voice, name, text) without showing it, at this command")                   \
-  X(0x020022, "enable_history", 1, cmd_enable_history, "0 stops new backlog lines, 1 resumes") \
-  X(0x020034, "set_history_ex", 3, cmd_set_history_ex,                                          \
-    "as set_history, the line's place the snapshot's resume point")
+  X(0x020014, "set_history", 3, cmd_set_history,                                                 \
+    "adds a backlog line (voice, name, text) without showing it; its place is this command")     \
+  X(0x020022, "enable_history", 1, cmd_enable_history,                                           \
+    "on 0 stops new backlog lines, 1 lets them in again")                                        \
+  X(0x020034, "set_history_ex", 3, cmd_set_history_ex,                                           \
+    "as set_history; the line's place is where a load of the last snapshot resumes")
 // clang-format on

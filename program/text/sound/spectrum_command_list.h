@@ -4,11 +4,16 @@
 
 // clang-format off
 #define SPECTRUM_COMMANDS(X)                                                                      \
-  X(0x040015, "spectrum_create", 2, cmd_spectrum_create, "make the spectrum analyser (two values unused)") \
-  X(0x040016, "spectrum_set_param", 1, cmd_spectrum_set_param, "number of bands the script reads")  \
-  X(0x040017, "spectrum_set_sound", 1, cmd_spectrum_set_sound, "take the channels of a sound handle") \
-  X(0x040018, "spectrum_update", 1, cmd_spectrum_update, "analyse the samples at a sound's play cursor") \
-  X(0x040019, "spectrum_get_band", 2, cmd_spectrum_get_band, "a band's value 0..100")               \
-  X(0x04001a, "spectrum_delete", 0, cmd_spectrum_delete, "delete the spectrum analyser")            \
-  X(0x04001c, "spectrum_nop", 0, cmd_spectrum_nop, "nothing")
+  X(0x040015, "spectrum_create", 2, cmd_spectrum_create,                                          \
+    "makes the spectrum analyser (31 bands from 20 Hz to 20 kHz)")                                \
+  X(0x040016, "spectrum_set_param", 1, cmd_spectrum_set_param,                                    \
+    "the number of bands spectrum_get_band answers (at most 31)")                                 \
+  X(0x040017, "spectrum_set_sound", 1, cmd_spectrum_set_sound,                                    \
+    "takes the channel count of the sound (a handle from sound_ch_to_orv_ch_ex)")                 \
+  X(0x040018, "spectrum_update", 1, cmd_spectrum_update,                                          \
+    "analyses the samples at the sound's play cursor")                                            \
+  X(0x040019, "spectrum_get_band", 2, cmd_spectrum_get_band,                                      \
+    "the level of band (0-30) at the last update, 0-100")                                         \
+  X(0x04001a, "spectrum_delete", 0, cmd_spectrum_delete, "deletes the spectrum analyser")         \
+  X(0x04001c, "spectrum_nop", 0, cmd_spectrum_nop, "does nothing")
 // clang-format on

@@ -56,6 +56,9 @@ constexpr const char* kStrayEnd =
     "\xBD\x81"
     "B";
 constexpr const char* kTextFailed = "select CreateText \x8E\xB8\x94s[%s]";
+constexpr const char* kPictureFailed =
+    "select: the item picture [%s] (select_init) did not load, so item %d (%s) and the menu "
+    "are not shown";
 
 int32_t as_int(uint32_t v) {
   return static_cast<int32_t>(v);
@@ -149,7 +152,11 @@ bool make_item(VmContext& vm, int32_t n, uint32_t text, uint32_t label, int32_t 
   const size_t length = strnlen(item_text, engine::kSelectTextBytes - 1);
   std::memset(s.szItemText[n], 0, engine::kSelectTextBytes);
   std::memcpy(s.szItemText[n], item_text, length);
-  if (!s.hImages[n]) return false;
+  if (!s.hImages[n]) {
+    // The loader's line names the file; this one says what it was for and what follows.
+    vm_log(kLogMain, kPictureFailed, name, n, s.szItemText[n]);
+    return false;
+  }
   s.hTexts[n] = orv.OrvSpriteCreateText(orv.OrvRenderGetActive(), item_text, priority, 0xFFFFFFFFu);
   if (!s.hTexts[n]) {
     vm_log(kLogMain, kTextFailed, item_text);

@@ -3,13 +3,22 @@
 #pragma once
 
 // clang-format off
-#define NAME_ENTRY_COMMANDS(X)                                                                                   \
-  X(0x120002, "is_playername", 0, cmd_is_playername, "1 when the last accepted name differed from the old one")  \
-  X(0x120016, "player_name_set_begin", 7, cmd_player_name_set_begin, "open the name box (name, max chars, x, y, w, h, font size)") \
-  X(0x120017, "player_name_set_end", 0, cmd_player_name_set_end, "close the name box, keeping an accepted entry") \
-  X(0x120018, "player_name_set_check", 0, cmd_player_name_set_check, "check the entry; 1 accepted")               \
-  X(0x120019, "player_name_relayout", 0, cmd_player_name_relayout, "place the box again after a window change")   \
-  X(0x12001A, "player_name_reset", 0, cmd_player_name_reset, "put the current name back into the box")           \
-  X(0x12001B, "player_name_set_direct", 1, cmd_player_name_set_direct, "set the name without a box")             \
-  X(0x1200A4, "player_name_get_str", 1, cmd_player_name_get_str, "the name into a string slot; -1 for another reference")
+#define NAME_ENTRY_COMMANDS(X)                                                                     \
+  X(0x120002, "is_playername", 0, cmd_is_playername,                                               \
+    "whether the last accepted name differed from the one before")                                 \
+  X(0x120016, "player_name_set_begin", 7, cmd_player_name_set_begin,                               \
+    "opens the name box at x, y, w x h in font size, holding name (at most max chars)")            \
+  X(0x120017, "player_name_set_end", 0, cmd_player_name_set_end,                                   \
+    "closes the name box; an accepted entry becomes the player name")                              \
+  X(0x120018, "player_name_set_check", 0, cmd_player_name_set_check,                               \
+    "checks the entry in the box: 1 accepted, 0 refused (the box gets the old name back and "      \
+    "beeps)")                                                                                      \
+  X(0x120019, "player_name_relayout", 0, cmd_player_name_relayout,                                 \
+    "places the box again after the window changed its size")                                      \
+  X(0x12001A, "player_name_reset", 0, cmd_player_name_reset,                                       \
+    "puts the current player name back into the box")                                              \
+  X(0x12001B, "player_name_set_direct", 1, cmd_player_name_set_direct,                             \
+    "sets the player name without a box")                                                          \
+  X(0x1200A4, "player_name_get_str", 1, cmd_player_name_get_str,                                   \
+    "copies the player name into a string slot")
 // clang-format on

@@ -202,6 +202,11 @@ TEST_F(Choices, FailingBlocksLeaveNoSpriteAndCountZero) {
        "  call select_init(file\"ITEM\", 0, 0, 0)\n  call select(0)\n"
        "  call select_item(text\"x\", 0, 0, 0, 3, 0)\n  .word 0x00020005\n  call end_select\n",
        "select\xE5\x91\xBD\xE4\xBB\xA4\xE3\x81\xAE\xE5\xBD\xA2\xE5\xBC\x8F"},
+      {"an item picture that does not load",
+       "  call select_init(file\"NOPIC\", 0, 0, 0)\n  call select(0)\n"
+       "  call select_item(text\"x\", 0, 0, 0, 3, 0)\n  call end_select\n",
+       "select: the item picture [NOPIC] (select_init) did not load, so item 0 (x) and the menu "
+       "are not shown"},
       {"an item label outside Point.dat",
        "  call select_init(file\"ITEM\", 0, 0, 0)\n  call select(0)\n"
        "  call select_item(text\"x\", 0, 0, 0, 3, 0)\n"

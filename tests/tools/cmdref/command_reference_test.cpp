@@ -42,11 +42,22 @@ TEST(CommandReference, RowsSectionsAndFaults) {
   EXPECT_FALSE(has(doc, "get_monitor_size")) << doc;
   EXPECT_FALSE(has(doc, "Pending")) << doc;  // a list of nothing built has no section
 
+  // Every built command is a fault twice over without a description and without names; the
+  // command that is not built is none.
   const std::vector<std::string> faults = cmdref::reference_faults(families);
-  ASSERT_EQ(faults.size(), 2u);
-  EXPECT_TRUE(has(faults[0], "SPARKLE_TRAIL_COMMANDS: sparkle_off (0x190001) has no description"))
+  ASSERT_EQ(faults.size(), 5u);
+  EXPECT_TRUE(has(faults[0], "sparkle_on (0x190000) has no argument names and result"))
       << faults[0];
-  EXPECT_TRUE(has(faults[1], "wait names 2 arguments, its list says 3")) << faults[1];
+  EXPECT_TRUE(has(faults[1], "SPARKLE_TRAIL_COMMANDS: sparkle_off (0x190001) has no description"))
+      << faults[1];
+  EXPECT_TRUE(has(faults[2], "sparkle_off (0x190001) has no argument names")) << faults[2];
+  EXPECT_TRUE(has(faults[3], "sparkle_any (0x190002) has no argument names")) << faults[3];
+  EXPECT_TRUE(has(faults[4], "wait names 2 arguments, its list says 3")) << faults[4];
+
+  // The lists of the game are sound: every command has a description, names and a result.
+  const std::vector<std::string> real = cmdref::reference_faults();
+  EXPECT_TRUE(real.empty()) << real.front();
+  EXPECT_FALSE(has(cmdref::render_reference(), "see description"));
 }
 
 TEST(CommandReference, CellsKeepTheTable) {

@@ -331,6 +331,19 @@ TEST_F(FileAccess, SearchPathList) {
   write_file(dir_ / "elsewhere/abs.txt", "e");
   EXPECT_EQ(fetch("in_data.txt"), "d");
   EXPECT_EQ(fetch("abs.txt"), "e");
+  // The folders in the order the search tries them, for error lines: newest first, the base
+  // folder last; a buffer too small for a folder gets nothing.
+  char folder[260];
+  const std::string kOrder[] = {system_path(dir_.path() + "/elsewhere"),
+                                system_path(base_) + "\\data", system_path(base_)};
+  for (int32_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(OrvSystemPathGet(i, folder, sizeof folder), 1) << i;
+    EXPECT_EQ(folder, kOrder[i]) << i;
+  }
+  EXPECT_EQ(OrvSystemPathGet(3, folder, sizeof folder), 0);
+  EXPECT_EQ(OrvSystemPathGet(-1, folder, sizeof folder), 0);
+  EXPECT_EQ(OrvSystemPathGet(2, folder, static_cast<int32_t>(kOrder[2].size())), 0);
+  EXPECT_EQ(OrvSystemPathGet(2, folder, static_cast<int32_t>(kOrder[2].size() + 1)), 1);
   EXPECT_EQ(OrvSystemPathClear(), 1);
   EXPECT_EQ(fetch("in_data.txt"), "<none>");
   EXPECT_EQ(OrvSystemPathSet("data"), 1);
@@ -341,6 +354,7 @@ TEST_F(FileAccess, SearchPathList) {
   EXPECT_EQ(OrvSystemPathSet("data"), 0);
   EXPECT_EQ(OrvSystemPathClear(), 0);
   EXPECT_EQ(OrvSystemPathUninit(), 0);
+  EXPECT_EQ(OrvSystemPathGet(0, folder, sizeof folder), 0);
   EXPECT_EQ(OrvSystemPathInit(), 1);
   EXPECT_STREQ(file_base_folder(), system_path(base_).c_str());  // an existing base is kept
   // An empty one becomes the program's folder, written as the system writes paths.

@@ -133,8 +133,19 @@ TEST_F(SpriteLoaderTest, WhileSkippingAMovieIsNotOpened) {
 // A difference image whose base cannot be loaded leaves its header in the platform's pool: the
 // line names the base, not the requested picture.
 TEST_F(SpriteLoaderTest, FailedLoadsNameTheMissingFile) {
+  // The line after it says what was tried where: every extension, every search folder in the
+  // order the search tries them.
+  orv.OrvSystemPathGet = [](int32_t index, char* out, int32_t size) -> OrvBool {
+    const char* kFolders[] = {"\\g\\data\\ev", "\\g\\data", "\\g"};
+    if (index < 0 || index > 2 || size < 16) return 0;
+    std::strcpy(out, kFolders[index]);
+    return 1;
+  };
   EXPECT_EQ(load_name("NONE"), 0u);
   EXPECT_TRUE(logged(0, "sprite load error [NONE]"));
+  EXPECT_TRUE(logged(0,
+                     "  no picture NONE with .vkx, .mpg, .tga, .bmp, .png, .jpg, loose or in the "
+                     "folder's .pac archive, in \\g\\data\\ev, \\g\\data, \\g"));
   std::memcpy(loader_.pool, "VKX3", 4);
   std::memcpy(loader_.pool + 14, "BASE01", 6);
   EXPECT_EQ(load_name("DIFF01"), 0u);
