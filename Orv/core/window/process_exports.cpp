@@ -2,6 +2,7 @@
 #include "Orv/core/files/file_access.h"
 #include "Orv/core/window/app_messages.h"
 #include "Orv/core/window/process.h"
+#include "Orv/core/window/window_proc.h"
 #include "Orv/core_alive.h"
 #include "Orv/render/render_system.h"
 #include "orv/orv.h"
@@ -32,6 +33,12 @@ int32_t IsMovie(void) {
 int32_t IsSystemEnd(void) {
   ProcessRecord& p = orv_process();
   return p.system_end || p.end_requested ? 1 : 0;
+}
+uint32_t OrvEndRequestCount(void) {
+  ProcessRecord& p = orv_process();
+  // While OrvRun serves the window its pump counts them; afterwards the caller's own look does.
+  if (orv_core_alive() && !p.running && on_window_thread()) window_end_requests_poll();
+  return p.end_requests.load();
 }
 uint32_t OrvGetWindowHandle(void) {
   return orv_core_alive() ? orv_process().window_handle : 0;

@@ -18,7 +18,7 @@
 //
 // No include guard: the list is meant to be expanded several times.
 
-#define ORV_EXPORTS_VERSION 7
+#define ORV_EXPORTS_VERSION 8
 
 // ---- the list's version ----
 ORV_EXPORT(uint32_t, OrvApiVersion, (void))
@@ -33,6 +33,7 @@ ORV_EXPORT(int32_t, OrvGetSystemParameters, (StartParams* params))
 ORV_EXPORT(int32_t, IsActive, (void))
 ORV_EXPORT(int32_t, IsMovie, (void))
 ORV_EXPORT(int32_t, IsSystemEnd, (void))
+ORV_EXPORT(uint32_t, OrvEndRequestCount, (void))
 ORV_EXPORT(uint32_t, OrvGetWindowHandle, (void))
 ORV_EXPORT(uint32_t, OrvGetInstanceHandle, (void))
 ORV_EXPORT(const char*, OrvGetCmdLine, (void))
