@@ -148,7 +148,9 @@ struct VmContext {
   uint32_t tempMem[kTempMemoryCells];
   uint32_t sysMem[kSystemMemoryCells];
   FrameStack frame;
-  void* debugPointers[5];
+  // What the debug watch windows read (engine_init registers them): UserMemory, TempMemory,
+  // SystemMemory, dwEbp, dwEsp.
+  int32_t* debugPointers[5];
   int32_t nArgCount;
   uint32_t dwResultReg;
   MemoryStack memStack;
