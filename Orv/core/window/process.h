@@ -92,6 +92,8 @@ struct ProcessRecord {
   // Requests to end from outside the game: a signal (SDL's quit event) or a confirmed close of
   // the window. OrvEndRequestCount reads it.
   std::atomic<uint32_t> end_requests{0};
+  // When OrvEndRequestCount last looked at the events itself (counter_ns); window thread.
+  uint64_t end_requests_looked_ns = 0;
   std::atomic<uint32_t> measured_fps{0};
   uint32_t clear_colour = 0xFF000000u;
   std::string module_folder;

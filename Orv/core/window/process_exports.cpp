@@ -8,10 +8,12 @@
 #include "orv/orv.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/sleep.h"
 
 namespace {
 constexpr uint32_t kDisplayGpu = 0x8;
-}
+constexpr uint64_t kEndRequestLookNs = 1'000'000;
+}  // namespace
 
 extern "C" {
 
@@ -36,8 +38,15 @@ int32_t IsSystemEnd(void) {
 }
 uint32_t OrvEndRequestCount(void) {
   ProcessRecord& p = orv_process();
-  // While OrvRun serves the window its pump counts them; afterwards the caller's own look does.
-  if (orv_core_alive() && !p.running && on_window_thread()) window_end_requests_poll();
+  // While OrvRun serves the window its pump counts them; afterwards the caller's own look does,
+  // at most once a millisecond (a script may ask after every few thousand instructions).
+  if (orv_core_alive() && !p.running && on_window_thread()) {
+    const uint64_t now = platform::counter_ns();
+    if (now - p.end_requests_looked_ns >= kEndRequestLookNs) {
+      p.end_requests_looked_ns = now;
+      window_end_requests_poll();
+    }
+  }
   return p.end_requests.load();
 }
 uint32_t OrvGetWindowHandle(void) {
