@@ -1,6 +1,6 @@
-// Ending the real Velmora while its script never yields or sleeps: a signal, and the script's
-// own end asked for from the game thread and from the work thread; an exit label that would
-// never end. Each ends with exit code 0 within a
+// Ending the real Velmora: a signal while its script never yields or sleeps, the script's own
+// end asked for from the game thread and from the work thread, an exit label that would never
+// end, a script that runs out of its code. A signal ends the game with exit code 0 within a
 // second on an idle machine and leaves the player's files written. The bound checked is looser
 // (the three files are flushed to disk on the way out, which a machine busy with parallel test
 // runs can stretch past a second); a program that does not end at all fails it either way.
@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "engine/formats/system_files.h"
 #include "support/game_folder.h"
@@ -100,12 +102,13 @@ const char kMarker[] = "  .word 0x0002BEEF\n";
 const char kMarkerSeen[] = "0x0002BEEF";
 
 // Runs the game and ends it with SIGTERM a moment after the script has passed the marker.
-testsupport::RunResult run_until_signal(const GameFolder& game, int signal = SIGTERM) {
+testsupport::RunResult run_until_signal(const GameFolder& game,
+                                        std::map<std::string, std::string> env = {}) {
   RunControl control;
-  control.signal = signal;
+  control.signal = SIGTERM;
   control.after_output = kMarkerSeen;
   control.after_ms = 300;
-  return game.run({}, {}, 30, control);
+  return game.run({}, env, 30, control);
 }
 
 // A ten-minute sleep, on the game thread or on the work thread, ends with the game.
@@ -143,7 +146,9 @@ TEST(Ending, SignalStopsTheExitLabel) {
     o.script =
         std::string(kMarkCell) + "  call set_last_process(@bye)\n  end\nbye:\n" + kMarker + c.label;
     GameFolder game(o);
-    const auto r = run_until_signal(game);
+    // On the fixed-step clock, which stands while no frame runs, the label's budget is never
+    // spent: only the signal can stop it, however slowly a busy machine runs the test.
+    const auto r = run_until_signal(game, {{"VELMORA_FIXED_STEP_MS", "16"}});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_GE(r.ms_after_signal, 0) << r.output;
     EXPECT_LT(r.ms_after_signal, 3000) << r.output;
