@@ -16,7 +16,8 @@
   X(0x12001D, "work_thread_stop", 0, cmd_work_thread_stop,                                         \
     "brings the script back to the game thread")                                                   \
   X(0x120023, "set_last_process", 1, cmd_set_last_process,                                         \
-    "the label the script runs when the game ends (0: none)")                                      \
+    "the label the script runs when the game ends (0: none), up to its first wait and for at "     \
+    "most 2 s; a new request to end (a second signal) stops it at once")                           \
   X(0x120035, "clear_save_point", 0, cmd_clear_save_point, "clears the save-point mark")           \
   X(0x120036, "set_save_point", 0, cmd_set_save_point,                                             \
     "marks this place as where a save resumes and takes the save snapshot")                        \
@@ -72,7 +73,7 @@
     "the millisecond clock at the moment of the call")                                             \
   X(0x12007A, "sleep", 1, cmd_sleep,                                                               \
     "blocks the thread that runs the script for ms (no frame is drawn meanwhile on the game "      \
-    "thread)")                                                                                     \
+    "thread); the end of the game (a signal, the window's close) ends it at once")                 \
   X(0x12007B, "get_alloc_count", 0, cmd_get_alloc_count,                                           \
     "the number of live memory allocations of the platform library")                               \
   X(0x12007C, "begin_skip", 0, cmd_begin_skip,                                                     \

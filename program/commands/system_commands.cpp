@@ -8,9 +8,9 @@
 #include "commands/script_format.h"
 #include "commands/system_command_list.h"
 #include "engine/command_list.h"
-#include "engine/game_files.h"
-#include "engine/thread_commands.h"
 #include "engine/dispatch.h"
+#include "engine/end_watch.h"
+#include "engine/game_files.h"
 #include "engine/game_state.h"
 #include "engine/interpreter.h"
 #include "engine/neighbours.h"
@@ -19,7 +19,6 @@
 #include "engine/thread_commands.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
-#include "platform/sleep.h"
 #include "platform/system_query.h"
 
 namespace engine {
@@ -204,7 +203,8 @@ uint32_t cmd_time_get_time(VmContext& vm) {
   return 1;
 }
 uint32_t cmd_sleep(VmContext& vm) {
-  platform::sleep_ms(vm_pop(vm));
+  // In slices: the end of the program (a signal, the window's close) ends the sleep too.
+  script_sleep(vm, vm_pop(vm));
   return 1;
 }
 uint32_t cmd_get_change_window_mode_time(VmContext& vm) {
@@ -286,6 +286,9 @@ uint32_t cmd_get_gesture_info(VmContext& vm) {
 }
 
 // ---- script-machine controls ----
+
+// The command reference (set_last_process's description) names the exit label's budget.
+static_assert(kExitLabelBudgetMs == 2000, "say the new budget in set_last_process's line");
 
 uint32_t cmd_set_last_process(VmContext& vm) {
   const uint32_t label = vm_pop(vm);

@@ -1,10 +1,10 @@
 #include "engine/game_task.h"
 
+#include "engine/end_watch.h"
 #include "engine/formats/startup_info.h"
 #include "engine/formats/system_files.h"
 #include "engine/frame_procedure.h"
 #include "engine/game_files.h"
-#include "engine/interpreter.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/script_files.h"
@@ -55,17 +55,7 @@ void game_task_frame(GameState* gs) {
 
 void game_task_release(GameState* gs) {
   VmContext& vm = gs->vm;
-  if (vm.runner.dwLastProcess) {
-    vm.run.bSceneSkip = 0;
-    vm.run.bHistorySkip = 0;
-    // The exit label is the game's own last word, also after the script has ended the program;
-    // an end inside it stops it again.
-    vm.runner.bEndRequested.store(0);
-    vm.runner.bEndPollOff = 1;
-    data_entry_push(vm, kChannelReturns, vm.runner.dwPc, 2);
-    vm.runner.dwPc = vm.runner.dwBase + vm.runner.dwLastProcess;
-    script_run(vm);
-  }
+  if (vm.runner.dwLastProcess) exit_label_run(vm);
   engine_shutdown(vm);
   // A start that failed has nothing of the player's to keep, and must not write its defaults
   // (or a stamp of no script) over the files of a good start.

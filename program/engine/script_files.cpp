@@ -211,6 +211,35 @@ void rotation_mode_set() {
   layers::g_float_rotation = orv.Orv3DIs && orv.Orv3DIs() != 0;
 }
 
+// The debug windows' views of the memories and the stack pointers (debug mode only shows
+// them; registering is harmless otherwise).
+constexpr int32_t kWatchUserMemory = 11, kWatchSystemMemory = 12, kWatchTempMemory = 13;
+
+void debug_watch_register(VmContext& vm) {
+  int32_t** p = vm.debugPointers;
+  p[0] = reinterpret_cast<int32_t*>(vm.userMem);
+  p[1] = reinterpret_cast<int32_t*>(vm.tempMem);
+  p[2] = reinterpret_cast<int32_t*>(vm.sysMem);
+  p[3] = reinterpret_cast<int32_t*>(&vm.frame.dwEbp);
+  p[4] = reinterpret_cast<int32_t*>(&vm.frame.dwEsp);
+  orv.OrvDebugSetData(kWatchUserMemory, &p[0], static_cast<int32_t>(kUserMemoryCells));
+  orv.OrvDebugSetData(kWatchTempMemory, &p[1], 256);  // the cells the memory stack keeps
+  orv.OrvDebugSetData(kWatchSystemMemory, &p[2], static_cast<int32_t>(kSystemMemoryCells));
+  orv.OrvDebugSetEBP(p[3]);
+  orv.OrvDebugSetESP(p[4]);
+}
+
+// The windows must not read the memories once the game task's data block is gone.
+void debug_watch_unregister(VmContext& vm) {
+  if (!orv.OrvDebugSetData) return;  // a tool that runs the machine without the library
+  for (int32_t key : {kWatchUserMemory, kWatchTempMemory, kWatchSystemMemory}) {
+    orv.OrvDebugSetData(key, nullptr, 0);
+  }
+  orv.OrvDebugSetEBP(nullptr);
+  orv.OrvDebugSetESP(nullptr);
+  for (int32_t*& pointer : vm.debugPointers) pointer = nullptr;
+}
+
 }  // namespace
 
 uint32_t engine_init(VmContext& vm) {
@@ -228,17 +257,14 @@ uint32_t engine_init(VmContext& vm) {
   vm.hDataFiles = orv_list_create();
   if (!vm.hDataFiles) return fail(vm, "saveload initialize error", &result), result;
   neighbour_run(neighbours.text.voice_system_init, vm);
-  vm.debugPointers[0] = vm.userMem;
-  vm.debugPointers[1] = vm.tempMem;
-  vm.debugPointers[2] = vm.sysMem;
-  vm.debugPointers[3] = &vm.frame.dwEbp;
-  vm.debugPointers[4] = &vm.frame.dwEsp;
+  debug_watch_register(vm);
   // Seen marks kept by an older system.dat may be smaller than the current tables need.
   if (!seen_flags_fit_tables(vm)) vm_log(kLogMain, "seen marks: memory allocate error");
   return 0;
 }
 
 void engine_shutdown(VmContext& vm) {
+  debug_watch_unregister(vm);
   neighbour_run(neighbours.text.text_window_free, vm);
   neighbour_run(neighbours.interaction.btn_release_all, vm);
   neighbour_run(neighbours.text.se_release_all, vm);

@@ -6,6 +6,7 @@
 #include "engine/core_ops.h"
 #include "engine/decoded_code.h"
 #include "engine/dispatch.h"
+#include "engine/end_watch.h"
 #include "engine/interpreter.h"
 #include "engine/neighbours.h"
 #include "engine/operand.h"
@@ -38,13 +39,9 @@ const char kAsyncWhileSkipping[] =
 // enough that the question costs nothing beside the instructions.
 constexpr uint32_t kEndPollEvery = 4096;
 
-// Asks the library now; an end seen there is recorded like the script's own end.
+// Asks now (end_watch.h); an end seen there is recorded like the script's own end.
 bool end_poll(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
-  if (r.bEndRequested.load(std::memory_order_relaxed)) return true;
-  if (r.bEndPollOff || !orv_system_end()) return false;
-  r.bEndRequested.store(1);
-  return true;
+  return script_end_wanted(vm);
 }
 
 // The check after each instruction: the end request, and every kEndPollEvery instructions
@@ -60,13 +57,14 @@ inline bool end_seen(VmContext& vm) {
   return end_poll(vm);
 }
 
-// A pc that left the code: the script stands at its end from now on.
+// A pc that left the code: the script stands at its end from now on, and the game ends.
 void fetch_fault(VmContext& vm) {
   ScriptRunner& r = vm.runner;
   vm_log(kLogMain, "[%d]script pc outside the code (%u bytes) at instruction 0x%08X",
          vm.dwCurrentPc, r.dwCodeSize, r.dwCommand);
   r.bFetchFault = 0;
   r.dwPc = r.dwCodeSize;
+  script_fault_end(vm);
 }
 
 // Times the instructions run during a scene skip and reports them after it has ended.

@@ -156,6 +156,14 @@ void display_settings_save() {
   }
 }
 
+// The box of a failed start, naming the damaged file and where the script left its code.
+void script_fault_box(uint32_t pc) {
+  char text[700];
+  std::snprintf(text, sizeof text, "%s\n\nScript.src: the script left its code at byte %u.",
+                kStartFailed, pc);
+  platform::message_box(text, kReportCaption, platform::kMbIconExclamation | platform::kMbTopMost);
+}
+
 // VELMORA_STARTUP_TRACE=1: one line with the start-up's decisions on stderr, for tests.
 void startup_trace(const StartParams& p) {
   if (!platform::test_switch_on("VELMORA_STARTUP_TRACE")) return;
@@ -236,7 +244,10 @@ int velmora_main(int argc, char** argv) {
                           platform::kMbIconExclamation | platform::kMbTopMost);
   }
   orv.OrvUninit();
-  return settings.bStartFailed ? 1 : 0;
+  // A script whose position left its code has ended the game; its files are written by now
+  // (the exit label may meet the fault too, while OrvUninit ends the game's task).
+  if (settings.bScriptFault) script_fault_box(settings.dwScriptFaultPc);
+  return settings.bStartFailed || settings.bScriptFault ? 1 : 0;
 }
 
 }  // namespace engine

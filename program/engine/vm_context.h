@@ -76,11 +76,16 @@ struct ScriptRunner {
   // Set once op_end has asked the program to end: from then on no runner executes another
   // instruction, in this slice or any later one.
   std::atomic<uint32_t> bEndRequested;
-  // Instructions left before the runners ask the library again whether the program is ending
-  // (an end asked for elsewhere: OrvEnd on another thread, the window's close, a signal). Set
-  // bEndPollOff while the exit label runs: it is the game's last word and runs to its end.
+  // Instructions left before the runners ask again whether the program is ending (an end
+  // asked for elsewhere: OrvEnd on another thread, the window's close, a signal).
   uint32_t dwEndPollLeft;
-  uint32_t bEndPollOff;
+  // Set while the exit label runs (end_watch.h). The program is ending already then, so the
+  // runners watch for what stops the label instead: a new request to end from outside (the
+  // library's count of them was dwExitEndRequests when it began) or its time budget, spent at
+  // the clock time dwExitDeadline.
+  uint32_t bExitLabel;
+  uint32_t dwExitEndRequests;
+  uint32_t dwExitDeadline;
   // Set when a fetch would leave the code; the running slice then ends.
   uint32_t bFetchFault;
   // A bound on the instructions that both runners execute, for tools that run untrusted
@@ -148,7 +153,9 @@ struct VmContext {
   uint32_t tempMem[kTempMemoryCells];
   uint32_t sysMem[kSystemMemoryCells];
   FrameStack frame;
-  void* debugPointers[5];
+  // What the debug watch windows read (engine_init registers them): UserMemory, TempMemory,
+  // SystemMemory, dwEbp, dwEsp.
+  int32_t* debugPointers[5];
   int32_t nArgCount;
   uint32_t dwResultReg;
   MemoryStack memStack;

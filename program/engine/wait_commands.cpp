@@ -7,10 +7,10 @@
 #include "engine/dispatch.h"
 #include "engine/interpreter.h"
 #include "engine/neighbours.h"
+#include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "engine/wait_command_list.h"
-#include "engine/orv_api.h"
 
 namespace engine {
 namespace {
@@ -27,6 +27,17 @@ void click_wait_start(VmContext& vm) {
     neighbours.text.text_click_wait_start(vm);
   } else {
     vm.text.dwMode = (vm.text.dwMode & 0xFFFF0000u) | 2;
+  }
+}
+
+// Parks the main script until the text window's update ends the wait. That update runs only
+// while the window is shown, so a wait begun without a shown window (hidden, or never made)
+// says so once: otherwise the game would stand still without a word.
+void click_wait_park(VmContext& vm) {
+  if (script_point_push(vm) > 0 && !vm.text.bVisible) {
+    vm_log(kLogMain,
+           "[%d]wait_click: no text window is shown; the wait goes on only once one is shown",
+           vm.dwCurrentPc);
   }
 }
 
@@ -127,14 +138,14 @@ uint32_t cmd_wait_click(VmContext& vm) {
     } else if (mode_before == 0) {
       click_wait_start(vm);
     }
-    script_point_push(vm);
+    click_wait_park(vm);
     w.dwLength = 0;
     return 1;
   }
   if (t == 0) t = 1;
   w.dwStart = now;
   click_wait_start(vm);
-  script_point_push(vm);
+  click_wait_park(vm);
   text.dwMode |= 4;
   text.dwWaitStart = now;
   text.dwWaitTime = t;

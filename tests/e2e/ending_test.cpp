@@ -1,5 +1,6 @@
-// Ending the real Velmora while its script never yields: a signal, and the script's own end
-// asked for from the game thread and from the work thread. Each ends with exit code 0 within a
+// Ending the real Velmora: a signal while its script never yields or sleeps, the script's own
+// end asked for from the game thread and from the work thread, an exit label that would never
+// end, a script that runs out of its code. A signal ends the game with exit code 0 within a
 // second on an idle machine and leaves the player's files written. The bound checked is looser
 // (the three files are flushed to disk on the way out, which a machine busy with parallel test
 // runs can stretch past a second); a program that does not end at all fails it either way.
@@ -10,6 +11,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "engine/formats/system_files.h"
 #include "support/game_folder.h"
@@ -45,6 +48,7 @@ TEST(Ending, SignalEndsALoopingScriptWithItsFilesWritten) {
       {"SIGTERM, plain loop", SIGTERM, kPlainLoop},
       {"SIGINT, plain loop", SIGINT, kPlainLoop},
       {"SIGTERM, loop with a command", SIGTERM, kCommandLoop},
+      {"SIGHUP, plain loop", SIGHUP, kPlainLoop},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,6 +92,116 @@ TEST(Ending, WorkThreadScriptEnds) {
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_GE(r.ms_after_signal, 0) << r.output;
     EXPECT_LT(r.ms_after_signal, 3000) << r.output;
+    expect_files_written(game, r.output);
+  }
+}
+
+// A word that is no instruction: logged on stderr and stepped over, the sign that the script
+// has come this far.
+const char kMarker[] = "  .word 0x0002BEEF\n";
+const char kMarkerSeen[] = "0x0002BEEF";
+
+// Runs the game and ends it with SIGTERM a moment after the script has passed the marker.
+testsupport::RunResult run_until_signal(const GameFolder& game,
+                                        std::map<std::string, std::string> env = {}) {
+  RunControl control;
+  control.signal = SIGTERM;
+  control.after_output = kMarkerSeen;
+  control.after_ms = 300;
+  return game.run({}, env, 30, control);
+}
+
+// A ten-minute sleep, on the game thread or on the work thread, ends with the game.
+TEST(Ending, SignalEndsASleep) {
+  struct Case {
+    const char* what;
+    const char* before;
+  };
+  const Case cases[] = {{"game thread", ""}, {"work thread", "  call work_thread_start\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolderOptions o;
+    o.script = std::string(kMarkCell) + c.before + kMarker + "  call sleep(600000)\n  end\n";
+    GameFolder game(o);
+    const auto r = run_until_signal(game);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_GE(r.ms_after_signal, 0) << r.output;
+    EXPECT_LT(r.ms_after_signal, 3000) << r.output;
+    expect_files_written(game, r.output);
+  }
+}
+
+// The exit label runs once the game is ending; one that loops or sleeps is stopped at once by
+// a new request to end from outside, and the end goes on with the files written.
+TEST(Ending, SignalStopsTheExitLabel) {
+  struct Case {
+    const char* what;
+    const char* label;
+  };
+  const Case cases[] = {{"looping", "  add r2, 1\n  jmp bye\n"},
+                        {"sleeping", "  call sleep(600000)\n  ret\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolderOptions o;
+    o.script =
+        std::string(kMarkCell) + "  call set_last_process(@bye)\n  end\nbye:\n" + kMarker + c.label;
+    GameFolder game(o);
+    // On the fixed-step clock, which stands while no frame runs, the label's budget is never
+    // spent: only the signal can stop it, however slowly a busy machine runs the test.
+    const auto r = run_until_signal(game, {{"VELMORA_FIXED_STEP_MS", "16"}});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_GE(r.ms_after_signal, 0) << r.output;
+    EXPECT_LT(r.ms_after_signal, 3000) << r.output;
+    EXPECT_EQ(r.output.find("exit label"), std::string::npos) << r.output;  // not its budget
+    expect_files_written(game, r.output);
+  }
+}
+
+// Without a signal, an exit label that never ends is stopped once its budget is spent, with one
+// line naming it; the files are written all the same.
+TEST(Ending, TheExitLabelHasATimeBudget) {
+  GameFolderOptions o;
+  o.script = std::string(kMarkCell) + "  call set_last_process(@bye)\n  end\nbye:\n" +
+             "  call sleep(600000)\n  ret\n";
+  GameFolder game(o);
+  const auto r = game.run({}, {}, 30);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("the exit label (label 1, code offset 0x00000024) still ran after "
+                          "2000 ms and was stopped"),
+            std::string::npos)
+      << r.output;
+  expect_files_written(game, r.output);
+}
+
+// A Script.src that passes the header check but whose script runs out of its code ends the
+// game as a start that failed, naming the file and the position, with exit code 1; the
+// player's files are written. A word that is no instruction is only stepped over.
+TEST(Ending, AScriptThatLeavesItsCodeEndsTheGame) {
+  struct Case {
+    const char* what;
+    const char* code;
+    int exit_code;
+    const char* position;
+  };
+  const Case cases[] = {
+      {"a jump past the end", "  jmp far\n.label far 0x7FFFFFF0\n", 1, "byte 2147483644"},
+      {"cut inside an instruction", "  .word 0x00010001 0x40000001\n", 1, "byte 24"},
+      {"a word that is no instruction", "  .word 0x0002BEEF\n  end\n", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolderOptions o;
+    o.script = std::string(kMarkCell) + c.code;
+    GameFolder game(o);
+    const auto r = game.run({}, {}, 30);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
+    const bool box = r.output.find("ゲームを開始できませんでした。") != std::string::npos;
+    EXPECT_EQ(box, c.position != nullptr) << r.output;
+    if (c.position) {
+      EXPECT_NE(r.output.find(std::string("Script.src: the script left its code at ") + c.position),
+                std::string::npos)
+          << r.output;
+    }
     expect_files_written(game, r.output);
   }
 }

@@ -30,6 +30,11 @@
 //     work and game threads have left (the game thread's end function runs first).
 //   int32_t OrvUninit(void)                  window thread, after OrvRun. Stops what still
 //     runs, ends every task, frees the core; 1, or 0 without a core.
+//   uint32_t OrvEndRequestCount(void)        any thread. How often the program was asked to
+//     end from outside the game since OrvInit: a signal (SIGINT, SIGTERM, SIGHUP) or a confirmed
+//     close of the window. Called on the window thread after OrvRun has returned (the game's
+//     last code runs while OrvUninit ends the tasks, and nobody serves the events then), it
+//     first looks at the events that arrived meanwhile, so that a request made then is counted.
 //   int32_t OrvGetSystemParameters(StartParams* p)  copies the current parameters; 0 for null.
 //   IsActive (active and not minimised), IsMovie, IsSystemEnd, OrvCheckWindowMode (1 full
 //   screen), OrvCheckAspectMode, OrvDebugIs, Orv3DIs (display flags AND 8), OrvGetCmdLine,
@@ -85,6 +90,11 @@ struct ProcessRecord {
   // The end message arrived; the window thread's loop ends the program at its top level, never
   // inside a handler whose sender it would then wait for.
   std::atomic<bool> end_pending{false};
+  // Requests to end from outside the game: a signal (SDL's quit event) or a confirmed close of
+  // the window. OrvEndRequestCount reads it.
+  std::atomic<uint32_t> end_requests{0};
+  // When OrvEndRequestCount last looked at the events itself (counter_ns); window thread.
+  uint64_t end_requests_looked_ns = 0;
   std::atomic<uint32_t> measured_fps{0};
   uint32_t clear_colour = 0xFF000000u;
   std::string module_folder;

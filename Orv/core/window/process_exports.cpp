@@ -2,15 +2,18 @@
 #include "Orv/core/files/file_access.h"
 #include "Orv/core/window/app_messages.h"
 #include "Orv/core/window/process.h"
+#include "Orv/core/window/window_proc.h"
 #include "Orv/core_alive.h"
 #include "Orv/render/render_system.h"
 #include "orv/orv.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/sleep.h"
 
 namespace {
 constexpr uint32_t kDisplayGpu = 0x8;
-}
+constexpr uint64_t kEndRequestLookNs = 1'000'000;
+}  // namespace
 
 extern "C" {
 
@@ -32,6 +35,19 @@ int32_t IsMovie(void) {
 int32_t IsSystemEnd(void) {
   ProcessRecord& p = orv_process();
   return p.system_end || p.end_requested ? 1 : 0;
+}
+uint32_t OrvEndRequestCount(void) {
+  ProcessRecord& p = orv_process();
+  // While OrvRun serves the window its pump counts them; afterwards the caller's own look does,
+  // at most once a millisecond (a script may ask after every few thousand instructions).
+  if (orv_core_alive() && !p.running && on_window_thread()) {
+    const uint64_t now = platform::counter_ns();
+    if (now - p.end_requests_looked_ns >= kEndRequestLookNs) {
+      p.end_requests_looked_ns = now;
+      window_end_requests_poll();
+    }
+  }
+  return p.end_requests.load();
 }
 uint32_t OrvGetWindowHandle(void) {
   return orv_core_alive() ? orv_process().window_handle : 0;

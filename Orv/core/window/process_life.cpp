@@ -30,6 +30,7 @@
 #include "orv/orv.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/end_signals.h"
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
@@ -311,6 +312,8 @@ int32_t OrvInit(StartParams* params) {
   // The headless tests' fixed-step clock and frame dump (README, testing seams).
   platform::fixed_step_clock_install();
   platform::frame_dump_configure();
+  // A hang-up ends the game as SIGTERM does (SDL's quit event, once video starts).
+  platform::hangup_as_terminate();
   std::string error;
   if (!platform::video_init(&error)) {
     error_reportf(ErrorLog::kSkip, "OrvInit: no video: %s", error.c_str());

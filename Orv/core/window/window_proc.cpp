@@ -78,7 +78,10 @@ void on_close() {
                     p.params.title, platform::kMbYesNo | platform::kMbIconQuestion);
     end = answer == platform::kIdYes;
   }
-  if (end) OrvEnd();
+  if (end) {
+    ++p.end_requests;
+    OrvEnd();
+  }
   c.keep_visible = false;
   if (p.is_movie && cursor_in_client_now()) {
     cursor_count_hide(c);
@@ -163,6 +166,7 @@ void window_handle_event(const platform::WindowEvent& ev) {
     case K::kQuit:
       // SIGINT or SIGTERM (SDL turns them into its quit event): the system or the player's
       // shell asks the program to end, so it ends as after a confirmed close, without asking.
+      ++p.end_requests;
       OrvEnd();
       break;
     case K::kMoved:
@@ -314,6 +318,15 @@ intptr_t window_message(const platform::Message& m) {
       return 0;
     default:
       return 0;
+  }
+}
+
+void window_end_requests_poll() {
+  ProcessRecord& p = orv_process();
+  using K = platform::WindowEventKind;
+  platform::WindowEvent ev;
+  while (platform::event_poll(&ev)) {
+    if (ev.kind == K::kQuit || ev.kind == K::kClose) ++p.end_requests;
   }
 }
 

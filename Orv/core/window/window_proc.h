@@ -15,6 +15,9 @@ struct WindowEvent;
 // One event of the window (window thread). The pump calls it for SDL's events; tests call it
 // with events of their own.
 void window_handle_event(const platform::WindowEvent& event);
+// After OrvRun has returned (window thread): takes the events that arrived since and counts
+// the requests to end among them (ProcessRecord::end_requests); the rest are dropped.
+void window_end_requests_poll();
 // The window thread's handler of its queue.
 intptr_t window_message(const platform::Message& message);
 // Serves the window thread's queue and window events once; when there was nothing, sleeps up

@@ -38,6 +38,11 @@ struct StartupSettings {
   // Set when the game task could not start (no system file, no script): the program then
   // writes none of the player's files and ends with exit code 1.
   uint8_t bStartFailed = 0;
+  // Set when the script's position left its code (a damaged Script.src; end_watch.h), at the
+  // position dwScriptFaultPc: the game ends with the box of a failed start and exit code 1,
+  // but the player's files are written.
+  uint8_t bScriptFault = 0;
+  uint32_t dwScriptFaultPc = 0;
 };
 
 StartupInfo& startup_info();

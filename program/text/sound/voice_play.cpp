@@ -15,6 +15,7 @@
 #include "text/sound/sound_load.h"
 #include "text/sound/voice_autopan.h"
 #include "text/sound/voice_calls.h"
+#include "text/sound/voice_load_async.h"
 #include "text/sound/voice_mix_list.h"
 #include "text/sound/voices.h"
 
@@ -203,6 +204,8 @@ LineVoice line_voice_play(VmContext& vm, const std::string& name) {
 }
 
 void voice_release_all(VmContext& vm) {
+  // A line voice still loading on the work thread would write the slots after this.
+  voice_async_load_settle();
   SoundState& s = vm.sound;
   for (BgvSlot& b : s.bgv) {
     if (b.sound != 0) orv.OrvSoundRelease(b.sound);

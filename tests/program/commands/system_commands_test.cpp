@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/neighbours.h"
+#include "platform/sleep.h"
 #include "support/vm_fixture.h"
 
 namespace enginetest {
@@ -159,6 +160,38 @@ TEST_F(SystemCommands, DebugOutputStopsBeforeTheLineOverflows) {
   run();
   EXPECT_TRUE(logged(0, "Error AdvDebugOutputCore szOut over size"));
   for (const auto& [key, line] : logs_) EXPECT_LT(line.size(), 2048u);
+}
+
+// A sleep lasts its time, but ends as soon as the program is asked to end (a signal, the
+// window's close): the script stops after it, on the game thread as in the work thread's runner.
+inline uint32_t g_system_end_asks = 0;
+
+TEST_F(SystemCommands, SleepEndsWithTheProgram) {
+  load("  call sleep(20)\n  mov r1, 1\n");
+  const uint64_t before = platform::counter_ns();
+  run();
+  EXPECT_GE(platform::counter_ns() - before, 20'000'000u);
+  EXPECT_EQ(vm().reg[1], 1u);
+
+  const OrvApi saved = orv;
+  for (const bool work_thread : {false, true}) {
+    SCOPED_TRACE(work_thread ? "work thread" : "game thread");
+    TearDown();
+    SetUp();
+    g_system_end_asks = 0;
+    orv.IsSystemEnd = []() -> int32_t { return ++g_system_end_asks >= 3 ? 1 : 0; };
+    load("  call sleep(600000)\n  mov r1, 1\n");
+    if (work_thread) {
+      vm().runner.bAsync.store(1);
+      engine::script_run_async(vm());
+    } else {
+      run();
+    }
+    EXPECT_GE(g_system_end_asks, 3u);
+    EXPECT_EQ(vm().runner.bEndRequested.load(), 1u);
+    EXPECT_EQ(vm().reg[1], 0u);  // nothing runs after the end
+    orv = saved;
+  }
 }
 
 }  // namespace

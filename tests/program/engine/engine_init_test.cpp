@@ -2,6 +2,7 @@
 // library's file lookup and render list faked where a fault must be made to happen.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,11 +11,11 @@
 #include "Orv/core/files/file_access.h"
 #include "engine/game_state.h"
 #include "engine/orv_api.h"
+#include "engine/orv_static_bind.h"
 #include "engine/script_files.h"
 #include "engine/vm_log.h"
 #include "graphics/layers/graphic_dat.h"
 #include "platform/file.h"
-#include "engine/orv_static_bind.h"
 #include "support/temp_dir.h"
 #include "vmasm/assembler.h"
 
@@ -67,6 +68,65 @@ class EngineInitTest : public ::testing::Test {
     static_cast<EngineInitTest*>(self)->logs_.emplace_back(key, line);
   }
 };
+
+// The debug windows watch the memories and the stack pointers from the start, and let them go
+// with the engine (the game task's data block goes after it).
+struct Watch {
+  int32_t* const* array;
+  int32_t rows;
+};
+inline std::map<int32_t, Watch> g_watches;
+inline const int32_t* g_ebp = nullptr;
+inline const int32_t* g_esp = nullptr;
+
+TEST_F(EngineInitTest, DebugWindowsWatchTheMemoriesWhileTheEngineRuns) {
+  g_watches.clear();
+  orv.OrvDebugSetData = [](int32_t key, int32_t* const* array, int32_t rows) -> int32_t {
+    g_watches[key] = {array, rows};
+    return 0;
+  };
+  orv.OrvDebugSetEBP = [](const int32_t* value) -> int32_t {
+    g_ebp = value;
+    return 0;
+  };
+  orv.OrvDebugSetESP = [](const int32_t* value) -> int32_t {
+    g_esp = value;
+    return 0;
+  };
+  engine::VmContext& vm = gs_->vm;
+  ASSERT_EQ(engine::engine_init(vm), 0u);
+  vm.userMem[1023] = 11;
+  vm.tempMem[255] = 13;
+  vm.sysMem[1023] = 12;
+  vm.frame.dwEbp = 7;
+  vm.frame.dwEsp = 9;
+  struct Expected {
+    int32_t key;
+    int32_t rows;
+    int32_t last;  // the window's last row
+  };
+  for (const Expected& e :
+       {Expected{11, 1024, 11}, Expected{12, 1024, 12}, Expected{13, 256, 13}}) {
+    SCOPED_TRACE(e.key);
+    ASSERT_EQ(g_watches.count(e.key), 1u);
+    const Watch& w = g_watches[e.key];
+    ASSERT_NE(w.array, nullptr);
+    EXPECT_EQ(w.rows, e.rows);
+    EXPECT_EQ((*w.array)[e.rows - 1], e.last);
+  }
+  ASSERT_NE(g_ebp, nullptr);
+  ASSERT_NE(g_esp, nullptr);
+  EXPECT_EQ(*g_ebp, 7);
+  EXPECT_EQ(*g_esp, 9);
+
+  engine::engine_shutdown(vm);
+  for (int32_t key : {11, 12, 13}) {
+    EXPECT_EQ(g_watches[key].array, nullptr) << key;
+    EXPECT_EQ(g_watches[key].rows, 0) << key;
+  }
+  EXPECT_EQ(g_ebp, nullptr);
+  EXPECT_EQ(g_esp, nullptr);
+}
 
 TEST_F(EngineInitTest, LoadsAWholeScript) {
   EXPECT_EQ(engine::engine_init(gs_->vm), 0u);

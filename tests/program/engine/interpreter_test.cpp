@@ -1,6 +1,7 @@
 // The interpreter loop: command calls, yields, script points, skip, the work-thread runner and
 // malformed scripts.
 #include "engine/decoded_code.h"
+#include "engine/formats/startup_info.h"
 #include "support/vm_fixture.h"
 
 namespace enginetest {
@@ -228,7 +229,9 @@ TEST_F(InterpreterTest, AsyncStepPendingRunsNoScript) {
   EXPECT_EQ(vm().reg[1], 0u);
 }
 
-// Malformed code ends the slice with a key-0 line and never reads outside the image.
+// Malformed code ends the slice with a key-0 line and never reads outside the image; a
+// position outside the code ends the game (a failed start's box, exit code 1), with an error
+// line naming the file and the position.
 TEST_F(InterpreterTest, MalformedScriptsEndCleanly) {
   struct Case {
     const char* name;
@@ -248,13 +251,30 @@ TEST_F(InterpreterTest, MalformedScriptsEndCleanly) {
     logs_.clear();
     SetUp();
     load(c.source);
+    engine::startup_settings().bScriptFault = 0;
     run();
     EXPECT_TRUE(logged(0, "script pc outside the code"));
     EXPECT_EQ(vm().runner.dwPc, vm().runner.dwCodeSize);
+    EXPECT_EQ(vm().runner.bEndRequested.load(), 1u);
+    EXPECT_EQ(engine::startup_settings().bScriptFault, 1u);
+    EXPECT_EQ(engine::startup_settings().dwScriptFaultPc, vm().dwCurrentPc);
+    EXPECT_TRUE(logged(engine::kLogError, "Script.src: damaged: the script left its code at byte " +
+                                              std::to_string(vm().dwCurrentPc)));
     const size_t lines = logs_.size();
     run();  // stands at its end from now on
     EXPECT_EQ(logs_.size(), lines);
   }
+  engine::startup_settings().bScriptFault = 0;
+
+  // A word that is no instruction is logged and stepped over: the game goes on.
+  TearDown();
+  logs_.clear();
+  SetUp();
+  load("  .word 0x0002BEEF\n  mov r1, 1\n");
+  run();
+  EXPECT_EQ(vm().reg[1], 1u);
+  EXPECT_EQ(engine::startup_settings().bScriptFault, 0u);
+  EXPECT_EQ(log_count(engine::kLogError), 0u);
 }
 
 }  // namespace

@@ -123,6 +123,39 @@ TEST_F(WaitTest, ClickWaitParksOnAScriptPointAndPendingAdvanceSkipsTheIcon) {
   EXPECT_EQ(vm().runner.dwPointCount, 1u);
 }
 
+// Only the text window's update ends a click wait, and it runs only while the window is shown:
+// a wait begun without a shown window (hidden, or never made) says so in one line.
+TEST_F(WaitTest, AClickWaitWithoutAShownWindowSaysSo) {
+  struct Case {
+    const char* what;
+    const char* source;
+    uint32_t visible;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"endless, no window", "  call wait_click(-1)\n", 0, 1},
+      {"timed, no window", "  call wait_click(300)\n", 0, 1},
+      {"endless, window shown", "  call wait_click(-1)\n", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    logs_.clear();
+    SetUp();
+    load(c.source);
+    vm().text.bVisible = c.visible;
+    frame();
+    frame();  // still parked: nothing said again
+    EXPECT_EQ(vm().runner.dwPointCount, 1u);
+    EXPECT_EQ(log_count(0), c.lines);
+    if (c.lines) {
+      EXPECT_TRUE(logged(0,
+                         "wait_click: no text window is shown; the wait goes on only once "
+                         "one is shown"));
+    }
+  }
+}
+
 TEST_F(WaitTest, WaitFromAThreadCallIsRefused) {
   load(
       "  call create_thread(@th)\n"

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -431,6 +433,28 @@ TEST_F(WindowProcTest, CloseAsksFirstUnlessTheSwitchIsSet) {
   EXPECT_EQ(IsSystemEnd(), 1);
   EXPECT_EQ(OrvGetWindowHandle(), orv_process().window_handle);
   EXPECT_EQ(orv_process().window, nullptr);  // the end destroyed the window
+}
+
+// Requests to end from outside the game are counted: a confirmed close and a signal, not a
+// close answered No. Outside OrvRun (where the game's exit label runs) asking for the count
+// looks at the events itself; a hang-up arrives there as SDL's quit event, as SIGTERM does.
+TEST_F(WindowProcTest, RequestsToEndFromOutsideAreCounted) {
+  setenv("VELMORA_MSGBOX_ANSWERS", "7", 1);  // No
+  window_handle_event(event(K::kClose));
+  EXPECT_EQ(OrvEndRequestCount(), 0u);
+  EXPECT_EQ(IsSystemEnd(), 0);
+
+  ASSERT_EQ(raise(SIGHUP), 0);
+  SDL_Delay(2);  // the count looks at the events at most once a millisecond
+  EXPECT_EQ(OrvEndRequestCount(), 1u);
+  EXPECT_EQ(IsSystemEnd(), 0);  // counted only: the game's last code decides what it means
+
+  OrvDisableChangeWindowMode(1);
+  window_handle_event(event(K::kClose));
+  EXPECT_EQ(OrvEndRequestCount(), 2u);
+  EXPECT_EQ(IsSystemEnd(), 1);
+  window_handle_event(event(K::kQuit));
+  EXPECT_EQ(OrvEndRequestCount(), 3u);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Voices: playing one file or a mix list, per-character volumes, the line-voice rules, waits,
 // stops, autopan, voice calls and the refusal of numbers outside their tables.
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "Orv/core/files/file_access.h"
 #include "engine/neighbours.h"
@@ -12,6 +15,7 @@
 #include "text/sound/sound_load.h"
 #include "text/sound/voice_autopan.h"
 #include "text/sound/voice_calls.h"
+#include "text/sound/voice_load_async.h"
 #include "text/sound/voice_mix_list.h"
 #include "text/sound/voices.h"
 
@@ -465,6 +469,69 @@ TEST_F(VoiceTest, VoiceCallsRunTheirLabelsInsideTheCaller) {
   engine::voice_call_end(vm());  // disarmed: once only
   EXPECT_EQ(vm().reg[3], 1u);
   engine::neighbours = saved;
+}
+
+// A line voice still loading on the work thread when the slots are released (the end of the
+// game frees them with the game task's data block; a reset empties them): a job the work
+// thread has not begun is cancelled and touches nothing when the thread comes to it; one that
+// runs is waited for, so that nothing is written into the slots after their release.
+struct PostedJob {
+  void (*function)(void*) = nullptr;
+  void* arg = nullptr;
+};
+inline PostedJob g_posted;
+inline decltype(OrvApi::OrvSoundLoad) g_fake_load = nullptr;
+inline std::atomic<bool> g_load_entered{false};
+inline std::atomic<bool> g_load_go{false};
+
+TEST_F(VoiceTest, ReleasingTheSlotsCancelsOrWaitsForAnAsyncLoad) {
+  fake.files = {"VO01_001.ogg"};
+  orv.OrvIsWorkThreadId = []() -> int32_t { return 0; };
+  orv.OrvAttachWorkProcess = [](void (*function)(void*), void* arg) -> int32_t {
+    g_posted = {function, arg};
+    return 1;
+  };
+
+  // Posted, not begun.
+  g_posted = {};
+  engine::voice_async_load_start(vm(), "VO01_001");
+  ASSERT_NE(g_posted.function, nullptr);
+  EXPECT_FALSE(engine::voice_async_load_done());
+  engine::voice_release_all(vm());
+  EXPECT_TRUE(engine::voice_async_load_done());
+  g_posted.function(g_posted.arg);  // the work thread comes to it afterwards
+  EXPECT_EQ(vm().sound.voice[0].sound, 0u);
+  EXPECT_TRUE(fake.with("Load").empty());
+
+  // Running: the load holds inside the library until the test lets it go.
+  g_posted = {};
+  g_load_entered = false;
+  g_load_go = false;
+  g_fake_load = orv.OrvSoundLoad;
+  orv.OrvSoundLoad = [](const char* name, int32_t type, const BgmLoopPoints* loop) -> uint32_t {
+    g_load_entered = true;
+    while (!g_load_go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return g_fake_load(name, type, loop);
+  };
+  engine::voice_async_load_start(vm(), "VO01_001");
+  std::thread work(g_posted.function, g_posted.arg);
+  while (!g_load_entered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::atomic<bool> released{false};
+  std::thread release([&] {
+    engine::voice_release_all(vm());
+    released = true;
+  });
+  // A release that does not wait is back at once; give it the time to show that.
+  for (int i = 0; i < 100 && !released; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(released);
+  g_load_go = true;
+  work.join();
+  release.join();
+  EXPECT_TRUE(engine::voice_async_load_done());
+  EXPECT_EQ(vm().sound.voice[0].sound, 0u);  // loaded, then released
+  EXPECT_EQ(fake.with("Load").size(), 1u);
 }
 
 }  // namespace
