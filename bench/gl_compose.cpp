@@ -79,7 +79,8 @@ const char* work_name(Work w) {
 // shows them.
 platform::Window* g_window = nullptr;
 
-bool present_on_window(const uint32_t* pixels, int32_t width, int32_t height) {
+bool present_on_window(const uint32_t* pixels, int32_t width, int32_t height, const OrvRect*,
+                       int32_t) {
   return platform::window_present_argb(g_window, pixels, width, height,
                                        platform::Rect{0, 0, kW, kH}, false);
 }

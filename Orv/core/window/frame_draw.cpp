@@ -93,7 +93,10 @@ void frame_draw() {
   if (!any) request_present();
 }
 
-bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height) {
+bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height,
+                          const OrvRect* changed, int32_t changed_count) {
+  (void)changed;
+  (void)changed_count;
   PresentBuffer& present = orv_present();
   if (!pixels || width <= 0 || height <= 0) return false;
   // The copy goes into the game thread's own store, outside the mutex.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "orv/types.h"
 #include "platform/frame_memory.h"
 
 // Gives back a frame store (platform::frame_memory_alloc, of bytes).
@@ -60,9 +61,11 @@ PresentBuffer& orv_present();
 // another thread holds the render lock. Until the render list is wired in here, it presents a
 // frame cleared to the clear colour. Game thread.
 void frame_draw();
-// Hands a drawn frame to the window thread (the renderer's present). False when it cannot be
-// shown (no window).
-bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height);
+// Hands a drawn frame to the window thread (the renderer's present, a PresentFn): `changed` the
+// rectangles that differ from the frame handed over before (null: all of it). False when it
+// cannot be shown (no window).
+bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height,
+                          const OrvRect* changed = nullptr, int32_t changed_count = 0);
 // Window thread: shows the newest frame that was handed over (the clear colour before the
 // first; OrvRun shows that at once, so the window is painted from its start). With
 // VELMORA_STARTUP_TRACE set, the first frame shown (the clear colour included) writes one line
