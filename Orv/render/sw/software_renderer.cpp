@@ -59,7 +59,9 @@ bool sw_present(PresentFn sink) {
   DibRenderer* d = dib();
   if (!d) return false;
   const std::vector<OrvRect>& changed = dib_frame_end(d);
-  return !sink || sink(d->back.data(), d->game_w, d->game_h, changed.data(),
+  static constexpr OrvRect kNothing{};  // a list of none, which null (all of it) is not
+  return !sink || sink(d->back.data(), d->game_w, d->game_h,
+                       changed.empty() ? &kNothing : changed.data(),
                        static_cast<int32_t>(changed.size()));
 }
 
