@@ -130,6 +130,7 @@ Figure measure(const Renderer* gl, Work work) {
     OrvSpriteViewCtrl(s, 1);
   }
   for (int i = 0; i < 5; ++i) {
+    render_redraw_whole();  // the whole scene every time, not the nothing that changed
     render_frame_draw();
     render_back_buffer();
   }
@@ -143,6 +144,7 @@ Figure measure(const Renderer* gl, Work work) {
   int frames = 0;
   double elapsed = 0;
   do {
+    render_redraw_whole();  // the whole scene every time, not the nothing that changed
     render_frame_draw();
     if (work == Work::kReadBack) {
       volatile uint32_t sink = render_back_buffer().pixels[0];
