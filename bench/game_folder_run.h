@@ -83,16 +83,16 @@ inline std::vector<std::string> headless_environment(const std::string& root,
   return env;
 }
 
-// Spawns program (with the software renderer's /DIB switch) in folder cwd with the environment
-// env, its output thrown away. The process id, or -1.
+// Spawns program with the arguments args (the software renderer's /DIB switch for the game) in
+// folder cwd with the environment env, its output thrown away. The process id, or -1.
 inline pid_t spawn_program(const std::string& program, const std::string& cwd,
-                           const std::vector<std::string>& env, bool dib = true) {
+                           const std::vector<std::string>& env,
+                           const std::vector<std::string>& args = {"/DIB"}) {
   std::vector<char*> envp;
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  char dib_switch[] = "/DIB";
   std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-  if (dib) argv.push_back(dib_switch);
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -117,24 +117,6 @@ inline bool wait_program(pid_t pid, double* cpu_ms = nullptr) {
                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Milliseconds the threads of process pid have run on a processor so far (the first field of
-// each live thread's schedstat, in nanoseconds); -1 when it cannot be read.
-inline double running_cpu_ms(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code ec;
-  double ns = 0;
-  bool any = false;
-  for (const auto& entry : fs::directory_iterator(tasks, ec)) {
-    std::ifstream in(entry.path() / "schedstat");
-    double run_ns = 0;
-    if (in >> run_ns) {
-      ns += run_ns;
-      any = true;
-    }
-  }
-  return any ? ns / 1e6 : -1;
 }
 
 // s[index] of the system memory in folder root's save/system.dat (written when the program

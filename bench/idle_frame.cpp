@@ -3,9 +3,9 @@
 // playing, the background, the character, the text window and the waiting icon's animation on
 // screen. Measured: the processor time of all its threads over five seconds, once the line has
 // long finished revealing, as a share of one core; beside a bare SDL program that presents the
-// same still frame 60 times a second (bench/floor/still_floor.cpp) over five seconds of its own.
-// Five rounds, the two taking turns; the medians are printed side by side. Aim: the demo on its
-// line at most 2 % of a core.
+// same still frame 60 times a second (bench/floor/present_floor.cpp --still) over five seconds of
+// its own. Five rounds, the two taking turns; the medians are printed side by side. Aim: the demo
+// on its line at most 2 % of a core.
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "bench/game_folder_run.h"
+#include "bench/process_figures.h"
 
 namespace {
+
+using benchfigures::median;
 
 constexpr int kRounds = 5;
 constexpr int kSettleSeconds = 15;  // the title, the menu, the scene's fade-in and the reveal
@@ -35,21 +38,15 @@ double share_of_a_core(pid_t pid, int settle) {
   if (pid < 0) return -1;
   std::this_thread::sleep_for(std::chrono::seconds(settle));
   const auto start = std::chrono::steady_clock::now();
-  const double cpu0 = benchgame::running_cpu_ms(pid);
+  const double cpu0 = benchfigures::process_cpu_ms(pid);
   std::this_thread::sleep_for(std::chrono::seconds(kMeasureSeconds));
-  const double cpu1 = benchgame::running_cpu_ms(pid);
+  const double cpu1 = benchfigures::process_cpu_ms(pid);
   const double wall =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   kill(pid, SIGTERM);  // SDL makes it a quit event: both programs end at once
   benchgame::wait_program(pid);
   if (cpu0 < 0 || cpu1 < 0) return -1;
   return 100.0 * (cpu1 - cpu0) / wall;
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -82,8 +79,8 @@ int main() {
             benchgame::headless_environment(root + "/user", {kToTheFirstLine}));
         demo = share_of_a_core(pid, kSettleSeconds);
       } else {
-        const pid_t pid = benchgame::spawn_program(VELMORA_STILL_FLOOR_BIN, root,
-                                                   benchgame::headless_environment(root), false);
+        const pid_t pid = benchgame::spawn_program(
+            VELMORA_FLOOR_BIN, root, benchgame::headless_environment(root), {"--still"});
         bare = share_of_a_core(pid, 1);
       }
     }

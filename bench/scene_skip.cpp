@@ -22,9 +22,12 @@
 #include <vector>
 
 #include "bench/game_folder_run.h"
+#include "bench/process_figures.h"
 #include "platform/image_codec.h"
 
 namespace {
+
+using benchfigures::median;
 
 constexpr int kLines = 2000;
 constexpr int kRuns = 5;
@@ -148,12 +151,6 @@ double freetype_lines_ms() {
   FcPatternDestroy(match);
   FcPatternDestroy(pattern);
   return ms;
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace
