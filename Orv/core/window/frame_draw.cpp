@@ -191,10 +191,12 @@ void frame_present_on_window() {
   rects.clear();
   for (const OrvRect& c : changed)
     rects.push_back(platform::Rect{c.left, c.top, c.right, c.bottom});
+  const platform::Rect none{};  // a list of none, which null (all of it) is not
+  const platform::Rect* areas = rects.empty() ? &none : rects.data();
   const bool ok = platform::window_present_argb(
       p.window, f.width ? f.pixels.get() : &clear, f.width ? f.width : 1, f.height ? f.height : 1,
       platform::Rect{r.left, r.top, r.right, r.bottom}, present.smooth, overlays.data(),
-      static_cast<int>(overlays.size()), in_part && f.width ? rects.data() : nullptr,
+      static_cast<int>(overlays.size()), in_part && f.width ? areas : nullptr,
       static_cast<int>(rects.size()));
   present.window_serial = ok && f.width ? f.serial : 0;
   if (ok && f.width) trace_first_frame(present, true);

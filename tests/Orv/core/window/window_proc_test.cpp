@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "Orv/render/transition/screen_transition.h"
 #include "orv/orv.h"
 #include "platform/message_box.h"
+#include "platform/test_seams.h"
 #include "platform/window.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -504,6 +507,26 @@ TEST_F(WindowProcTest, FramesHandedOverInPartShowTheWholeFrame) {
     EXPECT_NE(snapshot()[0] & 0xFFFFFFu, 0xFF00FFu);
   }
   orv_present().smooth = false;
+}
+
+// The frame dump still gets every frame, a frame that changed nothing (and so is not handed
+// over again) included.
+TEST_F(WindowProcTest, AFrameThatChangedNothingIsStillDumped) {
+  testsupport::TempDir dump;
+  setenv("VELMORA_FRAME_DUMP", dump.path().c_str(), 1);
+  platform::frame_dump_configure();
+  const std::vector<uint32_t> frame(8 * 4, 0xFF336699u);
+  const OrvRect none{};
+  orv_process().frame_time = 100;
+  ASSERT_TRUE(frame_present_pixels(frame.data(), 8, 4));
+  const uint64_t handed = orv_present().changes.newest();
+  orv_process().frame_time = 116;
+  ASSERT_TRUE(frame_present_pixels(frame.data(), 8, 4, &none, 0));
+  EXPECT_EQ(orv_present().changes.newest(), handed);
+  unsetenv("VELMORA_FRAME_DUMP");
+  platform::frame_dump_configure();
+  EXPECT_TRUE(std::filesystem::exists(dump / "frame-100.png"));
+  EXPECT_TRUE(std::filesystem::exists(dump / "frame-116.png"));
 }
 
 TEST_F(WindowProcTest, CloseAsksFirstUnlessTheSwitchIsSet) {
