@@ -79,7 +79,8 @@ const char* work_name(Work w) {
 // shows them.
 platform::Window* g_window = nullptr;
 
-bool present_on_window(const uint32_t* pixels, int32_t width, int32_t height) {
+bool present_on_window(const uint32_t* pixels, int32_t width, int32_t height, const OrvRect*,
+                       int32_t) {
   return platform::window_present_argb(g_window, pixels, width, height,
                                        platform::Rect{0, 0, kW, kH}, false);
 }
@@ -129,6 +130,7 @@ Figure measure(const Renderer* gl, Work work) {
     OrvSpriteViewCtrl(s, 1);
   }
   for (int i = 0; i < 5; ++i) {
+    render_redraw_whole();  // the whole scene every time, not the nothing that changed
     render_frame_draw();
     render_back_buffer();
   }
@@ -142,6 +144,7 @@ Figure measure(const Renderer* gl, Work work) {
   int frames = 0;
   double elapsed = 0;
   do {
+    render_redraw_whole();  // the whole scene every time, not the nothing that changed
     render_frame_draw();
     if (work == Work::kReadBack) {
       volatile uint32_t sink = render_back_buffer().pixels[0];

@@ -7,8 +7,6 @@
 // the peer that stalls a frame per load, and the same frames with no loads at all (the floor:
 // what the machine itself does to the frame times). The aim: no background-load frame longer
 // than 1.5 frame periods (25 ms).
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,21 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "pacpack/pac_writer.h"
+#include "bench/game_folder_run.h"
 #include "platform/image_codec.h"
-#include "vmasm/assembler.h"
-
-extern char** environ;
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kLoads = 100, kFramesPerLoad = 6;
-constexpr size_t kSystemMemoryAt = 3770;  // s[0] in system.dat
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 // A 1280 x 720 picture with detail everywhere (gradients and noise), which PNG cannot shrink
 // much, so that decoding costs what a real background costs.
@@ -91,67 +80,20 @@ std::string script(int mode) {
 
 // Builds the game folder, runs it and returns the frame gaps in ms (empty on failure).
 std::vector<uint32_t> run(const std::string& root, int mode, const std::string& picture) {
-  fs::remove_all(root);
-  fs::create_directories(root + "/data");
-  fs::copy_file(VELMORA_BIN_DIR "/Velmora", root + "/Velmora");
-  fs::copy(VELMORA_BIN_DIR "/dll", root + "/dll", fs::copy_options::recursive);
   const std::string product =
       "VelmoraBenchLoads" + std::to_string(getpid()) + "_" + std::to_string(mode);
-  write_file(root + "/Velmora.version", "CompanyName=Bench Works\nProductName=" + product +
-                                            "\nOriginalFilename=Velmora\nComments=\n");
-  write_file(root + "/data/archive.dat", "scene");
-  write_file(root + "/data/BIG.png", picture);
-  vmasm::ScriptFiles f;
-  std::string error, archive;
-  bool built = vmasm::assemble(script(mode), &f, &error);
-  if (built) {
-    std::vector<pacpack::Member> members(5);
-    members[0] = {"Script.src", f.script};
-    members[1] = {"File.dat", f.file};
-    members[2] = {"Text.dat", f.text};
-    members[3] = {"Mem.dat", f.mem};
-    members[4] = {"Point.dat", f.point};
-    built = pacpack::build_archive(members, &archive, &error);
-  }
-  if (!built) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return {};
-  }
-  write_file(root + "/scene.pac", archive);
-
-  const std::vector<std::string> env_text = {
-      "SDL_VIDEODRIVER=dummy",          "SDL_AUDIODRIVER=dummy",   "XDG_DATA_HOME=" + root + "/x",
-      "XDG_CONFIG_HOME=" + root + "/x", "XDG_RUNTIME_DIR=" + root, "VELMORA_DESKTOP_SIZE=1920x1080",
-      "VELMORA_MSGBOX_ANSWERS=7"};
-  std::vector<char*> envp;
-  for (const std::string& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  const std::string program = root + "/Velmora";
-  char dib[] = "/DIB";
-  char* argv[] = {const_cast<char*>(program.c_str()), dib, nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
-  pid_t pid = 0;
-  const bool spawned =
-      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
+  if (!benchgame::make_game_folder(root, product, script(mode), {{"BIG.png", picture}})) return {};
+  const pid_t pid =
+      benchgame::spawn_program(root + "/Velmora", root, benchgame::headless_environment(root));
+  if (pid < 0 || !benchgame::wait_program(pid)) {
     std::fprintf(stderr, "Velmora did not run to its end (mode %d)\n", mode);
     return {};
   }
-  std::ifstream in(root + "/save/system.dat", std::ios::binary);
-  std::string sys((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<uint32_t> gaps;
   for (int i = 0; i < kLoads * kFramesPerLoad; ++i) {
-    const size_t at = kSystemMemoryAt + size_t(i) * 4;
-    if (at + 4 > sys.size()) return {};
-    gaps.push_back(uint32_t(uint8_t(sys[at])) | uint32_t(uint8_t(sys[at + 1])) << 8 |
-                   uint32_t(uint8_t(sys[at + 2])) << 16 | uint32_t(uint8_t(sys[at + 3])) << 24);
+    uint32_t gap = 0;
+    if (!benchgame::system_memory_word(root, size_t(i), &gap)) return {};
+    gaps.push_back(gap);
   }
   return gaps;
 }
@@ -195,6 +137,6 @@ int main() {
   print("no loads (the floor)", run(root + "/none", -1, picture));
   print("background loads (mode 0)", run(root + "/async", 0, picture));
   print("game-thread loads (mode 1)", run(root + "/sync", 1, picture));
-  fs::remove_all(root);
+  std::filesystem::remove_all(root);
   return 0;
 }

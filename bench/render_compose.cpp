@@ -172,6 +172,7 @@ void BM_OursCrossfade(benchmark::State& state) {
   OrvHandle handle = OrvSpriteCreateTransitionHandle();
   OrvSpriteSetTransition(list, in, out, 1, 0, 1000, handle);
   for (auto _ : state) {
+    render_redraw_whole();  // the whole scene every time, not the nothing that changed
     render_frame_draw();
     benchmark::DoNotOptimize(render_back_buffer().pixels);
   }
@@ -224,6 +225,7 @@ void BM_OursZoomedBackground(benchmark::State& state) {
   OrvSpriteSetScale(s, 2.0f, 2.0f);
   OrvSpriteViewCtrl(s, 1);
   for (auto _ : state) {
+    render_redraw_whole();  // the whole scene every time, not the nothing that changed
     render_frame_draw();
     benchmark::DoNotOptimize(render_back_buffer().pixels);
   }
@@ -254,6 +256,7 @@ void BM_PixmanZoomedBackground(benchmark::State& state) {
 void BM_Ours(benchmark::State& state, const std::vector<Layer>& layers) {
   OurScene scene(layers);
   for (auto _ : state) {
+    render_redraw_whole();  // the whole scene every time, not the nothing that changed
     render_frame_draw();
     benchmark::DoNotOptimize(render_back_buffer().pixels);
   }

@@ -28,30 +28,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_figures.h"
+
 extern char** environ;
 
 namespace {
 
+using benchfigures::median;
+
 constexpr const char* kMarker = "first frame shown";
 constexpr const char* kDrawnMarker = "first drawn frame shown";  // Velmora's only
-
-// Milliseconds the threads of process pid have run on a processor so far (the first field of
-// each thread's schedstat, in nanoseconds); -1 when it cannot be read.
-double cpu_ms_of(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code ec;
-  double ns = 0;
-  bool any = false;
-  for (const auto& entry : std::filesystem::directory_iterator(tasks, ec)) {
-    std::ifstream in(entry.path() / "schedstat");
-    double run_ns = 0;
-    if (in >> run_ns) {
-      ns += run_ns;
-      any = true;
-    }
-  }
-  return any ? ns / 1e6 : -1;
-}
 
 // Milliseconds from the spawn to the marker on the program's stdout or stderr; -1 when the
 // program ends or 20 s pass without it. *cpu_ms gets the processor time used by then. With
@@ -92,12 +78,12 @@ double run_once(const std::string& program, const std::vector<std::string>& args
               .count();
       if (ms < 0 && seen.find(kMarker) != std::string::npos) {
         ms = now;
-        *cpu_ms = cpu_ms_of(pid);
+        *cpu_ms = benchfigures::process_cpu_ms(pid);
         if (!drawn_ms) break;
       }
       if (drawn_ms && seen.find(kDrawnMarker) != std::string::npos) {
         *drawn_ms = now;
-        *drawn_cpu_ms = cpu_ms_of(pid);
+        *drawn_cpu_ms = benchfigures::process_cpu_ms(pid);
         break;
       }
     }
@@ -127,14 +113,6 @@ bool sample(const std::string& program, const std::string& cwd, bool drawn, Samp
   out->drawn_ms.push_back(drawn_ms);
   out->drawn_cpu_ms.push_back(drawn_cpu_ms);
   return true;
-}
-
-double median(std::vector<double> v) {
-  v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return x < 0; }), v.end());
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The median of the ratios a[i] / b[i] of the same rounds: each ratio compares runs made

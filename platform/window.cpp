@@ -354,6 +354,9 @@ bool translate(const SDL_Event& e, WindowEvent* out) {
         case SDL_WINDOWEVENT_RESTORED:
           ev.kind = WindowEventKind::kRestored;
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          ev.kind = WindowEventKind::kExposed;
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           ev.kind = WindowEventKind::kFocusGained;
           break;

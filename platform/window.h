@@ -98,9 +98,15 @@ struct Overlay {
   int32_t width = 0, height = 0;
   int32_t x = 0, y = 0;
 };
+// changed, when given, lists rectangles of the frame (frame pixels, inside it) outside which it
+// is the frame this window showed last: only the client pixels they reach are drawn and shown
+// again, provided the window's pixels still hold that frame as it was shown (same surface,
+// destination, scaling and frame size, no overlays, no fill since); otherwise, and with null,
+// the whole client area is drawn. A count of 0 with a non-null list shows nothing new.
 bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, int32_t height,
                          const Rect& dst, bool smooth = false, const Overlay* overlays = nullptr,
-                         int overlay_count = 0);
+                         int overlay_count = 0, const Rect* changed = nullptr,
+                         int changed_count = 0);
 
 // Events, translated from SDL's. Mouse positions are in client pixels; keys are Windows
 // virtual-key codes, so the code above this layer keeps the system's key tables. Shift, Ctrl
@@ -133,6 +139,7 @@ enum class WindowEventKind : uint8_t {
   kTextInput,    // text committed by the keyboard or the input method: `text`, UTF-8
   kTextEditing,  // the input method's unfinished text: `text` (UTF-8; empty when it ends) and
                  // the caret in it, in characters (`cursor`)
+  kExposed,      // the window's pixels were lost (uncovered): draw them again
 };
 
 enum MouseButton : uint8_t { kMouseLeft = 1, kMouseMiddle = 2, kMouseRight = 3 };

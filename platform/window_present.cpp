@@ -42,7 +42,7 @@ void fill_bars(SDL_Surface* target, const SDL_Rect& to) {
 // the surface. Each target pixel takes the source pixel under its centre. A row that samples
 // the same source row as the one above is a copy of it.
 void stretch_nearest(Window* window, SDL_Surface* target, const uint32_t* pixels, int32_t width,
-                     int32_t height, const SDL_Rect& to) {
+                     int32_t height, const SDL_Rect& to, const SDL_Rect& clip) {
   if (window->columns_src != width || window->columns_dst != to.w) {
     window->columns.resize(static_cast<size_t>(to.w));
     for (int32_t i = 0; i < to.w; ++i) {
@@ -51,8 +51,10 @@ void stretch_nearest(Window* window, SDL_Surface* target, const uint32_t* pixels
     window->columns_src = width;
     window->columns_dst = to.w;
   }
-  const int x0 = std::max(to.x, 0), x1 = std::min(to.x + to.w, target->w);
-  const int y0 = std::max(to.y, 0), y1 = std::min(to.y + to.h, target->h);
+  const int x0 = std::max({to.x, clip.x, 0}),
+            x1 = std::min({to.x + to.w, clip.x + clip.w, target->w});
+  const int y0 = std::max({to.y, clip.y, 0}),
+            y1 = std::min({to.y + to.h, clip.y + clip.h, target->h});
   if (x0 >= x1 || y0 >= y1) return;
   const int32_t* cols = window->columns.data() + (x0 - to.x);
   const size_t n = static_cast<size_t>(x1 - x0);
@@ -187,7 +189,7 @@ void mix_rows(uint32_t* out, const uint32_t* a, const uint32_t* b, size_t n, uin
 // surface. Each source row is stretched across once, into one of two kept rows; each target
 // row mixes the two rows around its centre.
 void stretch_linear(Window* window, SDL_Surface* target, const uint32_t* pixels, int32_t width,
-                    int32_t height, const SDL_Rect& to) {
+                    int32_t height, const SDL_Rect& to, const SDL_Rect& clip) {
   if (window->linear_src != width || window->linear_dst != to.w) {
     window->left.resize(static_cast<size_t>(to.w));
     window->right.resize(static_cast<size_t>(to.w));
@@ -201,9 +203,11 @@ void stretch_linear(Window* window, SDL_Surface* target, const uint32_t* pixels,
     window->linear_dst = to.w;
     for (std::vector<uint32_t>& row : window->rows) row.resize(static_cast<size_t>(to.w));
   }
-  window->row_of[0] = window->row_of[1] = -1;  // a new frame
-  const int x0 = std::max(to.x, 0), x1 = std::min(to.x + to.w, target->w);
-  const int y0 = std::max(to.y, 0), y1 = std::min(to.y + to.h, target->h);
+  window->row_of[0] = window->row_of[1] = -1;  // a new frame, or another part of it
+  const int x0 = std::max({to.x, clip.x, 0}),
+            x1 = std::min({to.x + to.w, clip.x + clip.w, target->w});
+  const int y0 = std::max({to.y, clip.y, 0}),
+            y1 = std::min({to.y + to.h, clip.y + clip.h, target->h});
   if (x0 >= x1 || y0 >= y1) return;
   const size_t skip = static_cast<size_t>(x0 - to.x), n = static_cast<size_t>(x1 - x0);
   auto across = [&](int32_t sy) -> const uint32_t* {
@@ -258,6 +262,40 @@ bool blend_overlays(SDL_Surface* target, const Overlay* overlays, int count) {
   return ok;
 }
 
+// Client pixels [*from, *to) of an axis of n target pixels showing m source pixels from `at`
+// on that a change of source pixels [l, r) can reach, by either stretch: each target pixel
+// reads at most the two source pixels around its centre. Held inside the n pixels.
+void reach(int64_t l, int64_t r, int64_t m, int64_t n, int at, int* from, int* to) {
+  const int64_t first = std::clamp<int64_t>((l - 1) * n / m - 1, 0, n);
+  const int64_t last = std::clamp<int64_t>(((r + 1) * n + m - 1) / m + 1, 0, n);
+  *from = at + static_cast<int>(first);
+  *to = at + static_cast<int>(last);
+}
+
+// Whether the surface holds, as it was shown, a frame drawn the way this present draws.
+bool shows_same(const Window* window, const SDL_Surface* target, int32_t width, int32_t height,
+                const SDL_Rect& to, bool smooth) {
+  return window->shown_on == target && window->shown_sw == target->w &&
+         window->shown_sh == target->h && window->shown_w == width && window->shown_h == height &&
+         window->shown_to[0] == to.x && window->shown_to[1] == to.y &&
+         window->shown_to[2] == to.w && window->shown_to[3] == to.h &&
+         window->shown_smooth == smooth;
+}
+
+void remember_shown(Window* window, const SDL_Surface* target, int32_t width, int32_t height,
+                    const SDL_Rect& to, bool smooth) {
+  window->shown_on = target;
+  window->shown_sw = target->w;
+  window->shown_sh = target->h;
+  window->shown_w = width;
+  window->shown_h = height;
+  window->shown_to[0] = to.x;
+  window->shown_to[1] = to.y;
+  window->shown_to[2] = to.w;
+  window->shown_to[3] = to.h;
+  window->shown_smooth = smooth;
+}
+
 }  // namespace
 
 bool window_present_fill(Window* window, uint32_t argb) {
@@ -266,30 +304,65 @@ bool window_present_fill(Window* window, uint32_t argb) {
   uint32_t pixel = SDL_MapRGBA(surface->format, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF,
                                argb & 0xFF, argb >> 24);
   SDL_FillRect(surface, nullptr, pixel);
+  window->shown_on = nullptr;
   return SDL_UpdateWindowSurface(window->sdl) == 0;
 }
 
 bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, int32_t height,
-                         const Rect& dst, bool smooth, const Overlay* overlays, int overlay_count) {
+                         const Rect& dst, bool smooth, const Overlay* overlays, int overlay_count,
+                         const Rect* changed, int changed_count) {
   if (!pixels || width <= 0 || height <= 0) return false;
   SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
   if (!target) return false;
   SDL_Rect to{dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top};
+  const bool direct = same_layout(target);
+  if (changed && overlay_count == 0 && direct && to.w > 0 && to.h > 0 &&
+      shows_same(window, target, width, height, to, smooth)) {
+    // The window shows the frame before this one: only what the changed rectangles reach is
+    // drawn again, and shown.
+    const SDL_Rect client{0, 0, target->w, target->h};
+    std::vector<SDL_Rect>& areas = window->areas;
+    areas.clear();
+    for (int i = 0; i < changed_count; ++i) {
+      const Rect& c = changed[i];
+      SDL_Rect a;
+      int x1 = 0, y1 = 0;
+      reach(c.left, c.right, width, to.w, to.x, &a.x, &x1);
+      reach(c.top, c.bottom, height, to.h, to.y, &a.y, &y1);
+      a.w = x1 - a.x;
+      a.h = y1 - a.y;
+      SDL_Rect inside;
+      if (SDL_IntersectRect(&a, &client, &inside)) areas.push_back(inside);
+    }
+    if (areas.empty()) return true;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    for (const SDL_Rect& a : areas) {
+      if (smooth && (to.w != width || to.h != height)) {
+        stretch_linear(window, target, pixels, width, height, to, a);
+      } else {
+        stretch_nearest(window, target, pixels, width, height, to, a);
+      }
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return SDL_UpdateWindowSurfaceRects(window->sdl, areas.data(),
+                                        static_cast<int>(areas.size())) == 0;
+  }
+  window->shown_on = nullptr;
   fill_bars(target, to);
   if (to.w <= 0 || to.h <= 0) {
     blend_overlays(target, overlays, overlay_count);
     return SDL_UpdateWindowSurface(window->sdl) == 0;
   }
 
-  const bool direct = same_layout(target);
   const bool scaled = to.w != width || to.h != height;
   bool ok = true;
   if (direct) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    const SDL_Rect all{0, 0, target->w, target->h};
     if (smooth && scaled) {
-      stretch_linear(window, target, pixels, width, height, to);
+      stretch_linear(window, target, pixels, width, height, to, all);
     } else {
-      stretch_nearest(window, target, pixels, width, height, to);
+      stretch_nearest(window, target, pixels, width, height, to, all);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   } else {
@@ -319,7 +392,10 @@ bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, 
     SDL_FreeSurface(source);
   }
   if (overlay_count > 0 && !blend_overlays(target, overlays, overlay_count)) ok = false;
-  return SDL_UpdateWindowSurface(window->sdl) == 0 && ok;
+  ok = SDL_UpdateWindowSurface(window->sdl) == 0 && ok;
+  // The next frame may be drawn over this one in part: the frame alone is on the surface.
+  if (ok && direct && overlay_count == 0) remember_shown(window, target, width, height, to, smooth);
+  return ok;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -26,6 +27,16 @@ struct Window {
   std::vector<uint32_t> rows[2];
   int32_t row_of[2] = {-1, -1};
   SDL_Surface* stretched = nullptr;  // a smooth stretch for a target of another layout
+  // What the window surface shows: a frame of shown_w x shown_h drawn into shown_to, smoothly
+  // or not, without overlays, on the surface `shown_on` (of shown_sw x shown_sh); null when it
+  // holds anything else (a fill, overlays, nothing yet). A present of a few changed rectangles
+  // draws only those over it.
+  const SDL_Surface* shown_on = nullptr;
+  int shown_sw = 0, shown_sh = 0;
+  int32_t shown_w = 0, shown_h = 0;
+  int shown_to[4] = {};
+  bool shown_smooth = false;
+  std::vector<SDL_Rect> areas;  // the client rectangles of a present in part
 };
 
 }  // namespace platform

@@ -281,6 +281,22 @@ bool render_frame_draw() {
     render_lock_leave();
     return false;
   }
+  // A peer that redraws only what changed draws these frames whole: a running screen
+  // transition (its steps capture and draw the frame) and the frame after it, the frame after
+  // a failed present, and the frame after the window's mode, size, aspect or crop changed.
+  const bool transition = OrvEffectIs() != 0;
+  const uint32_t targets = st.targets_generation.load();
+  if (renderer->redraw_whole &&
+      (transition || st.transition_drawn || st.present_failed || targets != st.targets_drawn)) {
+    renderer->redraw_whole();
+  }
+  st.transition_drawn = transition;
+  st.targets_drawn = targets;
+  // A peer that redraws only what changed may draw the frame's requests at its present: the
+  // render-list lock is held from the walk to then, so that no sprite (nor its picture) is
+  // released in between. (A GL swap may wait for the display: it is not held for that.)
+  std::unique_lock<std::recursive_mutex> nodes(st.list_lock, std::defer_lock);
+  if (renderer->redraw_whole) nodes.lock();
   if (st.fullscreen_movie.load()) {
     // A full-screen video owns the picture: its frame on black, and nothing of the game.
     renderer->clear(0xFF000000u);

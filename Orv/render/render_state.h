@@ -75,6 +75,11 @@ struct RenderState {
   // Test seam: the effect library's path, in place of dll/ and the loader's search path.
   const char* gl_effect_library = nullptr;
   bool present_failed = false;  // the last present failed (game thread); the next one retries
+  // What the last frame drawn saw (game thread): a running screen transition, and the value of
+  // targets_generation; a peer that redraws only what changed draws the frame after a change
+  // of either whole.
+  bool transition_drawn = false;
+  uint32_t targets_drawn = 0;
   // Dialogs being waited for by a thread that holds the render lock (a script on the work
   // thread): the frame draw cannot take the lock then, and shows the last frame again with the
   // dialogs over it instead.

@@ -86,6 +86,11 @@ BackBufferView render_back_buffer() {
   return r ? r->read_back() : BackBufferView{};
 }
 
+void render_redraw_whole() {
+  const Renderer* r = render_renderer();
+  if (r && r->redraw_whole) r->redraw_whole();
+}
+
 void render_aspect_crop_set(bool active, int32_t monitor_w, int32_t monitor_h, int32_t picture_w,
                             int32_t picture_h, int32_t game_w, int32_t game_h) {
   RenderState& rs = orv_render();

@@ -52,6 +52,11 @@ BackBufferView render_back_buffer();
 // Error" once for each run of failed presents).
 bool render_frame_draw();
 
+// The next frame is drawn whole, however little changed (renderer.h: redraw_whole; the GL peer
+// draws every frame whole anyway). For benchmarks that time one scene drawn over and over.
+// Game thread, or under the render lock.
+void render_redraw_whole();
+
 // The aspect crop that sprite positions are corrected for (OrvSpriteConvertAspectPosition),
 // kept by the window code whenever the client area changes: while `active` (full screen in
 // aspect mode 3), the game picture (picture_w x picture_h) covers the monitor (monitor_w x

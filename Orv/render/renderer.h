@@ -87,10 +87,14 @@ struct BackBufferView {
   bool smooth = false;  // device flag bit 0: stretch smoothly both ways when showing it
 };
 
-// Shows a finished software frame on the window (pixels as in BackBufferView). False when the
-// window could not take it. Set by the window code in RenderState::present; only a peer that
-// draws into CPU memory uses it (the GL peer swaps its own buffers).
-using PresentFn = bool (*)(const uint32_t* pixels, int32_t width, int32_t height);
+// Shows a finished software frame on the window (pixels as in BackBufferView). `changed` lists
+// the rectangles of the frame (game pixels, inside it, none overlapping another) where it
+// differs from the frame handed over before: null for all of it, a count of 0 when nothing
+// changed. False when the window could not take it (the next frame then comes whole). Set by
+// the window code in RenderState::present; only a peer that draws into CPU memory uses it (the
+// GL peer swaps its own buffers).
+using PresentFn = bool (*)(const uint32_t* pixels, int32_t width, int32_t height,
+                           const OrvRect* changed, int32_t changed_count);
 
 struct Renderer {
   // The peer's name for logs and tests ("software", "gl").
@@ -106,8 +110,15 @@ struct Renderer {
   // What this peer can do (see RendererCaps). Valid while open; any thread may read it.
   RendererCaps (*caps)() = nullptr;
 
-  // Fills the whole frame with one ARGB colour (alpha kept as given).
+  // Fills the whole frame with one ARGB colour (alpha kept as given). The frame draw calls it
+  // first in every frame; a peer may take it as the frame's start.
   void (*clear)(uint32_t argb) = nullptr;
+  // A peer that redraws only what changed since the last frame (the software peer: sw/dib_frame.h)
+  // draws the next frame whole, or the rest of the frame being drawn; the frame draw asks for it
+  // while a screen transition runs and in the frame after, after a change of the window's mode,
+  // size, aspect or crop, and after a failed present. Null in a peer that draws every frame
+  // whole (GL).
+  void (*redraw_whole)() = nullptr;
   // Draws one sprite over what is drawn, with its blend and its effect blend (request.fx).
   // Returns 0 when the request has no image (nothing drawn), else 1; a request wholly off
   // screen or with a scale of 0 or less draws nothing and returns 1.
@@ -145,9 +156,10 @@ struct Renderer {
   bool (*get_camera)(float eye[3], float at[3], float up[3]) = nullptr;
   bool (*set_camera)(const float eye[3], const float at[3], const float up[3]) = nullptr;
 
-  // Shows the finished frame: the software peer hands its back buffer to `sink` (null: the
-  // frame is kept and not shown), a GPU peer swaps. False when showing failed; the frame draw
-  // then draws and presents the next frame whole, until a present succeeds.
+  // Shows the finished frame: the software peer hands its back buffer to `sink` with what
+  // changed (null: the frame is kept and not shown), a GPU peer swaps. False when showing
+  // failed; the frame draw then draws and presents the next frame whole, until a present
+  // succeeds.
   bool (*present)(PresentFn sink) = nullptr;
 
   // Device loss, as the 3D device knew it, maps onto GL like this: the context, its textures

@@ -1,6 +1,7 @@
 // Sprite info, pixel lock and the info sprites of the sprite-info cache.
 #include "Orv/render/sprite_info.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -203,8 +204,9 @@ OrvBool OrvSpritePaint(OrvHandle handle, const OrvRect* rect, uint32_t argb) {
   int32_t w = rect ? s->image->width : pitch, h = rect ? s->image->height : rows;
   int32_t l = r.left < 0 ? 0 : r.left, t = r.top < 0 ? 0 : r.top;
   int32_t rr = r.right > w ? w : r.right, b = r.bottom > h ? h : r.bottom;
-  for (int32_t y = t; y < b; ++y) {
-    for (int32_t x = l; x < rr; ++x) pixels[int64_t{y} * pitch + x] = argb;
+  for (int32_t y = t; y < b && l < rr; ++y) {
+    uint32_t* row = pixels + int64_t{y} * pitch;
+    std::fill(row + l, row + rr, argb);
   }
   image_mark_changed(s->image);
   return 1;

@@ -57,6 +57,8 @@ void PresentBuffer::reset() {
   shown = PresentFrame{};
   fresh = any = false;
   width = height = 0;
+  changes.reset();
+  window_serial = 0;
   started_ns = platform::counter_ns();
   first_shown = first_drawn_shown = false;
   gl_first_posted = false;
@@ -93,25 +95,52 @@ void frame_draw() {
   if (!any) request_present();
 }
 
-bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height) {
+bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height,
+                          const OrvRect* changed, int32_t changed_count) {
   PresentBuffer& present = orv_present();
   if (!pixels || width <= 0 || height <= 0) return false;
-  // The copy goes into the game thread's own store, outside the mutex.
+  const uint64_t serial = present.changes.newest() + 1;
   PresentFrame& f = present.filling;
+  // Nothing changed: the window has this frame already, or has it coming.
+  if (changed && changed_count <= 0 && serial > 1 && present.width == width &&
+      present.height == height) {
+    platform::frame_dump_offer(orv_process().frame_time, pixels, width, height);  // a test seam
+    return true;
+  }
+  // The copy goes into the game thread's own store, outside the mutex: all of the frame, or
+  // what changed since the frame the store holds.
   size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (f.capacity < count) {
     f.pixels.reset();
+    f.serial = 0;
     const size_t bytes = count * sizeof(uint32_t);
     f.pixels = std::unique_ptr<uint32_t[], FrameStoreFree>(
         static_cast<uint32_t*>(platform::frame_memory_alloc(bytes)), FrameStoreFree{bytes});
     f.capacity = f.pixels ? count : 0;
     if (!f.pixels) return false;
   }
-  std::memcpy(f.pixels.get(), pixels, count * sizeof(uint32_t));
+  std::vector<OrvRect>& rects = present.filling_changed;
+  rects.clear();
+  const bool in_part = changed && f.width == width && f.height == height &&
+                       present.changes.since(f.serial, serial - 1, &rects);
+  if (in_part) {
+    rects.insert(rects.end(), changed, changed + changed_count);
+    for (const OrvRect& r : rects) {
+      const size_t row_bytes = static_cast<size_t>(r.right - r.left) * sizeof(uint32_t);
+      for (int32_t y = r.top; y < r.bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + r.left;
+        std::memcpy(f.pixels.get() + at, pixels + at, row_bytes);
+      }
+    }
+  } else {
+    std::memcpy(f.pixels.get(), pixels, count * sizeof(uint32_t));
+  }
   f.width = width;
   f.height = height;
+  f.serial = serial;
   {
     std::lock_guard<std::mutex> lock(present.mutex);
+    present.changes.add(serial, changed, changed_count);
     std::swap(present.filling, present.ready);
     present.fresh = present.any = true;
     present.width = width;
@@ -122,17 +151,28 @@ bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height)
   return true;
 }
 
+void frame_present_whole() {
+  orv_present().window_serial = 0;
+  frame_present_on_window();
+}
+
 void frame_present_on_window() {
   ProcessRecord& p = orv_process();
   PresentBuffer& present = orv_present();
   present.pending = false;
   if (!p.window) return;
+  std::vector<OrvRect>& changed = present.window_changed;
+  changed.clear();
+  bool in_part = false;
   {
     std::lock_guard<std::mutex> lock(present.mutex);
     if (present.fresh) {
       std::swap(present.ready, present.shown);
       present.fresh = false;
     }
+    // What changed since the frame the window's pixels hold.
+    in_part = present.shown.serial == present.window_serial ||
+              present.changes.since(present.window_serial, present.shown.serial, &changed);
   }
   const PresentFrame& f = present.shown;
   // The library's edit boxes and dialogs lie over the frame.
@@ -147,11 +187,17 @@ void frame_present_on_window() {
   }
   const OrvRect& r = orv_geometry().client_rect;
   const uint32_t clear = p.clear_colour;
-  if (platform::window_present_argb(
-          p.window, f.width ? f.pixels.get() : &clear, f.width ? f.width : 1,
-          f.height ? f.height : 1, platform::Rect{r.left, r.top, r.right, r.bottom}, present.smooth,
-          overlays.data(), static_cast<int>(overlays.size())) &&
-      f.width) {
-    trace_first_frame(present, true);
-  }
+  std::vector<platform::Rect>& rects = present.window_rects;
+  rects.clear();
+  for (const OrvRect& c : changed)
+    rects.push_back(platform::Rect{c.left, c.top, c.right, c.bottom});
+  const platform::Rect none{};  // a list of none, which null (all of it) is not
+  const platform::Rect* areas = rects.empty() ? &none : rects.data();
+  const bool ok = platform::window_present_argb(
+      p.window, f.width ? f.pixels.get() : &clear, f.width ? f.width : 1, f.height ? f.height : 1,
+      platform::Rect{r.left, r.top, r.right, r.bottom}, present.smooth, overlays.data(),
+      static_cast<int>(overlays.size()), in_part && f.width ? areas : nullptr,
+      static_cast<int>(rects.size()));
+  present.window_serial = ok && f.width ? f.serial : 0;
+  if (ok && f.width) trace_first_frame(present, true);
 }

@@ -6,6 +6,11 @@
 // the window thread swaps the ready one with the one it shows, under the same mutex, and then
 // scales and copies it into the window without holding anything. One present is in flight at
 // most, so a slow window drops frames instead of queueing them.
+//
+// Copies take only what changed: the renderer says which rectangles of each frame differ from
+// the frame before, a store brings the (older) frame it holds up to date by copying what the
+// frames since changed, and the window draws and shows only what changed since the frame its
+// pixels hold. A frame that changed nothing is neither copied nor shown again.
 #pragma once
 
 #include <atomic>
@@ -13,8 +18,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "Orv/core/window/frame_changes.h"
+#include "orv/types.h"
 #include "platform/frame_memory.h"
+#include "platform/window.h"
 
 // Gives back a frame store (platform::frame_memory_alloc, of bytes).
 struct FrameStoreFree {
@@ -23,12 +32,14 @@ struct FrameStoreFree {
 };
 
 // One frame's pixels: top-down ARGB, width x height (0 x 0: none). The store is grown, never
-// cleared: each frame overwrites all of it that is shown. It is frame memory: on large pages,
-// so that the first frame copied into it does not wait for some 900 page faults.
+// cleared: each frame overwrites all of it that changed since the frame it held. It is frame
+// memory: on large pages, so that the first frame copied into it does not wait for some 900
+// page faults.
 struct PresentFrame {
   std::unique_ptr<uint32_t[], FrameStoreFree> pixels;
   size_t capacity = 0;  // pixels the store holds
   int32_t width = 0, height = 0;
+  uint64_t serial = 0;  // the frame it holds (FrameChanges numbering), 0 for none
 };
 
 struct PresentBuffer {
@@ -39,6 +50,15 @@ struct PresentBuffer {
   int32_t width = 0, height = 0;  // the size of the newest handed-over frame
   PresentFrame filling;           // the game thread's own store (it draws under the render lock)
   PresentFrame shown;             // the window thread's own store: what the window shows
+  // What the frames handed over changed (under the mutex; the game thread, its only writer,
+  // reads it without): a store, and the window, copy only what changed since their frame.
+  FrameChanges changes;
+  // Window thread: the frame the window's pixels hold (0: draw it whole, as after an expose,
+  // a resize or a restore), and the scratch of the rectangles to draw.
+  uint64_t window_serial = 0;
+  std::vector<OrvRect> window_changed;
+  std::vector<platform::Rect> window_rects;
+  std::vector<OrvRect> filling_changed;  // game thread: the scratch of a store's copy
   // One present in flight at most: a slow window thread drops frames instead of queueing them.
   std::atomic<bool> pending{false};
   bool smooth = false;  // stretch smoothly (the renderer's device flag bit 0)
@@ -60,9 +80,11 @@ PresentBuffer& orv_present();
 // another thread holds the render lock. Until the render list is wired in here, it presents a
 // frame cleared to the clear colour. Game thread.
 void frame_draw();
-// Hands a drawn frame to the window thread (the renderer's present). False when it cannot be
-// shown (no window).
-bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height);
+// Hands a drawn frame to the window thread (the renderer's present, a PresentFn): `changed` the
+// rectangles that differ from the frame handed over before (null: all of it). False when it
+// cannot be shown (no window).
+bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height,
+                          const OrvRect* changed = nullptr, int32_t changed_count = 0);
 // Window thread: shows the newest frame that was handed over (the clear colour before the
 // first; OrvRun shows that at once, so the window is painted from its start). With
 // VELMORA_STARTUP_TRACE set, the first frame shown (the clear colour included) writes one line
@@ -73,3 +95,6 @@ void frame_present_on_window();
 // Window thread: a renderer that presents by itself (GL) has shown its first frame; as the
 // first drawn frame above.
 void frame_shown_by_renderer();
+// Window thread: the window's pixels were lost or moved (an expose, a resize, a restore): the
+// next present draws all of the window, and it comes now.
+void frame_present_whole();

@@ -4,8 +4,10 @@
 // worked out from the run's start each time, so rounding never accumulates: 60 frames at 60
 // take one second, not 60 x 16 ms. A frame whose work overran its end does not sleep; one that
 // fell more than a whole frame behind (a stall, a load) starts a new run from now rather than
-// hurrying through the missed frames; so does the first frame. Any other mode, a rate of -1 (no
-// frame wait) or 0 sleeps 1 ms a frame and ends the run.
+// hurrying through the missed frames; so does the first frame. A rate of -1 asks for no frame
+// wait (the game program sets it while skipping): the frame does not sleep at all (the game
+// thread only gives the other threads a turn), so that skipped lines go by as fast as their
+// frames are drawn. Any other mode, or a rate of 0, sleeps 1 ms a frame. Both end the run.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,10 @@ struct FramePacer {
 inline uint64_t frame_pace_ns(FramePacer& p, uint64_t now_ns, int32_t frame_rate,
                               int32_t wait_mode) {
   constexpr uint64_t kSecond = 1000000000u, kIdle = 1000000u;
+  if (frame_rate == -1) {
+    p.running = false;
+    return 0;
+  }
   if (frame_rate <= 0 || wait_mode != 2) {
     p.running = false;
     return kIdle;

@@ -16,6 +16,7 @@
 #include "Orv/core/window/input_script.h"
 #include "Orv/core/window/process.h"
 #include "Orv/core/window/window_geometry.h"
+#include "Orv/render/render_system.h"
 #include "orv/orv.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -150,6 +151,13 @@ void on_finger(const platform::WindowEvent& ev) {
   }
 }
 
+// The window's pixels are lost or stale: the software renderer's frame is shown whole again at
+// once (a still frame is not handed over again). The GL renderer redraws its window itself.
+void redraw_window() {
+  const ProcessRecord& p = orv_process();
+  if (p.window && !(p.params.display_flags & kDisplayFlagDirect3D)) frame_present_whole();
+}
+
 }  // namespace
 
 void window_handle_event(const platform::WindowEvent& ev) {
@@ -174,6 +182,7 @@ void window_handle_event(const platform::WindowEvent& ev) {
       break;
     case K::kResized:
       if (!platform::window_is_minimized(p.window)) geometry_on_resized(ev.x, ev.y);
+      redraw_window();
       break;
     case K::kMinimized:
       p.inactive = true;
@@ -182,6 +191,10 @@ void window_handle_event(const platform::WindowEvent& ev) {
     case K::kRestored:
       p.inactive = false;
       activation_changed();
+      redraw_window();
+      break;
+    case K::kExposed:
+      redraw_window();
       break;
     case K::kMaximized:
       // Maximising means full screen here; the window itself goes back to its size.

@@ -112,6 +112,8 @@ OrvBool OrvSpriteCreateTextEx(OrvHandle sprite, const char* text, int32_t x, int
   int32_t pitch = 0, rows = 0;
   uint32_t* pixels = image_pixels(s->image, &pitch, &rows);
   if (pixels) FontDrawTextInto(call.state(), pixels, body, x, y, pitch, rows);
+  // What keeps the picture (a GL texture, the software renderer's last frame) sees the text.
+  image_mark_changed(s->image);
   s->busy.store(0);
   return 1;
 }

@@ -28,6 +28,12 @@ bool side_of(const DrawRequest& req, Side* side) {
   return true;
 }
 
+// Where the mixed picture goes: the incoming place, moved left by half the width difference
+// when the outgoing picture is wider.
+int32_t mixed_x(const DrawRequest& in, const Side& f, const Side& g) {
+  return in.x - (g.width > f.width ? (g.width - f.width) / 2 : 0);
+}
+
 }  // namespace
 
 int32_t draw_crossfade_dib(DibRenderer* dib, const DrawRequest& in, const DrawRequest& out,
@@ -81,9 +87,31 @@ int32_t draw_crossfade_dib(DibRenderer* dib, const DrawRequest& in, const DrawRe
     }
     for (; x < w; ++x) single(x);
   }
-  int32_t x = in.x - (g.width > f.width ? (g.width - f.width) / 2 : 0);
   DibSource src{dib->work.data(), w, h, w};
-  rasterise_sprite(dib, dib_back_surface(dib), src, x, in.y, in.rotation, in.scale_x, in.scale_y,
-                   OrvRect{0, 0, w, h}, in.color | 0xFF000000u, kBlendAlpha);
+  rasterise_into_clips(dib, src, mixed_x(in, f, g), in.y, in.rotation, in.scale_x, in.scale_y,
+                       OrvRect{0, 0, w, h}, in.color | 0xFF000000u, kBlendAlpha);
   return 1;
+}
+
+OrvRect draw_crossfade_bounds(const DibRenderer* dib, const DrawRequest& in,
+                              const DrawRequest& out) {
+  OrvRect r = draw_sprite_bounds(dib, in);
+  OrvRect o = draw_sprite_bounds(dib, out);
+  auto add = [&r](const OrvRect& b) {
+    if (b.right <= b.left || b.bottom <= b.top) return;
+    if (r.right <= r.left || r.bottom <= r.top) {
+      r = b;
+      return;
+    }
+    r = OrvRect{std::min(r.left, b.left), std::min(r.top, b.top), std::max(r.right, b.right),
+                std::max(r.bottom, b.bottom)};
+  };
+  add(o);
+  Side f, g;
+  if (side_of(in, &f) && side_of(out, &g) && f.height == g.height) {
+    const int32_t w = std::max(f.width, g.width);
+    add(rasterise_bounds(dib->game_w, dib->game_h, w, f.height, mixed_x(in, f, g), in.y,
+                         in.rotation, in.scale_x, in.scale_y, OrvRect{0, 0, w, f.height}));
+  }
+  return r;
 }

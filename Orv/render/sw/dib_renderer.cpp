@@ -13,6 +13,7 @@ DibRenderer* dib_renderer_create(int32_t game_w, int32_t game_h, int32_t window_
     size_t n = static_cast<size_t>(game_w) * static_cast<size_t>(game_h);
     dib->back.resize(n);  // zero without a pass (FrameAllocator)
     dib->row.assign(kDibMaxBox, 0);
+    dib->clips.assign(1, DibClip{OrvRect{0, 0, game_w, game_h}, false});
   } catch (const std::bad_alloc&) {
     delete dib;
     return nullptr;
@@ -49,22 +50,43 @@ DibSurface dib_back_surface(DibRenderer* dib) {
 }
 
 void dib_clear(DibRenderer* dib, uint32_t color) {
-  dib->clear_pending = true;
+  const OrvRect whole{0, 0, dib->game_w, dib->game_h};
+  dib_clear_rects(dib, color, &whole, 1);
+}
+
+void dib_clear_rects(DibRenderer* dib, uint32_t color, const OrvRect* rects, size_t count) {
   dib->clear_colour = color;
+  dib->clips.clear();
+  for (size_t i = 0; i < count; ++i) dib->clips.push_back(DibClip{rects[i], true});
+}
+
+void dib_settle_clip(DibRenderer* dib, DibClip* clip) {
+  if (!clip->clear_pending) return;
+  clip->clear_pending = false;
+  const OrvRect& r = clip->rect;
+  const uint32_t color = dib->clear_colour;
+  uint32_t* px = dib->back.data();
+  const size_t w = static_cast<size_t>(dib->game_w);
+  if (r.left == 0 && r.right == dib->game_w) {
+    // Whole rows lie one after another: the first block is filled pixel by pixel, the rest
+    // copied from it (the library's copy moves whole vector registers where a plain fill loop
+    // of 32-bit words does not).
+    constexpr size_t kBlock = 4096;
+    uint32_t* start = px + static_cast<size_t>(r.top) * w;
+    const size_t n = static_cast<size_t>(r.bottom - r.top) * w;
+    const size_t first = std::min(n, kBlock);
+    std::fill(start, start + first, color);
+    for (size_t at = first; at < n; at += kBlock) {
+      std::memcpy(start + at, start, std::min(kBlock, n - at) * sizeof(uint32_t));
+    }
+    return;
+  }
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    uint32_t* row = px + static_cast<size_t>(y) * w;
+    std::fill(row + r.left, row + r.right, color);
+  }
 }
 
 void dib_settle(DibRenderer* dib) {
-  if (!dib->clear_pending) return;
-  dib->clear_pending = false;
-  const uint32_t color = dib->clear_colour;
-  // The first block is filled pixel by pixel, the rest copied from it: the library's copy
-  // moves whole vector registers where a plain fill loop of 32-bit words does not.
-  constexpr size_t kBlock = 4096;
-  uint32_t* px = dib->back.data();
-  size_t n = dib->back.size();
-  size_t first = std::min(n, kBlock);
-  std::fill(px, px + first, color);
-  for (size_t at = first; at < n; at += kBlock) {
-    std::memcpy(px + at, px, std::min(kBlock, n - at) * sizeof(uint32_t));
-  }
+  for (DibClip& clip : dib->clips) dib_settle_clip(dib, &clip);
 }

@@ -27,35 +27,42 @@ RendererCaps sw_caps() {
 }
 
 void sw_clear(uint32_t argb) {
-  if (DibRenderer* d = dib()) dib_clear(d, argb);
+  if (DibRenderer* d = dib()) dib_frame_begin(d, argb);
+}
+
+void sw_redraw_whole() {
+  if (DibRenderer* d = dib()) dib_frame_whole(d);
 }
 
 int32_t sw_draw_sprite(const DrawRequest& request) {
   DibRenderer* d = dib();
-  return d ? draw_sprite_dib(d, request) : 0;
+  return d ? dib_frame_sprite(d, request) : 0;
 }
 
 int32_t sw_draw_crossfade(const DrawRequest& incoming, const DrawRequest& outgoing, float t) {
   DibRenderer* d = dib();
-  return d ? draw_crossfade_dib(d, incoming, outgoing, t) : 0;
+  return d ? dib_frame_crossfade(d, incoming, outgoing, t) : 0;
 }
 
 void sw_draw_effect(const FxResult& fx) {
-  if (DibRenderer* d = dib()) draw_effect_dib(d, fx);
+  if (DibRenderer* d = dib()) dib_frame_effect(d, fx);
 }
 
 BackBufferView sw_read_back() {
   DibRenderer* d = dib();
   if (!d) return {};
-  dib_settle(d);
+  dib_frame_read(d);
   return BackBufferView{d->back.data(), d->game_w, d->game_h, (d->device_flags & 1) != 0};
 }
 
 bool sw_present(PresentFn sink) {
   DibRenderer* d = dib();
   if (!d) return false;
-  dib_settle(d);
-  return !sink || sink(d->back.data(), d->game_w, d->game_h);
+  const std::vector<OrvRect>& changed = dib_frame_end(d);
+  static constexpr OrvRect kNothing{};  // a list of none, which null (all of it) is not
+  return !sink || sink(d->back.data(), d->game_w, d->game_h,
+                       changed.empty() ? &kNothing : changed.data(),
+                       static_cast<int32_t>(changed.size()));
 }
 
 constexpr Renderer kSoftware{
@@ -64,6 +71,7 @@ constexpr Renderer kSoftware{
     .close = sw_close,
     .caps = sw_caps,
     .clear = sw_clear,
+    .redraw_whole = sw_redraw_whole,
     .draw_sprite = sw_draw_sprite,
     .draw_crossfade = sw_draw_crossfade,
     .draw_effect = sw_draw_effect,

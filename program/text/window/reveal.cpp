@@ -31,6 +31,15 @@ uint32_t& line_wipe(RevealState& s) {
   return s.lpOrder[s.dwSize + 2 * static_cast<uint32_t>(s.nHeight) + 1];
 }
 
+// The row loops of the capture and the apply: the rows, orders and alphas never overlap, which
+// lets the compiler work several pixels per step (GCC's -O2 cost model would keep these loops
+// scalar).
+#if defined(__GNUC__) && !defined(__clang__)
+#define VECTOR_LOOP __attribute__((optimize("vect-cost-model=dynamic")))
+#else
+#define VECTOR_LOOP
+#endif
+
 struct Box {
   int32_t left, top, right, bottom;
 };
@@ -81,22 +90,45 @@ void capture_box(uint32_t* pixels, int32_t stride, int32_t rows, RevealState& s,
   }
 }
 
+VECTOR_LOOP void capture_row(uint32_t* __restrict row, uint32_t* __restrict order,
+                             uint8_t* __restrict alpha, int32_t w, uint32_t base) {
+  for (int32_t x = 0; x < w; ++x) {
+    alpha[x] = static_cast<uint8_t>(row[x] >> 24);
+    row[x] &= 0x00FFFFFFu;
+    order[x] = base + static_cast<uint32_t>(x);
+  }
+}
+
+// The line wipe captures every pixel of the area that the image has, in order base + column:
+// each row is written whole (what lies beyond the image as never captured) and its range of
+// orders is known without a scan.
 void capture_line_wipe(uint32_t* pixels, int32_t stride, int32_t rows, RevealState& s) {
-  const int32_t w = std::min(s.nWidth, stride);
+  const int32_t w = std::max(std::min(s.nWidth, stride), 0);
   const int32_t h = std::min(s.nHeight, rows);
   const int32_t pitch = std::max(s.nLinePitch, 1);
+  uint32_t* low = row_low(s);
+  uint32_t* high = row_high(s);
+  const size_t rest = static_cast<size_t>(s.nWidth - w);
   uint32_t base = 0;
-  for (int32_t y = 0; y < h; ++y) {
-    uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
+  for (int32_t y = 0; y < s.nHeight; ++y) {
     uint32_t* order = s.lpOrder + static_cast<size_t>(y) * static_cast<size_t>(s.nWidth);
     uint8_t* alpha = s.lpAlpha + static_cast<size_t>(y) * static_cast<size_t>(s.nWidth);
-    for (int32_t x = 0; x < w; ++x) {
-      alpha[x] = static_cast<uint8_t>(row[x] >> 24);
-      row[x] &= 0x00FFFFFFu;
-      order[x] = base + static_cast<uint32_t>(x);
+    if (y >= h || w == 0) {
+      std::fill(order, order + s.nWidth, kNotCaptured);
+      std::memset(alpha, 0, static_cast<size_t>(s.nWidth));
+      low[y] = kNotCaptured;
+      high[y] = 0;
+      continue;
     }
+    capture_row(pixels + static_cast<size_t>(y) * static_cast<size_t>(stride), order, alpha, w,
+                base);
+    std::fill(order + w, order + w + rest, kNotCaptured);
+    std::memset(alpha + w, 0, rest);
+    low[y] = base;
+    high[y] = base + static_cast<uint32_t>(w - 1);
     if ((y + 1) % pitch == 0) base += static_cast<uint32_t>(s.nWidth);
   }
+  last_whole(s) = 0;
 }
 
 void capture_glyphs(uint32_t* pixels, int32_t stride, int32_t rows, RevealState& s, bool by_column,
@@ -129,13 +161,7 @@ void capture_glyphs(uint32_t* pixels, int32_t stride, int32_t rows, RevealState&
   }
 }
 
-// One row of the apply; the rows, orders and alphas never overlap, which lets the compiler
-// work several pixels per step (GCC's -O2 cost model would keep these loops scalar).
-#if defined(__GNUC__) && !defined(__clang__)
-#define VECTOR_LOOP __attribute__((optimize("vect-cost-model=dynamic")))
-#else
-#define VECTOR_LOOP
-#endif
+// One row of the apply.
 VECTOR_LOOP void apply_row_fade(uint32_t* __restrict row, const uint32_t* __restrict order,
                                 const uint8_t* __restrict alpha, int32_t w, uint32_t d,
                                 uint32_t m) {
@@ -228,20 +254,15 @@ bool reveal_init(RevealState& state, int32_t width, int32_t height, int32_t base
 void reveal_capture_pixels(uint32_t* pixels, int32_t stride, int32_t rows, RevealState& state,
                            RevealOrdering ordering, int32_t font_effect) {
   if (!state.lpOrder || !pixels || stride <= 0 || rows <= 0) return;
-  std::memset(state.lpAlpha, 0, state.dwSize);
-  std::memset(state.lpOrder, 0xFF, static_cast<size_t>(state.dwSize) * 4);
-  switch (ordering) {
-    case RevealOrdering::kLineWipe:
-      capture_line_wipe(pixels, stride, rows, state);
-      break;
-    case RevealOrdering::kGlyphWipe:
-      capture_glyphs(pixels, stride, rows, state, true, font_effect);
-      break;
-    case RevealOrdering::kGlyphOrder:
-      capture_glyphs(pixels, stride, rows, state, false, font_effect);
-      break;
+  if (ordering == RevealOrdering::kLineWipe) {
+    capture_line_wipe(pixels, stride, rows, state);
+  } else {
+    std::memset(state.lpAlpha, 0, state.dwSize);
+    std::memset(state.lpOrder, 0xFF, static_cast<size_t>(state.dwSize) * 4);
+    capture_glyphs(pixels, stride, rows, state, ordering == RevealOrdering::kGlyphWipe,
+                   font_effect);
+    note_row_ranges(state);
   }
-  note_row_ranges(state);
   line_wipe(state) = ordering == RevealOrdering::kLineWipe ? 1 : 0;
   state.bReady = 1;
 }

@@ -235,7 +235,7 @@ TEST_F(RenderListTest, AnEmptyListShowsTheClearColourAndAFailedPresentIsRetried)
   static uint32_t shown = 0;
   refusals = 2;
   shown = 0;
-  orv_core().render.present = [](const uint32_t* px, int32_t, int32_t) {
+  orv_core().render.present = [](const uint32_t* px, int32_t, int32_t, const OrvRect*, int32_t) {
     if (refusals > 0) {
       --refusals;
       return false;

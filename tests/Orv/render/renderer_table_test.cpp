@@ -183,7 +183,7 @@ TEST_F(RendererTableTest, AFrameOfTheRenderListIsDrawnThroughTheTable) {
   int32_t in_front = -100;
   ASSERT_EQ(OrvSetFxEffect(&in_front, kFxFullScreen, 1, 0, block), 1);
   RenderState& st = orv_core().render;
-  st.present = [](const uint32_t*, int32_t, int32_t) { return true; };
+  st.present = [](const uint32_t*, int32_t, int32_t, const OrvRect*, int32_t) { return true; };
 
   g_now = 250;
   OrvUpdateTime();

@@ -64,15 +64,22 @@ TEST(FramePacing, AStallStartsANewRunInsteadOfHurryingThroughTheMissedFrames) {
   EXPECT_EQ(frame_pace_ns(pacer, clock + 2 * kMs, 30, 2), 33333333u - kMs);
 }
 
-TEST(FramePacing, WithoutAFrameWaitEachFrameSleepsOneMillisecond) {
+// Without the frame wait each frame sleeps 1 ms; a rate of -1 (no frame wait, as while
+// skipping) does not sleep at all, in any wait mode.
+TEST(FramePacing, WithoutAFrameWaitEachFrameSleepsOneMillisecondOrNotAtAll) {
   struct Case {
     int32_t rate, wait_mode;
+    uint64_t sleep;
   };
-  const Case cases[] = {{-1, 2}, {0, 2}, {60, 1}, {60, 0}};  // a rate of 0 never divides
+  const Case cases[] = {{0, 2, kMs},
+                        {60, 1, kMs},
+                        {60, 0, kMs},  // a rate of 0 never divides
+                        {-1, 2, 0},
+                        {-1, 1, 0}};
   for (const Case& c : cases) {
     FramePacer pacer;
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(frame_pace_ns(pacer, i * 20 * kMs, c.rate, c.wait_mode), kMs)
+      EXPECT_EQ(frame_pace_ns(pacer, i * 20 * kMs, c.rate, c.wait_mode), c.sleep)
           << c.rate << " fps, mode " << c.wait_mode;
     }
     EXPECT_FALSE(pacer.running);

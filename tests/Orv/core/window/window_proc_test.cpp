@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include "Orv/render/transition/screen_transition.h"
 #include "orv/orv.h"
 #include "platform/message_box.h"
+#include "platform/test_seams.h"
 #include "platform/window.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -413,6 +416,119 @@ TEST_F(WindowProcTest, PresentFillsTheBarsAndCopiesTheFrameWithoutBlending) {
       EXPECT_EQ(rgb_at(100 + x, 53), bottom) << x;
     }
   }
+}
+
+// Frames handed over with the rectangles that changed: the stores and the window copy only
+// those, yet after every present the window shows the newest frame exactly as a whole present
+// shows it, whether the window took every frame or dropped some, nearest or smooth; a frame that
+// changed nothing is not handed over again; an expose draws the whole window again.
+TEST_F(WindowProcTest, FramesHandedOverInPartShowTheWholeFrame) {
+  SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(OrvGetWindowHandle()));
+  ASSERT_NE(shown, nullptr);
+  auto snapshot = [&] {
+    std::vector<uint32_t> px(static_cast<size_t>(shown->w) * shown->h);
+    SDL_LockSurface(shown);
+    for (int y = 0; y < shown->h; ++y) {
+      std::memcpy(&px[static_cast<size_t>(y) * shown->w],
+                  static_cast<uint8_t*>(shown->pixels) + y * shown->pitch, shown->w * 4u);
+    }
+    SDL_UnlockSurface(shown);
+    return px;
+  };
+  const int32_t w = 1280, h = 720;  // shown at half size in the 640 x 360 client area
+  ASSERT_EQ(shown->w, 640);
+  // The window's pixels for the frame by nearest neighbour: each takes the frame pixel under
+  // its centre.
+  auto nearest = [&](const std::vector<uint32_t>& frame) {
+    std::vector<uint32_t> px(static_cast<size_t>(shown->w) * shown->h);
+    for (int y = 0; y < shown->h; ++y) {
+      for (int x = 0; x < shown->w; ++x) {
+        const int sx = (2 * x + 1) * w / (2 * shown->w), sy = (2 * y + 1) * h / (2 * shown->h);
+        px[static_cast<size_t>(y) * shown->w + x] = frame[static_cast<size_t>(sy) * w + sx];
+      }
+    }
+    return px;
+  };
+  auto rgb = [](std::vector<uint32_t> px) {
+    for (uint32_t& p : px) p &= 0xFFFFFFu;
+    return px;
+  };
+  std::vector<uint32_t> frame(static_cast<size_t>(w) * h);
+  uint32_t seed = 99;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (uint32_t& p : frame) p = 0xFF000000u | next();
+  for (bool smooth : {false, true}) {
+    SCOPED_TRACE(smooth ? "smooth" : "nearest");
+    orv_present().smooth = smooth;
+    ASSERT_TRUE(frame_present_pixels(frame.data(), w, h));  // all of it
+    window_pump(0);
+    int partial_presents = 0;
+    for (int step = 0; step < 80; ++step) {
+      std::vector<OrvRect> changed;
+      const int n = static_cast<int>(next() % 4);
+      for (int i = 0; i < n; ++i) {
+        const int32_t l = static_cast<int32_t>(next() % (w - 1)),
+                      t = static_cast<int32_t>(next() % (h - 1));
+        const OrvRect r{l, t, std::min<int32_t>(w, l + 1 + static_cast<int32_t>(next() % 90)),
+                        std::min<int32_t>(h, t + 1 + static_cast<int32_t>(next() % 60))};
+        bool overlaps = false;
+        for (const OrvRect& o : changed)
+          overlaps |= r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom;
+        if (overlaps) continue;
+        changed.push_back(r);
+        const uint32_t colour = 0xFF000000u | next();
+        for (int32_t y = r.top; y < r.bottom; ++y)
+          for (int32_t x = r.left; x < r.right; ++x)
+            frame[static_cast<size_t>(y) * w + x] = colour ^ static_cast<uint32_t>(x * 3 + y);
+      }
+      const uint64_t handed = orv_present().changes.newest();
+      const OrvRect none{};  // a list of none (null would say all of it)
+      ASSERT_TRUE(frame_present_pixels(frame.data(), w, h, changed.empty() ? &none : changed.data(),
+                                       static_cast<int32_t>(changed.size())));
+      if (changed.empty()) {
+        EXPECT_EQ(orv_present().changes.newest(), handed) << "a frame that changed nothing";
+      }
+      if (next() % 3 == 0) continue;  // the window takes this frame later, or never
+      window_pump(0);
+      ++partial_presents;
+      const std::vector<uint32_t> in_part = snapshot();
+      if (!smooth) {
+        ASSERT_EQ(rgb(in_part), rgb(nearest(frame))) << "step " << step;
+      }
+      frame_present_whole();
+      ASSERT_EQ(in_part, snapshot()) << "step " << step;
+    }
+    EXPECT_GT(partial_presents, 30);
+    // Pixels lost to the window (another window lay over it): an expose brings them back.
+    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 0, 255));
+    const std::vector<uint32_t> before = nearest(frame);
+    window_handle_event(event(K::kExposed));
+    if (!smooth) {
+      EXPECT_EQ(rgb(snapshot()), rgb(before));
+    }
+    EXPECT_NE(snapshot()[0] & 0xFFFFFFu, 0xFF00FFu);
+  }
+  orv_present().smooth = false;
+}
+
+// The frame dump still gets every frame, a frame that changed nothing (and so is not handed
+// over again) included.
+TEST_F(WindowProcTest, AFrameThatChangedNothingIsStillDumped) {
+  testsupport::TempDir dump;
+  setenv("VELMORA_FRAME_DUMP", dump.path().c_str(), 1);
+  platform::frame_dump_configure();
+  const std::vector<uint32_t> frame(8 * 4, 0xFF336699u);
+  const OrvRect none{};
+  orv_process().frame_time = 100;
+  ASSERT_TRUE(frame_present_pixels(frame.data(), 8, 4));
+  const uint64_t handed = orv_present().changes.newest();
+  orv_process().frame_time = 116;
+  ASSERT_TRUE(frame_present_pixels(frame.data(), 8, 4, &none, 0));
+  EXPECT_EQ(orv_present().changes.newest(), handed);
+  unsetenv("VELMORA_FRAME_DUMP");
+  platform::frame_dump_configure();
+  EXPECT_TRUE(std::filesystem::exists(dump / "frame-100.png"));
+  EXPECT_TRUE(std::filesystem::exists(dump / "frame-116.png"));
 }
 
 TEST_F(WindowProcTest, CloseAsksFirstUnlessTheSwitchIsSet) {

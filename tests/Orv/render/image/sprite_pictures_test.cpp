@@ -246,7 +246,10 @@ TEST_F(SpritePictures, TextSprites) {
   // Drawn over an existing sprite at (x, y), keeping what is there.
   const OrvHandle pad = OrvSpriteCreate(list, 10, 10, 0);
   OrvSpritePaint(pad, nullptr, 0xFF112233);
+  const uint32_t revision = image_revision(sprite_from(pad)->image);
   ASSERT_EQ(OrvSpriteCreateTextEx(pad, "<>C", 3, 2, 0xFFFFFFFF), 1);
+  // The picture's write count moves on, so that whatever keeps a copy of it draws the text.
+  EXPECT_NE(image_revision(sprite_from(pad)->image), revision);
   px = sprite_pixels(pad, &w);
   EXPECT_EQ(px[3 * w + 4], 0xFF00FF00u);
   EXPECT_EQ(px[4 * w + 5], 0xFF00FF00u);
