@@ -154,7 +154,9 @@ TEST_F(ParticlesTest, ParticleLayerReleasesByTheEmitMapAndComesHome) {
 // half its value in both directions) follow the flight as x does.
 TEST_F(ParticlesTest, ParticlesFlyInYAsWellAsX) {
   std::vector<uint32_t>& target = picture(0, 256, 256, 0);
-  target[10 * 256 + 10] = 0xFFFFFFFF;
+  // In the middle of its row: the spread across (up to 40 pixels either way, times the flight's
+  // share) never carries the point off the picture.
+  target[10 * 256 + 128] = 0xFFFFFFFF;
   picture(1, 256, 256, 0xFF0000FF);  // emit: blue 255, released at once
   picture(2, 256, 256, 0xFF80C080);  // force: green 0xC0 pushes down by 61 to 141 pixels
   load(
