@@ -342,11 +342,31 @@ TEST_F(SystemDatFiles, DamagedFileIsReadAsFarAsItGoesAndKeptAside) {
   orv.OrvMemoryFree(read.vm.seen.lpTextRead);
   orv.OrvMemoryFree(read.vm.seen.lpFileSeen);
 
+  // Each damaged file is kept: a later one goes beside the earlier ones.
   put("save/system.dat", whole.substr(0, 100));
   engine::GameState stub{};
   EXPECT_FALSE(engine::system_dat_load(stub));
   EXPECT_EQ(stub.vm.seen.lpTextRead, nullptr);
-  EXPECT_EQ(get("save/system.dat.bad"), whole.substr(0, 100));
+  EXPECT_EQ(get("save/system.dat.bad"), cut);
+  EXPECT_EQ(get("save/system.dat.bad.1"), whole.substr(0, 100));
+  put("save/system.dat", whole.substr(0, 99));
+  EXPECT_FALSE(engine::system_dat_load(stub));
+  EXPECT_EQ(get("save/system.dat.bad.1"), whole.substr(0, 100));
+  EXPECT_EQ(get("save/system.dat.bad.2"), whole.substr(0, 99));
+  EXPECT_TRUE(logged(engine::kLogError, "system.dat.bad.2"));
+}
+
+// A system.dat that cannot be written says so as a write, naming the file.
+TEST_F(SystemDatFiles, AFailedWriteIsReportedAsAWrite) {
+  put_tables(1, 1);
+  ASSERT_EQ(engine::system_dat_create(gs()), 1u);
+  std::filesystem::remove_all(save_);
+  platform::file_cache_clear();
+  logs_.clear();
+  EXPECT_EQ(engine::system_dat_save(gs()), 0u);
+  EXPECT_TRUE(logged(engine::kLogError, "システムファイルの書き込みに失敗 [file write error]"));
+  EXPECT_FALSE(logged(engine::kLogError, "読み込み"));
+  EXPECT_TRUE(logged(engine::kLogError, "system.dat: could not be written"));
 }
 
 // The second record of the sound settings switches the categories of the first on and off: a
