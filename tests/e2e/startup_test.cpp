@@ -225,6 +225,14 @@ TEST(Startup, ChangedScriptQuestion) {
     EXPECT_EQ(has(r.output, kScriptQuestion), c.asked) << r.output;
     EXPECT_EQ(fs::exists(game.save() + "/save001.dat"), !c.wiped) << r.output;
     EXPECT_TRUE(fs::exists(game.save() + "/notes.txt"));
+    // A wipe deletes nothing: the earlier script's files wait in a folder of their own.
+    const std::string kept = game.save() + "/old_saves_1";
+    EXPECT_EQ(fs::exists(kept), c.wiped) << r.output;
+    if (!c.wiped) continue;
+    EXPECT_EQ(testsupport::read_file(kept + "/save001.dat"), "slot");
+    EXPECT_EQ(testsupport::read_file(kept + "/system.dat"), system_dat_with_stamp(1));
+    EXPECT_TRUE(has(r.output, "were moved to")) << r.output;
+    EXPECT_TRUE(has(r.output, "old_saves_1")) << r.output;
   }
 }
 

@@ -168,17 +168,36 @@ class SaveFolderFiles : public GameFolderTest {
   }
 };
 
-TEST_F(SaveFolderFiles, WipeDeletesOnlyDatAndJpgFiles) {
-  for (const char* name : {"save001.dat", "thumb.jpg", "config.DAT", "notes.txt"}) {
-    put(std::string("save/") + name, "x");
+// The wipe for a changed script deletes nothing: the ".dat" and ".jpg" files go into a new folder
+// inside the save folder, a new one each time, and the error log says where.
+TEST_F(SaveFolderFiles, WipeMovesDatAndJpgFilesIntoANewFolderEachTime) {
+  for (const char* name : {"save001.dat", "system.dat", "thumb.jpg", "config.DAT", "notes.txt"}) {
+    put(std::string("save/") + name, std::string("first ") + name);
   }
   std::filesystem::create_directories(save_ + "/keep.dat");
   EXPECT_EQ(engine::save_folder_wipe(), 1u);
-  EXPECT_FALSE(exists("save/save001.dat"));
-  EXPECT_FALSE(exists("save/thumb.jpg"));
+  for (const char* name : {"save001.dat", "system.dat", "thumb.jpg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(exists(std::string("save/") + name));
+    EXPECT_EQ(get(std::string("save/old_saves_1/") + name), std::string("first ") + name);
+  }
   EXPECT_TRUE(exists("save/config.DAT"));
   EXPECT_TRUE(exists("save/notes.txt"));
-  EXPECT_TRUE(exists("save/keep.dat"));
+  EXPECT_TRUE(std::filesystem::is_directory(save_ + "/keep.dat"));
+  EXPECT_TRUE(logged(engine::kLogError, "3 file(s) of the earlier script's saves were moved to"));
+  EXPECT_TRUE(logged(engine::kLogError, "old_saves_1"));
+
+  // The next wipe finds the first folder (and a file named like the second) taken.
+  put("save/save001.dat", "second");
+  put("save/old_saves_2", "a file in the way");
+  EXPECT_EQ(engine::save_folder_wipe(), 1u);
+  EXPECT_EQ(get("save/old_saves_1/save001.dat"), "first save001.dat");
+  EXPECT_EQ(get("save/old_saves_3/save001.dat"), "second");
+  EXPECT_EQ(get("save/old_saves_2"), "a file in the way");
+
+  // Nothing to move: no folder.
+  EXPECT_EQ(engine::save_folder_wipe(), 1u);
+  EXPECT_FALSE(exists("save/old_saves_4"));
 }
 
 TEST_F(SaveFolderFiles, WriteFailuresAreReported) {
