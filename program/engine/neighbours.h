@@ -148,6 +148,10 @@ struct InteractionServices {
   NeighbourStep history_save;
   // Packs the held snapshot as the previous data (the state a load of slot 1000 goes back to).
   NeighbourStep save_prev_pack;
+  // Start-up, once the save folder is known and before the script stamp check (no script
+  // machine yet): finishes a swap of two save files that a stopped run left half done. Null:
+  // nothing.
+  void (*save_folder_repair)();
   // True when this frame's decide click (left button; its release in key-release mode) lies on
   // a switched-on button of any group: the text window then leaves the click to the button.
   // Null: false.

@@ -18,18 +18,18 @@
 //
 // No include guard: the list is meant to be expanded several times.
 
-#define ORV_EXPORTS_VERSION 7
+#define ORV_EXPORTS_VERSION 8
 
 // ---- the list's version ----
 ORV_EXPORT(uint32_t, OrvApiVersion, (void))
 
 // ---- process and window ----
-ORV_EXPORT(void, OrvDefaultCreate, (StartParams* params))
-ORV_EXPORT(int32_t, OrvInit, (StartParams* params))
+ORV_EXPORT(void, OrvDefaultCreate, (StartParams * params))
+ORV_EXPORT(int32_t, OrvInit, (StartParams * params))
 ORV_EXPORT(int32_t, OrvRun, (void))
 ORV_EXPORT(void, OrvEnd, (void))
 ORV_EXPORT(int32_t, OrvUninit, (void))
-ORV_EXPORT(int32_t, OrvGetSystemParameters, (StartParams* params))
+ORV_EXPORT(int32_t, OrvGetSystemParameters, (StartParams * params))
 ORV_EXPORT(int32_t, IsActive, (void))
 ORV_EXPORT(int32_t, IsMovie, (void))
 ORV_EXPORT(int32_t, IsSystemEnd, (void))
@@ -48,7 +48,7 @@ ORV_EXPORT(const void*, OrvGetCore, (void))
 ORV_EXPORT(OrvHandle, OrvGetRender, (void))
 ORV_EXPORT(const char*, OrvGetFilePath, (void))
 ORV_EXPORT(void, OrvSetPow, (int32_t flag))
-ORV_EXPORT(int32_t, Orv3DGetCaps, (Orv3DCaps* caps))
+ORV_EXPORT(int32_t, Orv3DGetCaps, (Orv3DCaps * caps))
 ORV_EXPORT(uint32_t, Orv3DGetDisplayMode, (uint32_t field, uint32_t adapter))
 ORV_EXPORT(int32_t, Orv3DDeviceReset, (const void* device))
 ORV_EXPORT(int32_t, OrvAttachWorkProcess, (void (*func)(void*), void* arg))
@@ -60,14 +60,14 @@ ORV_EXPORT(int32_t, OrvChangeWindowSize, (int32_t width, int32_t height))
 ORV_EXPORT(int32_t, OrvChangeAspectMode, (int32_t mode))
 ORV_EXPORT(int32_t, OrvWindowChangeEnable, (int32_t flag))
 ORV_EXPORT(int32_t, OrvWindowChangeEnableIs, (void))
-ORV_EXPORT(int32_t, OrvGetWindowSize, (int32_t* width, int32_t* height))
-ORV_EXPORT(int32_t, OrvWindowGetPos, (int32_t* x, int32_t* y))
+ORV_EXPORT(int32_t, OrvGetWindowSize, (int32_t * width, int32_t* height))
+ORV_EXPORT(int32_t, OrvWindowGetPos, (int32_t * x, int32_t* y))
 ORV_EXPORT(int32_t, OrvWindowSetPos, (int32_t x, int32_t y))
-ORV_EXPORT(int32_t, OrvWindowGetPosCenter, (int32_t* pos, int32_t width, int32_t height))
-ORV_EXPORT(int32_t, GetMinWindowSize, (int32_t* width, int32_t* height))
+ORV_EXPORT(int32_t, OrvWindowGetPosCenter, (int32_t * pos, int32_t width, int32_t height))
+ORV_EXPORT(int32_t, GetMinWindowSize, (int32_t * width, int32_t* height))
 ORV_EXPORT(int32_t, OrvSetDesktopRect, (int32_t flag, int32_t width, int32_t height))
 ORV_EXPORT(int32_t, OrvIsDesktopRectFix, (void))
-ORV_EXPORT(int32_t, OrvGetDesktopRect, (OrvRect* rect))
+ORV_EXPORT(int32_t, OrvGetDesktopRect, (OrvRect * rect))
 ORV_EXPORT(int32_t, OrvGetMonitorRect, (int32_t x, int32_t y, OrvRect* rect))
 
 // ---- tasks and waits ----
@@ -130,7 +130,8 @@ ORV_EXPORT(uint32_t, OrvInputGetJoyPull, (void))
 ORV_EXPORT(uint32_t, OrvInputGetJoyOnEx, (void))
 ORV_EXPORT(int32_t, OrvInputGetAsyncKeyState, (int32_t vk))
 ORV_EXPORT(OrvBool, OrvInputGetPadState, (uint32_t index, OrvPadState* state))
-ORV_EXPORT(int32_t, OrvSetCursor, (const char* name, int32_t mode, int32_t hotspot_x, int32_t hotspot_y))
+ORV_EXPORT(int32_t, OrvSetCursor,
+           (const char* name, int32_t mode, int32_t hotspot_x, int32_t hotspot_y))
 ORV_EXPORT(void, OrvReleaseCursor, (void))
 ORV_EXPORT(void, OrvDeleteCursor, (void))
 ORV_EXPORT(int32_t, OrvCursorSetAutoHideTime, (uint32_t ms))
@@ -163,15 +164,20 @@ ORV_EXPORT(int32_t, OrvListGetDataCount, (OrvHandle list, uint32_t key))
 ORV_EXPORT(void, OrvListPrint, (OrvHandle list, int32_t id))
 
 // ---- files ----
-ORV_EXPORT(OrvFileHandle, OrvFileCreateEx, (const char* name, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags, FileRange* range))
+ORV_EXPORT(OrvFileHandle, OrvFileCreateEx,
+           (const char* name, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags,
+            FileRange* range))
 ORV_EXPORT(OrvFileHandle, OrvFileCreate, (const char* name, FileRange* range))
 ORV_EXPORT(OrvBool, OrvFileGetFullPath, (char* out, uint32_t size, const char* name))
-ORV_EXPORT(OrvBool, OrvFileSetFilePointer, (OrvFileHandle file, int32_t low, int32_t high, uint32_t unused, uint32_t method))
+ORV_EXPORT(OrvBool, OrvFileSetFilePointer,
+           (OrvFileHandle file, int32_t low, int32_t high, uint32_t unused, uint32_t method))
 ORV_EXPORT(OrvBool, OrvSystemPathInit, (void))
 ORV_EXPORT(OrvBool, OrvSystemPathSet, (const char* folder))
 ORV_EXPORT(OrvBool, OrvSystemPathClear, (void))
 ORV_EXPORT(OrvBool, OrvSystemPathUninit, (void))
-ORV_EXPORT(OrvFileHandle, OrvFileOpen, (const char* name, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags, int64_t* size))
+ORV_EXPORT(OrvFileHandle, OrvFileOpen,
+           (const char* name, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags,
+            int64_t* size))
 ORV_EXPORT(OrvBool, OrvFileExists, (const char* name))
 ORV_EXPORT(OrvBool, OrvFileFolderExists, (const char* name))
 ORV_EXPORT(OrvBool, OrvFileMakeFolder, (const char* name))
@@ -180,6 +186,7 @@ ORV_EXPORT(OrvBool, OrvFileMove, (const char* from, const char* to))
 ORV_EXPORT(OrvBool, OrvFileReplace, (const char* temporary, const char* name))
 ORV_EXPORT(OrvBool, OrvFileNativePath, (char* out, uint32_t size, const char* name))
 ORV_EXPORT(int32_t, OrvFileFind, (const char* pattern, OrvFileFindProc proc, void* context))
+ORV_EXPORT(int32_t, OrvFileExchange, (const char* a, const char* b))
 
 // ---- debug ----
 ORV_EXPORT(int32_t, OrvDebugPrintf, (int32_t key, const char* label, const char* format, ...))
@@ -212,8 +219,10 @@ ORV_EXPORT(void, OrvRandomSetSeed, (const int32_t* values, int32_t count))
 ORV_EXPORT(int32_t, OrvRandomGetSeed, (int32_t * values, int32_t count))
 
 // ---- sound ----
-ORV_EXPORT(OrvSoundHandle, OrvSoundLoad, (const char* name, int32_t type, const BgmLoopPoints* points))
-ORV_EXPORT(OrvSoundHandle, OrvSoundLoadEx, (const char* name, int32_t type, const BgmLoopPoints* points, float gain))
+ORV_EXPORT(OrvSoundHandle, OrvSoundLoad,
+           (const char* name, int32_t type, const BgmLoopPoints* points))
+ORV_EXPORT(OrvSoundHandle, OrvSoundLoadEx,
+           (const char* name, int32_t type, const BgmLoopPoints* points, float gain))
 ORV_EXPORT(OrvSoundHandle, OrvSoundLoadVerEpeg, (const char* name))
 ORV_EXPORT(OrvBool, OrvSoundPlay, (OrvSoundHandle handle, int32_t loop))
 ORV_EXPORT(OrvBool, OrvSoundPlayFade, (OrvSoundHandle handle, int32_t loop, int32_t fade_ms))
@@ -225,7 +234,7 @@ ORV_EXPORT(void, OrvSoundReleaseEx, (int32_t type))
 ORV_EXPORT(OrvBool, OrvSoundSetVolumeChannel, (OrvSoundHandle handle, int32_t volume))
 ORV_EXPORT(int32_t, OrvSoundGetVolumeChannel, (OrvSoundHandle handle))
 ORV_EXPORT(OrvBool, OrvSoundSetVolume, (int32_t volume, int32_t type))
-ORV_EXPORT(int32_t, OrvSoundGetVolume, (int32_t* out, int32_t type))
+ORV_EXPORT(int32_t, OrvSoundGetVolume, (int32_t * out, int32_t type))
 ORV_EXPORT(OrvBool, OrvSoundSetPrimaryVolume, (int32_t volume))
 ORV_EXPORT(int32_t, OrvSoundGetPrimaryVolume, (void))
 ORV_EXPORT(OrvBool, OrvSoundSetPanChannel, (OrvSoundHandle handle, int32_t pan))
@@ -245,13 +254,15 @@ ORV_EXPORT(void, OrvSoundSetReserved, (int32_t type, OrvSoundHandle handle, int3
 ORV_EXPORT(OrvSoundHandle, OrvSoundLoadSetReserved, (int32_t unused, int32_t type))
 ORV_EXPORT(OrvSoundHandle, OrvSoundCopy, (OrvSoundHandle handle, int32_t type))
 ORV_EXPORT(OrvBool, OrvGetSoundBufferFormat, (OrvSoundHandle handle, void* out18))
-ORV_EXPORT(OrvBool, OrvSoundGetPlayCursorToBuffer, (OrvSoundHandle handle, void* destination, uint32_t bytes))
+ORV_EXPORT(OrvBool, OrvSoundGetPlayCursorToBuffer,
+           (OrvSoundHandle handle, void* destination, uint32_t bytes))
 ORV_EXPORT(float, OrvSetVoiceSpeed, (float speed))
 ORV_EXPORT(float, OrvGetVoiceSpeed, (void))
 
 // ---- movie sprites and video ----
 ORV_EXPORT(OrvHandle, OrvMSpriteLoad, (OrvHandle list, const char* name, int32_t priority))
-ORV_EXPORT(OrvHandle, OrvMSpriteInfoCreate, (const char* name, int32_t width, int32_t height, int32_t priority))
+ORV_EXPORT(OrvHandle, OrvMSpriteInfoCreate,
+           (const char* name, int32_t width, int32_t height, int32_t priority))
 ORV_EXPORT(OrvBool, OrvMSpritePlay, (OrvHandle sprite, int32_t loop))
 ORV_EXPORT(OrvBool, OrvMSpriteStop, (OrvHandle sprite))
 ORV_EXPORT(OrvBool, OrvMSpritePause, (OrvHandle sprite))
@@ -283,7 +294,8 @@ ORV_EXPORT(OrvBool, OrvButtonSetPos, (OrvHandle group, OrvHandle sprite, int32_t
 ORV_EXPORT(OrvHandle, OrvButtonGetHitSprite, (OrvHandle group, int32_t x, int32_t y))
 ORV_EXPORT(int32_t, OrvButtonHitTest, (OrvHandle group, int32_t x, int32_t y))
 ORV_EXPORT(OrvHandle, OrvButtonGetReaction, (OrvHandle group, OrvButtonReaction* out))
-ORV_EXPORT(OrvHandle, OrvButtonGetReactionEx, (OrvHandle group, int32_t x, int32_t y, int32_t click, OrvButtonReaction* out))
+ORV_EXPORT(OrvHandle, OrvButtonGetReactionEx,
+           (OrvHandle group, int32_t x, int32_t y, int32_t click, OrvButtonReaction* out))
 ORV_EXPORT(int32_t, OrvButtonSetReaction, (OrvHandle group, OrvHandle sprite))
 ORV_EXPORT(int32_t, OrvButtonIsProcessing, (OrvHandle group))
 ORV_EXPORT(int32_t, OrvButtonReset, (OrvHandle group, OrvHandle sprite))
@@ -294,8 +306,11 @@ ORV_EXPORT(OrvHandle, OrvRenderInit, (void))
 ORV_EXPORT(void, OrvRenderUninit, (OrvHandle list))
 ORV_EXPORT(void, OrvRenderSetActive, (OrvHandle list))
 ORV_EXPORT(OrvHandle, OrvRenderGetActive, (void))
-ORV_EXPORT(OrvHandle, OrvRenderInsert, (OrvHandle list, uintptr_t user_data, OrvRenderCallback callback, int32_t key))
-ORV_EXPORT(OrvHandle, OrvRenderInsertNext, (OrvHandle list, uintptr_t user_data, OrvRenderCallback callback, int32_t key, uintptr_t existing))
+ORV_EXPORT(OrvHandle, OrvRenderInsert,
+           (OrvHandle list, uintptr_t user_data, OrvRenderCallback callback, int32_t key))
+ORV_EXPORT(OrvHandle, OrvRenderInsertNext,
+           (OrvHandle list, uintptr_t user_data, OrvRenderCallback callback, int32_t key,
+            uintptr_t existing))
 ORV_EXPORT(int32_t, OrvRenderLockEnter, (void))
 ORV_EXPORT(int32_t, OrvRenderLockLeave, (void))
 ORV_EXPORT(int32_t, OrvRenderLockIsBusy, (void))
@@ -309,10 +324,14 @@ ORV_EXPORT(void, OrvTargetRenderListAdd, (uintptr_t user_data))
 ORV_EXPORT(int32_t, OrvTargetRenderListDraw, (void))
 
 // ---- sprites ----
-ORV_EXPORT(OrvHandle, OrvSpriteCreate, (OrvHandle list, int32_t width, int32_t height, int32_t priority))
-ORV_EXPORT(OrvHandle, OrvSpriteLoadMemory, (OrvHandle list, const char* name, const void* data, uint32_t size, int32_t priority))
+ORV_EXPORT(OrvHandle, OrvSpriteCreate,
+           (OrvHandle list, int32_t width, int32_t height, int32_t priority))
+ORV_EXPORT(OrvHandle, OrvSpriteLoadMemory,
+           (OrvHandle list, const char* name, const void* data, uint32_t size, int32_t priority))
 ORV_EXPORT(OrvHandle, OrvSpriteLoad, (OrvHandle list, const char* path, int32_t priority))
-ORV_EXPORT(OrvHandle, OrvSpriteCopy, (OrvHandle list, OrvHandle source, const OrvRect* src_rect, const OrvRect* dst_rect, int32_t priority))
+ORV_EXPORT(OrvHandle, OrvSpriteCopy,
+           (OrvHandle list, OrvHandle source, const OrvRect* src_rect, const OrvRect* dst_rect,
+            int32_t priority))
 ORV_EXPORT(OrvBool, OrvSpriteRelease, (OrvHandle list, OrvHandle sprite))
 ORV_EXPORT(OrvBool, OrvSpriteReleaseArray, (OrvHandle list, OrvHandle* sprites, int32_t count))
 ORV_EXPORT(OrvBool, OrvSpritePaint, (OrvHandle sprite, const OrvRect* rect, uint32_t argb))
@@ -331,7 +350,8 @@ ORV_EXPORT(OrvBool, OrvSpriteViewCtrl, (OrvHandle sprite, int32_t visible))
 ORV_EXPORT(int32_t, OrvSpriteViewIs, (OrvHandle sprite))
 ORV_EXPORT(OrvBool, OrvSpriteSetRect, (OrvHandle sprite, const OrvRect* rect))
 ORV_EXPORT(OrvBool, OrvSpriteGetRect, (OrvHandle sprite, OrvRect* rect))
-ORV_EXPORT(OrvBool, OrvSpriteSetOffsetRect, (OrvHandle sprite, int32_t cell_width, int32_t cell_height))
+ORV_EXPORT(OrvBool, OrvSpriteSetOffsetRect,
+           (OrvHandle sprite, int32_t cell_width, int32_t cell_height))
 ORV_EXPORT(OrvBool, OrvSpriteRectSetPos, (OrvHandle sprite, int32_t column, int32_t row))
 ORV_EXPORT(void, OrvSpriteSetCenterOffset, (OrvHandle sprite, int32_t cx, int32_t cy))
 ORV_EXPORT(OrvBool, OrvSpriteSetRenderMode, (OrvHandle sprite, int32_t mode))
@@ -346,37 +366,73 @@ ORV_EXPORT(int32_t, OrvSpriteGetHeight, (OrvHandle sprite))
 ORV_EXPORT(uint32_t*, OrvSpriteLock, (OrvHandle sprite, int32_t* width, int32_t* height))
 ORV_EXPORT(void, OrvSpriteUnlock, (OrvHandle sprite))
 ORV_EXPORT(int32_t, OrvSpriteIsUseSpriteInfoCache, (void))
-ORV_EXPORT(OrvHandle, OrvSpriteInfoCreateFromCache, (const char* name, int32_t unused1, int32_t unused2, int32_t priority))
-ORV_EXPORT(OrvHandle, OrvSpriteCreateText, (OrvHandle list, const char* text, int32_t priority, uint32_t argb))
-ORV_EXPORT(OrvBool, OrvSpriteCreateTextEx, (OrvHandle sprite, const char* text, int32_t x, int32_t y, uint32_t argb))
-ORV_EXPORT(void, OrvSpriteMaskAlpha, (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h, const OrvAlphaMask* mask, int32_t mask_x, int32_t mask_y))
-ORV_EXPORT(void, OrvSpriteMaskAlpha2, (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h, const OrvAlphaMask* mask, int32_t mask_x, int32_t mask_y))
-ORV_EXPORT(void, OrvSpriteMaskAlphaEx, (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h, OrvHandle mask, int32_t mask_x, int32_t mask_y, int32_t flags))
-ORV_EXPORT(void, OrvSpriteApplyAlphaMask, (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h, OrvHandle mask, int32_t mask_x, int32_t mask_y, int32_t x_divisor, int32_t y_divisor))
-ORV_EXPORT(void, OrvSpriteDisplacementMap, (OrvHandle dst, int32_t x, int32_t y, int32_t w, int32_t h, OrvHandle map, int32_t map_x, int32_t map_y, int32_t map_x_divisor, int32_t map_y_divisor, OrvHandle src, int32_t src_x, int32_t src_y, int32_t x_amplitude, int32_t y_amplitude))
-ORV_EXPORT(void, OrvSpriteStretchBlt, (OrvHandle dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, OrvHandle src, int32_t sx, int32_t sy, int32_t sw, int32_t sh))
-ORV_EXPORT(void, OrvSpriteBoxFill, (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t argb))
-ORV_EXPORT(void, OrvSpriteCircleFill, (OrvHandle sprite, int32_t cx, int32_t cy, int32_t radius, uint32_t argb))
-ORV_EXPORT(OrvBool, OrvSpriteSetBuffer, (OrvHandle sprite, const uint32_t* pixels, int32_t width, int32_t height))
+ORV_EXPORT(OrvHandle, OrvSpriteInfoCreateFromCache,
+           (const char* name, int32_t unused1, int32_t unused2, int32_t priority))
+ORV_EXPORT(OrvHandle, OrvSpriteCreateText,
+           (OrvHandle list, const char* text, int32_t priority, uint32_t argb))
+ORV_EXPORT(OrvBool, OrvSpriteCreateTextEx,
+           (OrvHandle sprite, const char* text, int32_t x, int32_t y, uint32_t argb))
+ORV_EXPORT(void, OrvSpriteMaskAlpha,
+           (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h, const OrvAlphaMask* mask,
+            int32_t mask_x, int32_t mask_y))
+ORV_EXPORT(void, OrvSpriteMaskAlpha2,
+           (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h, const OrvAlphaMask* mask,
+            int32_t mask_x, int32_t mask_y))
+ORV_EXPORT(void, OrvSpriteMaskAlphaEx,
+           (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h, OrvHandle mask,
+            int32_t mask_x, int32_t mask_y, int32_t flags))
+ORV_EXPORT(void, OrvSpriteApplyAlphaMask,
+           (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h, OrvHandle mask,
+            int32_t mask_x, int32_t mask_y, int32_t x_divisor, int32_t y_divisor))
+ORV_EXPORT(void, OrvSpriteDisplacementMap,
+           (OrvHandle dst, int32_t x, int32_t y, int32_t w, int32_t h, OrvHandle map, int32_t map_x,
+            int32_t map_y, int32_t map_x_divisor, int32_t map_y_divisor, OrvHandle src,
+            int32_t src_x, int32_t src_y, int32_t x_amplitude, int32_t y_amplitude))
+ORV_EXPORT(void, OrvSpriteStretchBlt,
+           (OrvHandle dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, OrvHandle src,
+            int32_t sx, int32_t sy, int32_t sw, int32_t sh))
+ORV_EXPORT(void, OrvSpriteBoxFill,
+           (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t argb))
+ORV_EXPORT(void, OrvSpriteCircleFill,
+           (OrvHandle sprite, int32_t cx, int32_t cy, int32_t radius, uint32_t argb))
+ORV_EXPORT(OrvBool, OrvSpriteSetBuffer,
+           (OrvHandle sprite, const uint32_t* pixels, int32_t width, int32_t height))
 ORV_EXPORT(OrvBool, OrvSpriteBackBafferCopy, (OrvHandle sprite))
 ORV_EXPORT(OrvBool, OrvSpriteRenderCopy, (OrvHandle sprite))
-ORV_EXPORT(OrvBool, OrvMixSpriteToSprite, (OrvHandle dst, int32_t dx, int32_t dy, int32_t w, int32_t h, OrvHandle src, int32_t sx, int32_t sy))
-ORV_EXPORT(OrvBool, OrvMixSpriteToSpriteEx, (OrvHandle dst, int32_t dx, int32_t dy, int32_t w, int32_t h, OrvHandle src, int32_t sx, int32_t sy))
-ORV_EXPORT(OrvBool, OrvSpriteDeleteNoAlpha, (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h))
-ORV_EXPORT(OrvBool, OrvSpriteDeleteNoAlpha255, (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h))
-ORV_EXPORT(OrvBool, OrvCopySpriteToSpriteChannel, (OrvHandle dst, int32_t dx, int32_t dy, int32_t dst_channel, OrvHandle src, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t src_channel))
-ORV_EXPORT(OrvBool, OrvCopySpriteToSpriteRGB, (OrvHandle dst, int32_t dx, int32_t dy, OrvHandle src, int32_t sx, int32_t sy, int32_t w, int32_t h))
-ORV_EXPORT(OrvBool, OrvCopySpriteToSpriteRGBStr, (OrvHandle dst, int32_t dx, int32_t dy, int32_t unused1, int32_t unused2, OrvHandle src, int32_t sx, int32_t sy, int32_t w, int32_t h))
+ORV_EXPORT(OrvBool, OrvMixSpriteToSprite,
+           (OrvHandle dst, int32_t dx, int32_t dy, int32_t w, int32_t h, OrvHandle src, int32_t sx,
+            int32_t sy))
+ORV_EXPORT(OrvBool, OrvMixSpriteToSpriteEx,
+           (OrvHandle dst, int32_t dx, int32_t dy, int32_t w, int32_t h, OrvHandle src, int32_t sx,
+            int32_t sy))
+ORV_EXPORT(OrvBool, OrvSpriteDeleteNoAlpha,
+           (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h))
+ORV_EXPORT(OrvBool, OrvSpriteDeleteNoAlpha255,
+           (OrvHandle sprite, int32_t x, int32_t y, int32_t w, int32_t h))
+ORV_EXPORT(OrvBool, OrvCopySpriteToSpriteChannel,
+           (OrvHandle dst, int32_t dx, int32_t dy, int32_t dst_channel, OrvHandle src, int32_t sx,
+            int32_t sy, int32_t w, int32_t h, int32_t src_channel))
+ORV_EXPORT(OrvBool, OrvCopySpriteToSpriteRGB,
+           (OrvHandle dst, int32_t dx, int32_t dy, OrvHandle src, int32_t sx, int32_t sy, int32_t w,
+            int32_t h))
+ORV_EXPORT(OrvBool, OrvCopySpriteToSpriteRGBStr,
+           (OrvHandle dst, int32_t dx, int32_t dy, int32_t unused1, int32_t unused2, OrvHandle src,
+            int32_t sx, int32_t sy, int32_t w, int32_t h))
 ORV_EXPORT(OrvBool, OrvCopySpriteToSpriteRectRGB, (OrvHandle dst, OrvHandle src))
-ORV_EXPORT(OrvBool, OrvCopyFileToSpriteRGB, (OrvHandle sprite, int32_t dx, int32_t dy, const char* path, int32_t sx, int32_t sy, int32_t w, int32_t h))
+ORV_EXPORT(OrvBool, OrvCopyFileToSpriteRGB,
+           (OrvHandle sprite, int32_t dx, int32_t dy, const char* path, int32_t sx, int32_t sy,
+            int32_t w, int32_t h))
 ORV_EXPORT(uint32_t, OrvGetPixel, (OrvHandle sprite, int32_t x, int32_t y))
 ORV_EXPORT(void, OrvSetPixel, (OrvHandle sprite, int32_t x, int32_t y, uint32_t argb))
-ORV_EXPORT(OrvBool, OrvChannelCopyEx, (OrvHandle dst, const OrvRect* rect, int32_t dst_channel, OrvHandle src, int32_t sx, int32_t sy, int32_t src_channel, int32_t mode))
+ORV_EXPORT(OrvBool, OrvChannelCopyEx,
+           (OrvHandle dst, const OrvRect* rect, int32_t dst_channel, OrvHandle src, int32_t sx,
+            int32_t sy, int32_t src_channel, int32_t mode))
 ORV_EXPORT(void, OrvSpriteSetAddressUV, (OrvHandle sprite, int32_t mode))
 ORV_EXPORT(OrvBool, OrvSpriteSetRotateResolution, (OrvHandle sprite, int32_t units_per_turn))
 
 // ---- images ----
-ORV_EXPORT(OrvHandle, OrvSpriteInfoCreate, (const char* path, int32_t width, int32_t height, int32_t priority))
+ORV_EXPORT(OrvHandle, OrvSpriteInfoCreate,
+           (const char* path, int32_t width, int32_t height, int32_t priority))
 ORV_EXPORT(OrvBool, OrvSpriteLoadTextureToFile, (OrvHandle sprite, const char* path))
 ORV_EXPORT(OrvBool, OrvSpriteSaveTextureToFile, (OrvHandle sprite, const char* path))
 ORV_EXPORT(OrvBool, OrvSpriteSaveTextureToPngFile, (OrvHandle sprite, const char* path))
@@ -386,11 +442,13 @@ ORV_EXPORT(OrvBool, OrvSpriteSaveTextureToPng24File, (OrvHandle sprite, const ch
 ORV_EXPORT(OrvBool, OrvFontBegin, (void))
 ORV_EXPORT(void, OrvFontEnd, (void))
 ORV_EXPORT(OrvBool, OrvFontGetSize, (const char* text, int32_t* size_out))
-ORV_EXPORT(OrvBool, OrvFontDrawText, (uint32_t* pixels, const char* text, int32_t x, int32_t y, int32_t width, int32_t height))
-ORV_EXPORT(int32_t, OrvFontGetDrawTextRect, (int32_t* rect_out))
+ORV_EXPORT(OrvBool, OrvFontDrawText,
+           (uint32_t * pixels, const char* text, int32_t x, int32_t y, int32_t width,
+            int32_t height))
+ORV_EXPORT(int32_t, OrvFontGetDrawTextRect, (int32_t * rect_out))
 ORV_EXPORT(OrvBool, OrvFontHasDrawTextRect, (void))
 ORV_EXPORT(int32_t, OrvDrawTextStepX, (int32_t effect))
-ORV_EXPORT(OrvBool, OrvFontGetColor, (int32_t* text_colour, int32_t* effect_colour))
+ORV_EXPORT(OrvBool, OrvFontGetColor, (int32_t * text_colour, int32_t* effect_colour))
 ORV_EXPORT(OrvBool, OrvFontSetColor, (uint32_t text_colour, uint32_t effect_colour))
 ORV_EXPORT(int32_t, OrvFontGetEffect, (void))
 ORV_EXPORT(OrvBool, OrvFontSetEffect, (int32_t effect))
@@ -407,23 +465,34 @@ ORV_EXPORT(OrvBool, OrvExFontUnload, (void))
 // ---- effects, filters and transitions ----
 ORV_EXPORT(OrvHandle, OrvSpriteCreateTransitionHandle, (void))
 ORV_EXPORT(OrvBool, OrvSpriteReleaseTransitionHandle, (OrvHandle handle))
-ORV_EXPORT(OrvBool, OrvSpriteSetTransition, (OrvHandle list, OrvHandle incoming, OrvHandle outgoing, int32_t kind, uint32_t start, uint32_t duration, OrvHandle handle))
+ORV_EXPORT(OrvBool, OrvSpriteSetTransition,
+           (OrvHandle list, OrvHandle incoming, OrvHandle outgoing, int32_t kind, uint32_t start,
+            uint32_t duration, OrvHandle handle))
 ORV_EXPORT(OrvBool, OrvSpriteCancelTransition, (OrvHandle handle))
 ORV_EXPORT(int32_t, OrvSpriteGetTransitionState, (OrvHandle handle))
-ORV_EXPORT(int32_t, OrvSetFxEffect, (const void* target, uint32_t flags, int32_t command, uint32_t duration, const void* block))
-ORV_EXPORT(int32_t, OrvSpriteSetFxEffect, (OrvHandle sprite, int32_t type, int32_t command, uint32_t duration, const void* block))
+ORV_EXPORT(int32_t, OrvSetFxEffect,
+           (const void* target, uint32_t flags, int32_t command, uint32_t duration,
+            const void* block))
+ORV_EXPORT(int32_t, OrvSpriteSetFxEffect,
+           (OrvHandle sprite, int32_t type, int32_t command, uint32_t duration, const void* block))
 ORV_EXPORT(int32_t, OrvReleaseFxEffect, (const void* target, uint32_t flags))
 ORV_EXPORT(int32_t, OrvGetFxEffectState, (const void* target, uint32_t flags))
 ORV_EXPORT(int32_t, OrvSpriteGetFxEffectState, (OrvHandle sprite))
 ORV_EXPORT(OrvBool, OrvSpriteSetOption, (OrvHandle sprite, int32_t option))
 ORV_EXPORT(OrvBool, StretchImage, (OrvHandle dst, OrvHandle src, int32_t mode))
-ORV_EXPORT(OrvBool, OrvBoxBlurFilter, (OrvHandle dst, OrvHandle src, int32_t x_radius, int32_t y_radius, int32_t passes))
+ORV_EXPORT(OrvBool, OrvBoxBlurFilter,
+           (OrvHandle dst, OrvHandle src, int32_t x_radius, int32_t y_radius, int32_t passes))
 ORV_EXPORT(OrvBool, OrvGaussianBlurFilter, (OrvHandle dst, OrvHandle src, int32_t level))
 ORV_EXPORT(OrvBool, OrvAlphaCopyFilter, (OrvHandle dst, OrvHandle src, int32_t level))
-ORV_EXPORT(OrvBool, OrvMotionBlurFilter, (OrvHandle dst, OrvHandle src, int32_t length, double angle, int32_t density))
-ORV_EXPORT(void, OrvSpriteSwirlBlur, (OrvHandle dst, OrvHandle src, const OrvRect* region, float angle, float strength))
-ORV_EXPORT(OrvBool, OrvSpriteWallSpringEffect, (OrvHandle dst, OrvHandle src, int32_t cx, int32_t cy, float power, float unused))
-ORV_EXPORT(void, OrvSpriteWaveformWarp, (OrvHandle dst, OrvHandle src, float phase, float amplitude, float wavelength, float speed, float degrees, int32_t type))
+ORV_EXPORT(OrvBool, OrvMotionBlurFilter,
+           (OrvHandle dst, OrvHandle src, int32_t length, double angle, int32_t density))
+ORV_EXPORT(void, OrvSpriteSwirlBlur,
+           (OrvHandle dst, OrvHandle src, const OrvRect* region, float angle, float strength))
+ORV_EXPORT(OrvBool, OrvSpriteWallSpringEffect,
+           (OrvHandle dst, OrvHandle src, int32_t cx, int32_t cy, float power, float unused))
+ORV_EXPORT(void, OrvSpriteWaveformWarp,
+           (OrvHandle dst, OrvHandle src, float phase, float amplitude, float wavelength,
+            float speed, float degrees, int32_t type))
 ORV_EXPORT(OrvBool, OrvEffectEx, (int32_t type, int32_t duration, int32_t skippable, int32_t wait))
 ORV_EXPORT(OrvBool, OrvEffect, (int32_t type, int32_t duration))
 ORV_EXPORT(void, OrvEffectEnable, (int32_t flag))
@@ -431,25 +500,38 @@ ORV_EXPORT(int32_t, OrvEffectEnableIs, (void))
 ORV_EXPORT(int32_t, OrvEffectIs, (void))
 
 // ---- thumbnails and digits ----
-ORV_EXPORT(OrvBool, OrvThumbnailCreate, (uint32_t* dst, uint32_t size, int32_t w, int32_t h))
-ORV_EXPORT(OrvBool, OrvThumbnailCreateMosaic, (uint32_t* dst, uint32_t size, int32_t w, int32_t h, int32_t factor))
-ORV_EXPORT(OrvBool, OrvThumbnailCreateEx, (uint32_t* dst, int32_t w, int32_t h, const uint32_t* src, int32_t sw, int32_t sh))
-ORV_EXPORT(OrvBool, OrvThumbnailCreateMosaicEx, (uint32_t* dst, int32_t w, int32_t h, const uint32_t* src, int32_t sw, int32_t sh, int32_t factor))
-ORV_EXPORT(OrvBool, OrvThumbnailCreateNull, (uint32_t* dst, uint32_t size, int32_t w, int32_t h))
-ORV_EXPORT(void, OrvNumberCreate, (OrvHandle list, const char* path, OrvHandle* sprites, int32_t count, int32_t priority))
-ORV_EXPORT(void, OrvNumberSetEx, (const OrvHandle* sprites, int32_t x, int32_t y, int32_t step, int32_t count))
+ORV_EXPORT(OrvBool, OrvThumbnailCreate, (uint32_t * dst, uint32_t size, int32_t w, int32_t h))
+ORV_EXPORT(OrvBool, OrvThumbnailCreateMosaic,
+           (uint32_t * dst, uint32_t size, int32_t w, int32_t h, int32_t factor))
+ORV_EXPORT(OrvBool, OrvThumbnailCreateEx,
+           (uint32_t * dst, int32_t w, int32_t h, const uint32_t* src, int32_t sw, int32_t sh))
+ORV_EXPORT(OrvBool, OrvThumbnailCreateMosaicEx,
+           (uint32_t * dst, int32_t w, int32_t h, const uint32_t* src, int32_t sw, int32_t sh,
+            int32_t factor))
+ORV_EXPORT(OrvBool, OrvThumbnailCreateNull, (uint32_t * dst, uint32_t size, int32_t w, int32_t h))
+ORV_EXPORT(void, OrvNumberCreate,
+           (OrvHandle list, const char* path, OrvHandle* sprites, int32_t count, int32_t priority))
+ORV_EXPORT(void, OrvNumberSetEx,
+           (const OrvHandle* sprites, int32_t x, int32_t y, int32_t step, int32_t count))
 ORV_EXPORT(void, OrvNumberSet, (const OrvHandle* sprites, int32_t x, int32_t y, int32_t count))
 ORV_EXPORT(void, OrvNumberAlphaType, (const OrvHandle* sprites, int32_t count, uint32_t argb))
 ORV_EXPORT(void, OrvNumberDrawCtrl, (const OrvHandle* sprites, int32_t count, int32_t visible))
 ORV_EXPORT(void, OrvSameNumberDraw, (const OrvHandle* sprites, int32_t count, int32_t cell))
-ORV_EXPORT(int32_t, OrvNumberDraw, (const OrvHandle* sprites, int32_t value, int32_t count, int32_t flags))
+ORV_EXPORT(int32_t, OrvNumberDraw,
+           (const OrvHandle* sprites, int32_t value, int32_t count, int32_t flags))
 ORV_EXPORT(int32_t, OrvNumberGetPlace, (int32_t value))
 
 // ---- edit boxes and dialogs ----
-ORV_EXPORT(OrvHandle, OrvWidgetCreate, (int32_t kind, int32_t x, int32_t y, int32_t width, int32_t height, int32_t font_size, int32_t font_type, const char* caption))
+ORV_EXPORT(OrvHandle, OrvWidgetCreate,
+           (int32_t kind, int32_t x, int32_t y, int32_t width, int32_t height, int32_t font_size,
+            int32_t font_type, const char* caption))
 ORV_EXPORT(OrvBool, OrvWidgetDestroy, (OrvHandle widget))
-ORV_EXPORT(OrvBool, OrvWidgetMove, (OrvHandle widget, int32_t x, int32_t y, int32_t width, int32_t height, int32_t font_size))
-ORV_EXPORT(OrvBool, OrvWidgetAddControl, (OrvHandle widget, int32_t id, int32_t kind, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style, int32_t limit, const char* text))
+ORV_EXPORT(OrvBool, OrvWidgetMove,
+           (OrvHandle widget, int32_t x, int32_t y, int32_t width, int32_t height,
+            int32_t font_size))
+ORV_EXPORT(OrvBool, OrvWidgetAddControl,
+           (OrvHandle widget, int32_t id, int32_t kind, int32_t x, int32_t y, int32_t width,
+            int32_t height, uint32_t style, int32_t limit, const char* text))
 ORV_EXPORT(OrvBool, OrvWidgetSetText, (OrvHandle widget, int32_t id, const char* text))
 ORV_EXPORT(int32_t, OrvWidgetGetText, (OrvHandle widget, int32_t id, char* buffer, int32_t size))
 ORV_EXPORT(OrvBool, OrvWidgetEnable, (OrvHandle widget, int32_t id, int32_t enable))
@@ -458,4 +540,6 @@ ORV_EXPORT(int32_t, OrvWidgetSelect, (OrvHandle widget, int32_t id, int32_t item
 ORV_EXPORT(OrvBool, OrvWidgetShow, (OrvHandle widget, int32_t focus_id))
 ORV_EXPORT(uint32_t, OrvWidgetWait, (OrvHandle widget, int32_t timeout_ms))
 ORV_EXPORT(void, OrvBeep, (void))
-ORV_EXPORT(int32_t, OrvFileDialog, (int32_t save, const char* title, const char* extension, uint32_t flags, int32_t folder_id, char* path, int32_t size))
+ORV_EXPORT(int32_t, OrvFileDialog,
+           (int32_t save, const char* title, const char* extension, uint32_t flags,
+            int32_t folder_id, char* path, int32_t size))
