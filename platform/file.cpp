@@ -245,6 +245,27 @@ bool move_file_noreplace(const char* sjis_from, const char* sjis_to) {
   return true;
 }
 
+ExchangeResult exchange_files(const char* sjis_a, const char* sjis_b) {
+  Resolved a, b;
+  if (!resolve(sjis_a, &a) || !resolve(sjis_b, &b)) return kExchangeFailed;
+  if (!a.exists || !b.exists) {
+    set_error(kErrorFileNotFound);
+    return kExchangeFailed;
+  }
+  if (renameat2(AT_FDCWD, a.path.c_str(), AT_FDCWD, b.path.c_str(), RENAME_EXCHANGE) != 0) {
+    const int err = errno;
+    if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
+      set_error(kErrorNotSupported);
+      return kExchangeRefused;
+    }
+    set_errno_error(err);
+    return kExchangeFailed;
+  }
+  sync_folder(parent_of(a.path));
+  if (parent_of(b.path) != parent_of(a.path)) sync_folder(parent_of(b.path));
+  return kExchanged;
+}
+
 bool replace_file(const char* sjis_tmp, const char* sjis_dest) {
   Resolved tmp, dest;
   if (!resolve(sjis_tmp, &tmp) || !resolve(sjis_dest, &dest)) return false;

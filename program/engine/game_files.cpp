@@ -71,6 +71,15 @@ int game_files_remove_stale_temporaries(std::string_view sjis_folder) {
   return removed;
 }
 
+std::string game_file_free_name(std::string_view sjis_base) {
+  const std::string base(sjis_base);
+  for (int n = 0; n < 10000; ++n) {
+    const std::string name = n == 0 ? base : base + "." + std::to_string(n);
+    if (!orv.OrvFileExists(name.c_str()) && !orv.OrvFileFolderExists(name.c_str())) return name;
+  }
+  return {};
+}
+
 int32_t path_kind(const char* path) {
   if (!path || !*path) return 0;
   const std::vector<FoundFile> found = game_files_find(path);

@@ -39,6 +39,11 @@ std::vector<FoundFile> game_files_find(std::string_view sjis_pattern);
 // one's. Nothing else is touched. Returns how many were deleted.
 int game_files_remove_stale_temporaries(std::string_view sjis_folder);
 
+// The first of "<base>", "<base>.1", "<base>.2", ... that names neither a file nor a folder: where
+// something is kept aside without replacing what an earlier run kept there. Empty when the
+// first 10,000 are all taken.
+std::string game_file_free_name(std::string_view sjis_base);
+
 // What a path names (FindFirstFileA on it, so wildcards work): 0 nothing, 1 a file, 2 a folder.
 // With wildcards the first match in name order decides.
 int32_t path_kind(const char* path);

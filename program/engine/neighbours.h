@@ -139,13 +139,19 @@ struct InteractionServices {
   NeighbourStep save_snapshot_make;
   // Reads the state back from the snapshot buffer; the pc becomes the resume pc.
   NeighbourStep save_snapshot_read;
-  // Resets the script machine and restores it from the snapshot just made, so that the script
-  // resumes at the snapshot's resume pc. Null: the caller falls back as it notes.
-  NeighbourStep save_snapshot_reload;
+  // Resets the script machine and restores it from the held snapshot, so that the script
+  // resumes at the snapshot's resume pc: true. False when no valid snapshot is held (the save
+  // point was locked before any was taken, or cleared): nothing is reset and the pc is left
+  // alone, and the caller goes on as it notes. Null: the caller falls back the same way.
+  NeighbourAsk save_snapshot_reload;
   // Writes the current snapshot as the next history file, when history saving is on.
   NeighbourStep history_save;
   // Packs the held snapshot as the previous data (the state a load of slot 1000 goes back to).
   NeighbourStep save_prev_pack;
+  // Start-up, once the save folder is known and before the script stamp check (no script
+  // machine yet): finishes a swap of two save files that a stopped run left half done. Null:
+  // nothing.
+  void (*save_folder_repair)();
   // True when this frame's decide click (left button; its release in key-release mode) lies on
   // a switched-on button of any group: the text window then leaves the click to the button.
   // Null: false.

@@ -6,7 +6,8 @@ namespace engine {
 enum class StampCheck { kContinue, kEnd };
 
 // Compares the script stamp kept in system.dat with the one of Script.src. On a change the save
-// folder is wiped, after asking the player unless the window mode is locked. kEnd: the player
+// folder is wiped (its files moved into a new folder inside it, save_folder_wipe), after asking
+// the player unless the window mode is locked. kEnd: the player
 // declined or the wipe failed (the caller shuts the platform down and ends with exit code 0).
 // A missing system.dat passes; a Script.src that cannot be read shows no change and wipes
 // nothing (the script load then reports it).

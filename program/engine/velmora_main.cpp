@@ -12,6 +12,7 @@
 #include "engine/formats/system_files.h"
 #include "engine/game_files.h"
 #include "engine/game_task.h"
+#include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_loader.h"
 #include "engine/startup_params.h"
@@ -203,6 +204,7 @@ int velmora_main(int argc, char** argv) {
   // What a killed run left half-written beside the player's files (this copy holds the lock,
   // so no other one is writing them).
   game_files_remove_stale_temporaries(info.szSaveFolder);
+  if (neighbours.interaction.save_folder_repair) neighbours.interaction.save_folder_repair();
 
   static StartParams params{};
   orv.OrvDefaultCreate(&params);

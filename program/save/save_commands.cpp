@@ -24,6 +24,7 @@
 #include "save/save_settings.h"
 #include "save/save_slot_draw.h"
 #include "save/save_snapshot.h"
+#include "save/slot_swap.h"
 #include "text/render/text_render.h"
 
 namespace save {
@@ -341,8 +342,9 @@ uint32_t cmd_delete_file(VmContext& vm) {
   return 1;
 }
 
-// Swaps the files of two slots through save_tmp.dat. No rename ever replaces a file; when a
-// step fails the earlier ones are undone, so both files keep their contents under some name.
+// Swaps the files of two slots (slot_swap.h: a run stopped half way loses neither). The result
+// is 1 when both files existed and changed places; a lone file still moves to the other slot
+// (result 0). The newest save number follows its file.
 uint32_t cmd_move_file(VmContext& vm) {
   const int32_t a = pop_int(vm), b = pop_int(vm);
   const std::string pa = slot_path(a), pb = slot_path(b);
@@ -353,30 +355,16 @@ uint32_t cmd_move_file(VmContext& vm) {
     return 1;
   }
   if (a == b) return 1;
-  const std::string tmp = move_temp_path();
-  if (orv.OrvFileExists(tmp.c_str())) {
-    vm_log(kLogMain, "move_file: [%s] is in the way", engine::game_file_shown_path(tmp).c_str());
-    return 1;
-  }
   const bool has_a = orv.OrvFileExists(pa.c_str()) != 0;
   const bool has_b = orv.OrvFileExists(pb.c_str()) != 0;
-  const SaveFileOps& ops = save_file_ops;
-  if (has_b && !ops.move(pb.c_str(), tmp.c_str())) return 1;
-  if (has_a && !ops.move(pa.c_str(), pb.c_str())) {
-    if (has_b) ops.move(tmp.c_str(), pb.c_str());
-    return 1;
-  }
-  if (has_b && !ops.move(tmp.c_str(), pa.c_str())) {
-    if (has_a) ops.move(pb.c_str(), pa.c_str());
-    ops.move(tmp.c_str(), pb.c_str());
-    return 1;
-  }
+  const SwapResult swapped = slot_files_swap(a, b);
+  if (swapped != SwapResult::kSwapped && swapped != SwapResult::kMovedOne) return 1;
   if (newest(vm) == b && has_b) {
     newest(vm) = a;
   } else if (newest(vm) == a && has_a) {
     newest(vm) = b;
   }
-  engine::vm_set_result(vm, has_a && has_b ? 1 : 0);
+  engine::vm_set_result(vm, swapped == SwapResult::kSwapped ? 1 : 0);
   return 1;
 }
 
@@ -472,6 +460,7 @@ void save_attach() {
   s.save_snapshot_reload = save_snapshot_reload;
   s.history_save = history_save;
   s.save_prev_pack = save_prev_pack;
+  s.save_folder_repair = save_swap_finish;
 }
 
 }  // namespace save

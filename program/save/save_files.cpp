@@ -33,6 +33,9 @@ bool real_move(const char* from, const char* to) {
 bool real_remove(const char* path) {
   return orv.OrvFileDelete(path) != 0;
 }
+int32_t real_exchange(const char* a, const char* b) {
+  return orv.OrvFileExchange(a, b);
+}
 
 OrvFileHandle open_read(const std::string& path, int64_t* size) {
   return orv.OrvFileOpen(path.c_str(), platform::kGenericRead, platform::kFileShareRead,
@@ -43,8 +46,8 @@ constexpr size_t kPathBytes = 520;
 
 }  // namespace
 
-const SaveFileOps kSaveFileOpsReal = {real_create,  real_write, real_flush, real_close,
-                                      real_replace, real_move,  real_remove};
+const SaveFileOps kSaveFileOpsReal = {real_create,  real_write, real_flush,  real_close,
+                                      real_replace, real_move,  real_remove, real_exchange};
 SaveFileOps save_file_ops = kSaveFileOpsReal;
 
 std::string slot_path(int32_t slot) {
@@ -69,6 +72,10 @@ std::string history_path(uint32_t number) {
 
 std::string move_temp_path() {
   return engine::command_save_folder() + "\\save_tmp.dat";
+}
+
+std::string move_record_path() {
+  return engine::command_save_folder() + "\\save_swap.dat";
 }
 
 WriteResult file_write_atomic(const std::string& path, const uint8_t* data, size_t size,

@@ -33,6 +33,9 @@ struct SaveFileOps {
   // Renames from to to, failing when to exists.
   bool (*move)(const char* from, const char* to);
   bool (*remove)(const char* path);
+  // Swaps the names of two existing files in one atomic step: 1 done, 0 failed, -1 the file
+  // system cannot (nothing changed).
+  int32_t (*exchange)(const char* a, const char* b);
 };
 // The real steps, and the table in use (tests swap entries and put the real ones back).
 extern const SaveFileOps kSaveFileOpsReal;
@@ -42,8 +45,10 @@ extern SaveFileOps save_file_ops;
 std::string slot_path(int32_t slot);
 // The path of history file n; empty when it would not fit the system's 520-byte paths.
 std::string history_path(uint32_t number);
-// The temporary file that move_file parks a file in.
+// The temporary file that move_file parks a file in, and the record of the two slots that it
+// writes first (slot_swap.h).
 std::string move_temp_path();
+std::string move_record_path();
 
 enum class WriteResult {
   kOk,

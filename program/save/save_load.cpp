@@ -161,31 +161,32 @@ uint32_t cmd_history_load(VmContext& vm) {
   return 1;
 }
 
-void save_snapshot_reload(VmContext& vm) {
+bool save_snapshot_reload(VmContext& vm) {
   engine::SaveStream& s = vm.save;
-  s.dwSnapLength = s.bSnapValid ? s.dwSnapOffset : 0;
-  s.dwSnapOffset = 0;
   const std::vector<uint8_t>* buffer = s.lpSnapshot;
+  const uint32_t length = s.dwSnapOffset;
   SaveCheck check = save_check_for(vm);
   FixedInfo fixed;
   if (!s.bSnapValid || !buffer ||
-      !save_data_check(buffer->data(), std::min<size_t>(s.dwSnapLength, buffer->size()), check,
-                       &fixed) ||
+      !save_data_check(buffer->data(), std::min<size_t>(length, buffer->size()), check, &fixed) ||
       fixed.dwThumbSize != s.dwThumbSize) {
-    // Nothing to go back to: the script only starts again at the resume point.
-    engine::vm_log(engine::kLogMain, "snapshot reload: no valid snapshot (%s)",
-                   check.field ? check.field : "none");
-    vm.runner.dwPc = s.dwResumePc;
-    vm.runner.bYield = 1;
-    return;
+    // Nothing to go back to. The resume pc of whatever snapshot was taken last may lie in
+    // another scene (or be 0): the caller's own command goes on instead.
+    if (s.bSnapValid) {
+      engine::vm_log(engine::kLogMain, "snapshot reload: no valid snapshot (%s)",
+                     check.field ? check.field : "none");
+    }
+    return false;
   }
-  const uint32_t length = s.dwSnapLength;
+  s.dwSnapLength = length;
+  s.dwSnapOffset = 0;
   engine::vm_reset(vm);
   save_data_read(vm, buffer->data(), length, LoadMode{});
   s.dwSnapLength = s.dwSnapOffset = length;
   s.bSnapValid = 1;
   reaction_pause(vm);
   resume(vm);
+  return true;
 }
 
 }  // namespace save

@@ -27,9 +27,11 @@ uint32_t cmd_load(engine::VmContext& vm);
 // history_load (0x0a0026): result -1 when loaded, 0 when the file is missing or refused.
 uint32_t cmd_history_load(engine::VmContext& vm);
 
-// The neighbour entry: resets the machine and restores it from the snapshot just made, so that
-// the script starts again from a clean state at its resume pc. An invalid snapshot is not read:
-// the pc only goes to the resume pc.
-void save_snapshot_reload(engine::VmContext& vm);
+// The neighbour entry: resets the machine and restores it from the held snapshot, so that the
+// script starts again from a clean state at its resume pc; true. Without a valid snapshot
+// (none taken yet, or cleared, while the save point is locked) nothing is reset and the pc stays
+// where it is: false, and the caller goes on from its own command. A resume pc kept from an
+// earlier snapshot is never jumped to on its own: the code there may belong to another scene.
+bool save_snapshot_reload(engine::VmContext& vm);
 
 }  // namespace save

@@ -46,6 +46,12 @@ enum ButtonStyleField : uint32_t {
   kStyleFields
 };
 
+// A group's hover or click sound from File.dat entry 0, whose reference 0 would read as no
+// sound: kept as this value, the "no file" reference that btn_init never stores otherwise (it
+// leaves the sound out), so the button block keeps it without a change of layout. A reader that
+// does not know it resolves it to no name: silence, as before.
+constexpr uint32_t kButtonSoundEntry0 = 0x0FFFFFFF;
+
 struct ButtonGroup {
   uint32_t bInit;
   uint32_t bSlideEnded;  // btn_slide_begin / btn_slide_end
@@ -55,7 +61,7 @@ struct ButtonGroup {
   int32_t nLastPush, nLastOn, nLastOff;  // last clicked, hovered and left numbers
   OrvHandle hGroup;                      // the platform button group
   ButtonEntry* lpHovered;                // the entry now hovered, null none
-  uint32_t dwHoverSound, dwClickSound;   // file references, 0 none
+  uint32_t dwHoverSound, dwClickSound;   // file references, 0 none (kButtonSoundEntry0 below)
   ButtonEntry entries[kButtonsPerGroup];
   layers::ImageRecord* lpHoverImage;
   OrvSpriteInfo hoverInfo;  // the hovered sprite's info when the hover began

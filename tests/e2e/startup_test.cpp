@@ -229,7 +229,40 @@ TEST(Startup, ChangedScriptQuestion) {
     EXPECT_EQ(has(r.output, kScriptQuestion), c.asked) << r.output;
     EXPECT_EQ(fs::exists(game.save() + "/save001.dat"), !c.wiped) << r.output;
     EXPECT_TRUE(fs::exists(game.save() + "/notes.txt"));
+    // A wipe deletes nothing: the earlier script's files wait in a folder of their own.
+    const std::string kept = game.save() + "/old_saves_1";
+    EXPECT_EQ(fs::exists(kept), c.wiped) << r.output;
+    if (!c.wiped) continue;
+    EXPECT_EQ(testsupport::read_file(kept + "/save001.dat"), "slot");
+    EXPECT_EQ(testsupport::read_file(kept + "/system.dat"), system_dat_with_stamp(1));
+    EXPECT_TRUE(has(r.output, "were moved to")) << r.output;
+    EXPECT_TRUE(has(r.output, "old_saves_1")) << r.output;
   }
+}
+
+// A run stopped in the middle of a move_file that swapped by renames leaves its record, one save
+// parked in save_tmp.dat and its slot empty: the next start finishes the swap before anything
+// else. A parked file that no record explains is kept under a free name.
+TEST(Startup, FinishesASaveSwapThatAStoppedRunLeftHalfDone) {
+  GameFolder game;
+  testsupport::write_file(game.save() + "/save001.dat", "one");
+  testsupport::write_file(game.save() + "/save_tmp.dat", "two");
+  testsupport::write_file(game.save() + "/save_swap.dat",
+                          std::string("VSWP\x01\0\0\0\x02\0\0\0", 12));
+  auto r = game.run();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(testsupport::read_file(game.save() + "/save001.dat"), "two");
+  EXPECT_EQ(testsupport::read_file(game.save() + "/save002.dat"), "one");
+  EXPECT_FALSE(fs::exists(game.save() + "/save_tmp.dat"));
+  EXPECT_FALSE(fs::exists(game.save() + "/save_swap.dat"));
+  EXPECT_TRUE(has(r.output, "left half done is finished")) << r.output;
+
+  testsupport::write_file(game.save() + "/save_tmp.dat", "unexplained");
+  r = game.run();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(testsupport::read_file(game.save() + "/save_tmp.dat.kept"), "unexplained");
+  EXPECT_FALSE(fs::exists(game.save() + "/save_tmp.dat"));
+  EXPECT_TRUE(has(r.output, "save_tmp.dat.kept")) << r.output;
 }
 
 TEST(Startup, SwitchesFromTheArguments) {

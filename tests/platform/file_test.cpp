@@ -282,6 +282,24 @@ TEST(File, MovesNeverReplace) {
   EXPECT_FALSE(std::filesystem::exists(dir / "save.tmp"));
 }
 
+// Two files swap names in one step, matched case-insensitively like every name; a missing one
+// fails and changes nothing.
+TEST(File, ExchangeSwapsTwoFilesInOneStep) {
+  TempDir dir;
+  const std::string base = sjis(dir.path());
+  write_file(dir / "save001.dat", "one");
+  write_file(dir / "save002.dat", "two");
+  ASSERT_EQ(exchange_files((base + "\\SAVE001.DAT").c_str(), (base + "\\save002.dat").c_str()),
+            kExchanged);
+  EXPECT_EQ(read_file(dir / "save001.dat"), "two");
+  EXPECT_EQ(read_file(dir / "save002.dat"), "one");
+  EXPECT_EQ(exchange_files((base + "\\save001.dat").c_str(), (base + "\\save003.dat").c_str()),
+            kExchangeFailed);
+  EXPECT_EQ(file_last_error(), kErrorFileNotFound);
+  EXPECT_EQ(read_file(dir / "save001.dat"), "two");
+  EXPECT_FALSE(std::filesystem::exists(dir / "save003.dat"));
+}
+
 TEST(File, FoldersAndWildcardSearch) {
   TempDir dir;
   const std::string base = sjis(dir.path());

@@ -43,6 +43,11 @@ OrvBool OrvFileReplace(const char* temporary, const char* name) {
   return temporary && name && platform::replace_file(temporary, name) ? 1 : 0;
 }
 
+int32_t OrvFileExchange(const char* a, const char* b) {
+  if (!a || !b) return 0;
+  return static_cast<int32_t>(platform::exchange_files(a, b));
+}
+
 OrvBool OrvFileNativePath(char* out, uint32_t size, const char* name) {
   if (!out || size == 0) return 0;
   out[0] = '\0';

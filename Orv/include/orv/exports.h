@@ -18,6 +18,8 @@
 //
 // No include guard: the list is meant to be expanded several times.
 
+// One line per export, whatever its length (clang-format would wrap them).
+// clang-format off
 #define ORV_EXPORTS_VERSION 8
 
 // ---- the list's version ----
@@ -182,6 +184,7 @@ ORV_EXPORT(OrvBool, OrvFileMove, (const char* from, const char* to))
 ORV_EXPORT(OrvBool, OrvFileReplace, (const char* temporary, const char* name))
 ORV_EXPORT(OrvBool, OrvFileNativePath, (char* out, uint32_t size, const char* name))
 ORV_EXPORT(int32_t, OrvFileFind, (const char* pattern, OrvFileFindProc proc, void* context))
+ORV_EXPORT(int32_t, OrvFileExchange, (const char* a, const char* b))
 
 // ---- debug ----
 ORV_EXPORT(int32_t, OrvDebugPrintf, (int32_t key, const char* label, const char* format, ...))

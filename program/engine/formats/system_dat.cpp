@@ -21,12 +21,12 @@
 namespace engine {
 namespace {
 
-// "システムファイルの読み込みに失敗 [file open error]"
-constexpr char kSaveOpenError[] =
+// "システムファイルの書き込みに失敗 [file write error]"
+constexpr char kSaveWriteError[] =
     "\x83V\x83X\x83"
     "e\x83\x80\x83t\x83@\x83"
-    "C\x83\x8b\x82\xcc\x93\xc7\x82\xdd\x8d\x9e\x82\xdd"
-    "\x82\xc9\x8e\xb8\x94s [file open error]";
+    "C\x83\x8b\x82\xcc\x8f\x91\x82\xab\x8d\x9e\x82\xdd"
+    "\x82\xc9\x8e\xb8\x94s [file write error]";
 // The error-log lines of a system.dat that cannot be read: "システムファイルの読み込みに失敗。"
 // followed by the reason.
 #define LOAD_FAILED                                   \
@@ -148,6 +148,17 @@ bool system_dat_salvage(const std::vector<uint8_t>& bytes, SystemDatImage* image
   return true;
 }
 
+// Keeps a damaged system file's bytes beside it as "<name>.bad" (".bad.1", ".bad.2", ... when an
+// earlier one is there: each is kept) before the file is written anew. Returns what the error
+// line says about it.
+std::string keep_aside(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const std::string bad = game_file_free_name(path + ".bad");
+  if (bad.empty() || !game_file_save(bad, bytes.data(), bytes.size())) {
+    return "the original could not be kept aside";
+  }
+  return "the original is kept as " + game_file_shown_path(bad);
+}
+
 // system.dat cannot be made without a data file: the system's own line, then one that names
 // the file and the system file it stopped. Returns the failure result of system_dat_create.
 uint32_t data_file_missing(const char* system_line, const char* name) {
@@ -181,12 +192,11 @@ bool system_dat_load(GameState& gs) {
   if (!system_dat_decode(bytes.data(), bytes.size(), &image, &error)) {
     // The player's data is never given up for a damaged file: the original stays beside it
     // before anything is written over it, and what can be read is kept.
-    const bool kept = game_file_save(path + ".bad", bytes.data(), bytes.size());
+    const std::string kept = keep_aside(path, bytes);
     const bool salvaged = system_dat_salvage(bytes, &image);
-    vm_error_log(
-        "%s: damaged system file (%s); %s; %s", game_file_shown_path(path).c_str(), error.c_str(),
-        salvaged ? "read as far as it goes" : "starting from the defaults",
-        kept ? "the original is kept as system.dat.bad" : "the original could not be kept aside");
+    vm_error_log("%s: damaged system file (%s); %s; %s", game_file_shown_path(path).c_str(),
+                 error.c_str(), salvaged ? "read as far as it goes" : "starting from the defaults",
+                 kept.c_str());
     if (!salvaged) return false;
   }
   SeenFlags& seen = gs.vm.seen;
@@ -287,7 +297,10 @@ uint32_t system_dat_save(GameState& gs) {
     image.fileSeen.assign(seen.lpFileSeen, seen.lpFileSeen + seen.dwFileSeenBytes);
   const std::vector<uint8_t> bytes = system_dat_encode(image);
   if (!game_file_save(system_dat_path(), bytes.data(), bytes.size())) {
-    vm_error_log("%s", kSaveOpenError);
+    vm_error_log("%s", kSaveWriteError);
+    vm_error_log(
+        "%s: could not be written (the folder is missing or read-only, or the disk is full)",
+        game_file_shown_path(system_dat_path()).c_str());
     return 0;
   }
   return 1;
@@ -299,11 +312,9 @@ void access_dat_load(GameState& gs) {
   if (!game_file_load(path, &bytes, 64u << 20)) return;
   if (bytes.size() % kEntryNameBytes != 0) {
     // The whole records are kept; the original stays beside the file that replaces it.
-    const bool kept = game_file_save(path + ".bad", bytes.data(), bytes.size());
-    vm_error_log(
-        "%s: damaged file (%zu bytes, not a whole number of records); %s",
-        game_file_shown_path(path).c_str(), bytes.size(),
-        kept ? "the original is kept as access.dat.bad" : "the original could not be kept aside");
+    const std::string kept = keep_aside(path, bytes);
+    vm_error_log("%s: damaged file (%zu bytes, not a whole number of records); %s",
+                 game_file_shown_path(path).c_str(), bytes.size(), kept.c_str());
   }
   for (const EntryName& e : access_dat_decode(bytes.data(), bytes.size())) {
     char name[33];

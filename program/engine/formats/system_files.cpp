@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/formats/startup_info.h"
 #include "engine/game_files.h"
@@ -79,6 +81,9 @@ constexpr void sync(IO& io, EntryName& e) {
 }
 static_assert(codec::stored_size<EntryName>([](auto& io, auto& r) { sync(io, r); }) ==
               kEntryNameBytes);
+
+// The folders that a wipe keeps the earlier script's saves in: "old_saves_1", "old_saves_2", ...
+constexpr char kWipeFolder[] = "old_saves_";
 
 bool ends_with(const std::string& name, const char* tail) {
   const size_t n = std::strlen(tail);
@@ -237,12 +242,37 @@ uint32_t archive_list_load(int32_t n, bool report) {
 }
 
 uint32_t save_folder_wipe() {
-  const char* folder = startup_info().szSaveFolder;
-  if (!orv.OrvFileFolderExists(folder)) return 0;
-  for (const FoundFile& e : game_files_find(std::string(folder) + "\\*")) {
+  const std::string folder = startup_info().szSaveFolder;
+  if (!orv.OrvFileFolderExists(folder.c_str())) return 0;
+  std::vector<std::string> names;
+  for (const FoundFile& e : game_files_find(folder + "\\*")) {
     if (e.is_folder || !(ends_with(e.name, ".dat") || ends_with(e.name, ".jpg"))) continue;
-    orv.OrvFileDelete((std::string(folder) + "\\" + e.name).c_str());
+    names.push_back(e.name);
   }
+  if (names.empty()) return 1;
+  // A folder of its own, never one an earlier wipe made: making it fails when the name is taken.
+  std::string kept;
+  for (int n = 1; n < 10000 && kept.empty(); ++n) {
+    const std::string candidate = folder + "\\" + kWipeFolder + std::to_string(n);
+    if (orv.OrvFileMakeFolder(candidate.c_str())) kept = candidate;
+  }
+  if (kept.empty()) {
+    vm_error_log("%s: no folder could be made to keep the saves of the earlier script in",
+                 game_file_shown_path(folder).c_str());
+    return 0;
+  }
+  int moved = 0;
+  for (const std::string& name : names) {
+    const std::string from = folder + "\\" + name;
+    if (orv.OrvFileMove(from.c_str(), (kept + "\\" + name).c_str())) {
+      ++moved;
+    } else {
+      vm_error_log("%s: could not be moved to %s", game_file_shown_path(from).c_str(),
+                   game_file_shown_path(kept).c_str());
+    }
+  }
+  vm_error_log("the script has changed: %d file(s) of the earlier script's saves were moved to %s",
+               moved, game_file_shown_path(kept).c_str());
   return 1;
 }
 

@@ -104,9 +104,13 @@ struct ArchiveListFault {
 bool archive_list_read(int32_t n, std::vector<std::string>* names, ArchiveListFault* fault);
 
 // ---- the save folder ----
-// Deletes the files of the save folder whose names end with ".dat" or ".jpg" (case-sensitive);
-// folders and other files stay, failed deletions are ignored. 0 when the folder cannot be
-// listed.
+// Clears the save folder for a changed script without losing anything: the files whose names
+// end with ".dat" or ".jpg" (case-sensitive; system.dat and the saves among them) are moved into
+// a new folder inside it, "old_saves_N" with the first N whose name is free, so an earlier
+// wipe's folder is never written into. Folders and other files stay. The error log names the
+// folder; a file that cannot be moved stays where it is, with its own line. 0 when the save
+// folder cannot be listed or the new folder cannot be made (nothing is moved then); 1 otherwise,
+// also when there was nothing to move (no folder is made).
 uint32_t save_folder_wipe();
 
 }  // namespace engine

@@ -215,10 +215,9 @@ bool scene_skip_stop_at_unread(VmContext& vm, TextWindow& tw) {
     vm.save.dwSnapOffset = 0;
     engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
   }
-  if (engine::neighbours.interaction.save_snapshot_reload) {
-    engine::neighbours.interaction.save_snapshot_reload(vm);
-  } else {
-    // Without saves the command runs again from the operands it put back.
+  if (!engine::neighbour_ask(engine::neighbours.interaction.save_snapshot_reload, vm, false)) {
+    // Nothing to go back to (no snapshot held, or no saves): the command runs again from the
+    // operands it put back, now without skip.
     vm.runner.dwPc -= 12;
     vm.runner.bYield = 1;
   }

@@ -65,12 +65,12 @@ uint32_t cmd_bgv_play(VmContext& vm) {
     orv.OrvSoundRelease(slot.sound);
     slot = {};  // key, paused and enabled go with the old voice
   }
-  slot.file = file;
   slot.flags = flags;
   // A pause left by the slot's last voice (stopped at once) is not the new voice's: it plays,
   // and the frame update must release it when it ends.
   slot.paused = 0;
-  const std::string name = sound_file_name(vm, file, nullptr);
+  std::string name;
+  slot.file = sound_keep_file(vm, file, slot.name, &name);
   slot.sound = sound_load(vm, name, kSoundTypeBgv, nullptr);
   if (slot.sound != 0) {
     const int32_t loop = (flags & kBgvLoop) ? 1 : 0;

@@ -1,9 +1,12 @@
-// The background voices' block of save data: the eight BgvSlot records, 92 bytes each.
+// The background voices' block of save data: the eight BgvSlot records, 92 bytes each. The name
+// of a string-slot file, and of File.dat entry 0 (stored as bit 28), lies in the first 32
+// bytes of the 36 after the flags, which blocks written before it was kept hold as zeros.
 //
 // A load restarts the looping background voices with a 2000 ms fade-in; one-shot voices are
 // over by then and stay silent.
 #include <string>
 
+#include "commands/command_util.h"
 #include "engine/game_state.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
@@ -23,6 +26,7 @@ constexpr void sync_slot(IO& io, R& r) {
   io.u32(r.sound);
   io.u32(r.file);
   io.u32(r.flags);
+  io.bytes(r.name);
   io.bytes(r.reserved);
   io.u32(r.enabled);
   io.u32(r.paused);
@@ -53,7 +57,10 @@ void bgv_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&
     sync_slot(in, slot);
     slot.sound = 0;
     if (slot.file == 0 || !(slot.flags & kBgvLoop)) continue;
-    const std::string name = engine::sound_file_name(vm, slot.file, nullptr);
+    // A kept name wins; a slot stored without one names its file by the reference alone.
+    const std::string name = engine::is_string_handle(slot.file) && slot.name[0]
+                                 ? engine::stored_name(slot.name)
+                                 : engine::sound_file_name(vm, slot.file, nullptr);
     slot.sound = engine::sound_load(vm, name, engine::kSoundTypeBgv, nullptr);
     if (slot.sound == 0) {
       if (engine::voice_check_word(vm)) {

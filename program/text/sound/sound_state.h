@@ -92,7 +92,11 @@ struct BgvSlot {
   OrvSoundHandle sound;
   uint32_t file;
   uint32_t flags;  // 0x1 loop, 0x4 fade in
-  uint8_t reserved[36];
+  // The name of a string-slot file (bit 28), as music and effect channels keep it; File.dat
+  // entry 0 is kept the same way, as bit 28 with its name (the file word 0 means no voice).
+  // Zero otherwise, and in slots stored before it was kept: it lies in what was a reserved run.
+  char name[32];
+  uint8_t reserved[4];
   uint32_t enabled;
   uint32_t paused;
   uint32_t hasKey;

@@ -246,8 +246,10 @@ bool text_window_save_check(codec::ByteReader& in, SaveCheck& check) {
   sync_head(in, tw);
   if (!check.whole(in, "text window")) return false;
   const uint32_t group = tw.dwButtonGroup & 0xFFFF;
-  if (!check.range(tw.dwTextMode, 0, 2, "text mode") ||
-      !check.range(tw.nCharSize, 0, kMaxSize, "text char size") ||
+  // The text and icon modes are taken as set_text_mode and text_set_icon_mode store them, any
+  // value: the block's layout depends only on whether the text mode is 1 (page mode), and every
+  // user of either mode tests it against the values it knows.
+  if (!check.range(tw.nCharSize, 0, kMaxSize, "text char size") ||
       !check.range(tw.nRubySize, 0, kMaxSize, "text ruby size") ||
       !check.range(tw.nWidth, 0, kMaxSize, "text width") ||
       !check.range(tw.nHeight, 0, kMaxSize, "text height") ||

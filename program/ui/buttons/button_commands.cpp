@@ -190,7 +190,8 @@ uint32_t cmd_btn_init(VmContext& vm) {
   const uint32_t files[2] = {hover, click};
   for (int i = 0; i < 2; ++i) {
     if (files[i] == kNoFile) continue;
-    (i == 0 ? g.dwHoverSound : g.dwClickSound) = files[i];
+    (i == 0 ? g.dwHoverSound : g.dwClickSound) =
+        files[i] == 0 ? engine::kButtonSoundEntry0 : files[i];
     const std::string name = engine::sound_file_name(vm, files[i], nullptr);
     if (!name.empty()) sounds[i] = engine::sound_load(vm, name, 5, nullptr);
   }

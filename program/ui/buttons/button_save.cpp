@@ -2,7 +2,7 @@
 // buttons of the screen that was showing. Little-endian, no padding, per group:
 //
 //   u32 initialised; 0 ends the group here
-//   u32 hover sound, u32 click sound (file references, 0 none)
+//   u32 hover sound, u32 click sound (file references, 0 none, 0x0FFFFFFF File.dat entry 0)
 //   6 x i32 style button numbers (-1 none)
 //   per button 0-127: u32 image file reference, 0 = no button (nothing more for it); else the
 //     32-byte ButtonEntry (its first word, the image pointer, stored as 0), the 372-byte sprite
@@ -90,7 +90,8 @@ uint32_t stored_file(const ButtonEntry& e) {
 
 OrvSoundHandle load_button_sound(engine::VmContext& vm, uint32_t file) {
   if (file == 0) return 0;
-  const std::string name = engine::sound_file_name(vm, file, nullptr);
+  const std::string name =
+      engine::sound_file_name(vm, file == engine::kButtonSoundEntry0 ? 0 : file, nullptr);
   return name.empty() ? 0 : engine::sound_load(vm, name, kSoundKindButton, nullptr);
 }
 

@@ -213,11 +213,12 @@ uint32_t cmd_select(VmContext& vm) {
   SelectState& s = vm.select;
   const bool skip_stopped = cancel_skips(vm);
   snapshot_at_select(vm);
-  if (skip_stopped && engine::neighbours.interaction.save_snapshot_reload) {
-    // A skip may have run past what a menu shows (pictures, sounds): the reload puts the machine
-    // back as the snapshot holds it and comes back to this command, which then opens the menu
-    // without skip.
-    engine::neighbours.interaction.save_snapshot_reload(vm);
+  // A skip may have run past what a menu shows (pictures, sounds): the reload puts the machine
+  // back as the snapshot holds it and comes back to this command, which then opens the menu
+  // without skip. With nothing to go back to (the save point locked before any snapshot) the
+  // menu opens now, as it stands.
+  if (skip_stopped &&
+      engine::neighbour_ask(engine::neighbours.interaction.save_snapshot_reload, vm, false)) {
     return 1;
   }
   const uint32_t window = vm_pop(vm);

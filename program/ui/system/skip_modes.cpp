@@ -48,15 +48,16 @@ bool switch_button_show(VmContext& vm, const char* name, int32_t style, uint32_t
 }
 
 // The end of a scene or history skip: the state the skip reached, rebuilt from a snapshot
-// taken here, so that layers, sounds and texts show it.
+// taken here, so that layers, sounds and texts show it. With the save point locked the held
+// snapshot is the one rebuilt; when none is held (or saves are not built) the script simply
+// goes on after the cancel.
 void reload_where_the_skip_got_to(VmContext& vm) {
   if (!vm.save.bSavePointLock) {
     vm.save.dwResumePc = vm.runner.dwPc;
     vm.save.dwSnapOffset = 0;
     engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
   }
-  // Without saves the script simply goes on from here.
-  engine::neighbour_run(engine::neighbours.interaction.save_snapshot_reload, vm);
+  engine::neighbour_ask(engine::neighbours.interaction.save_snapshot_reload, vm, false);
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ namespace uitest {
 namespace {
 
 // The save subsystem's reload, counted.
-engine::NeighbourStep g_real_reload = nullptr;
+engine::NeighbourAsk g_real_reload = nullptr;
 int g_reloads = 0;
 
 TEST_F(Choices, AHistorySkipStopsAtTheMenuAndReloadsItsSnapshotFirst) {
@@ -268,7 +268,7 @@ TEST_F(Choices, AHistorySkipStopsAtTheMenuAndReloadsItsSnapshotFirst) {
   g_reloads = 0;
   engine::neighbours.interaction.save_snapshot_reload = [](engine::VmContext& vm) {
     ++g_reloads;
-    g_real_reload(vm);
+    return g_real_reload(vm);
   };
   vm().run.bHistorySkip = 1;
   open();

@@ -3,6 +3,7 @@
 // skips from an assembled script: they run through waits in the slice that starts them, and
 // their cancel reloads a snapshot of where they got to.
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "ge_writer/ge_writer.h"
 #include "program/ui/ui_fixture.h"
 #include "text/window/text_window_ops.h"
+#include "ui/choices/select.h"
 
 namespace uitest {
 namespace {
@@ -37,7 +39,7 @@ constexpr uint32_t kAutoIs = 0x090003, kCancelSceneSkip = 0x090034;
 constexpr uint32_t kIsHistorySkip = 0x09003B, kAdvSkipSet = 0x09003E;
 
 // The save subsystem's reload, counted.
-engine::NeighbourStep g_real_reload = nullptr;
+engine::NeighbourAsk g_real_reload = nullptr;
 int g_reloads = 0;
 
 class SkipModes : public UiTest {
@@ -55,7 +57,7 @@ class SkipModes : public UiTest {
     g_reloads = 0;
     engine::neighbours.interaction.save_snapshot_reload = [](engine::VmContext& vm) {
       ++g_reloads;
-      if (g_real_reload) g_real_reload(vm);
+      return g_real_reload && g_real_reload(vm);
     };
   }
   void TearDown() override {
@@ -264,6 +266,89 @@ TEST_F(SkipModes, ALockedSavePointReloadsTheHeldSnapshot) {
   EXPECT_EQ(g_reloads, 1);
   EXPECT_EQ(vm().save.dwResumePc, resume) << "no snapshot taken here";
   vm().save.bSavePointLock = 0;
+}
+
+// With the save point locked and no snapshot held (none taken yet, or dropped by
+// save_point_clear), the end of a skip has nothing to go back to. It must not jump to the resume
+// point that an earlier snapshot left (or to 0): a menu or an unread line that stops a scene
+// skip opens as it stands, and a cancel goes on after itself.
+TEST_F(SkipModes, WithNoSnapshotHeldTheEndOfASkipGoesOnWhereItIs) {
+  enum Stopper { kMenu, kUnreadLine, kCancelScene, kCancelHistory };
+  struct Case {
+    const char* what;
+    Stopper stopper;
+    bool cleared;  // a snapshot was taken and then dropped, rather than none taken at all
+  } cases[] = {
+      {"menu, no snapshot yet", kMenu, false},
+      {"menu, snapshot cleared", kMenu, true},
+      {"unread line, no snapshot yet", kUnreadLine, false},
+      {"unread line, snapshot cleared", kUnreadLine, true},
+      {"cancel_scene_skip, no snapshot yet", kCancelScene, false},
+      {"cancel_scene_skip, snapshot cleared", kCancelScene, true},
+      {"cancel_history_skip, no snapshot yet", kCancelHistory, false},
+      {"cancel_history_skip, snapshot cleared", kCancelHistory, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // u[0] counts the passes over the start, u[1] is set after the stopping command.
+    std::string source = std::string(kWindow) + "  mov r9, 0\n  add u[r9], 1\n";
+    if (c.cleared) source += "  call save_point(0)\n  call save_point_clear\n";
+    source += "  call save_point_lock(1)\n";
+    switch (c.stopper) {
+      case kMenu:
+        source +=
+            "  call select_init(file\"PICT\", 0xC0C0C0, 0xFFFFFF, 0x123456)\n"
+            "  call scene_skip(1)\n"
+            "  call select(1)\n"
+            "  call select_item(text\"one\", @idle, 100, 100, 3, 0)\n"
+            "  call end_select\n";
+        break;
+      case kUnreadLine:
+        source +=
+            "  call scene_skip(0)\n"
+            "  call text(0x0FFFFFFF, 0x0FFFFFFF, text\"unread\", 0)\n";
+        break;
+      case kCancelScene:
+        source += "  call scene_skip(1)\n  call wait(1000, 0)\n  call cancel_scene_skip\n";
+        break;
+      case kCancelHistory:
+        source +=
+            "  call history_skip(0xFFFFF0)\n  call wait(1000, 0)\n  call cancel_history_skip\n";
+        break;
+    }
+    source += "  mov r9, 1\n  mov u[r9], 7\n" + std::string(kIdle);
+    vm().userMem[0] = vm().userMem[1] = 0;
+    logs_.clear();
+    load(source);
+    run();
+    frames(2, 0, 1000, 700);
+    EXPECT_EQ(vm().userMem[0], 1u) << "the script went back to its start";
+    EXPECT_FALSE(logged(0, "outside the code"));
+    EXPECT_FALSE(logged(0, "snapshot reload"));
+    EXPECT_EQ(vm().run.bSceneSkip, 0u);
+    EXPECT_EQ(vm().run.bHistorySkip, 0u);
+    switch (c.stopper) {
+      case kMenu:
+        EXPECT_EQ(vm().select.nItems, 1);
+        EXPECT_EQ(vm().select.bVisible, 1u);
+        EXPECT_EQ(vm().userMem[1], 0u) << "the menu waits";
+        break;
+      case kUnreadLine:
+        EXPECT_STREQ(vm().text.szMessage, "unread");
+        EXPECT_EQ(vm().userMem[1], 0u) << "the line waits for its click";
+        break;
+      case kCancelScene:
+      case kCancelHistory:
+        EXPECT_EQ(vm().userMem[1], 7u);
+        break;
+    }
+    ui::select_release(vm());
+    ui::btn_release_all(vm());
+    textwindow::text_window_uninit(vm());
+    // The line is unread again for the next case.
+    std::memset(vm().seen.lpTextRead, 0, vm().seen.dwTextReadBytes);
+    vm().save.bSavePointLock = 0;
+  }
 }
 
 }  // namespace

@@ -168,17 +168,36 @@ class SaveFolderFiles : public GameFolderTest {
   }
 };
 
-TEST_F(SaveFolderFiles, WipeDeletesOnlyDatAndJpgFiles) {
-  for (const char* name : {"save001.dat", "thumb.jpg", "config.DAT", "notes.txt"}) {
-    put(std::string("save/") + name, "x");
+// The wipe for a changed script deletes nothing: the ".dat" and ".jpg" files go into a new folder
+// inside the save folder, a new one each time, and the error log says where.
+TEST_F(SaveFolderFiles, WipeMovesDatAndJpgFilesIntoANewFolderEachTime) {
+  for (const char* name : {"save001.dat", "system.dat", "thumb.jpg", "config.DAT", "notes.txt"}) {
+    put(std::string("save/") + name, std::string("first ") + name);
   }
   std::filesystem::create_directories(save_ + "/keep.dat");
   EXPECT_EQ(engine::save_folder_wipe(), 1u);
-  EXPECT_FALSE(exists("save/save001.dat"));
-  EXPECT_FALSE(exists("save/thumb.jpg"));
+  for (const char* name : {"save001.dat", "system.dat", "thumb.jpg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(exists(std::string("save/") + name));
+    EXPECT_EQ(get(std::string("save/old_saves_1/") + name), std::string("first ") + name);
+  }
   EXPECT_TRUE(exists("save/config.DAT"));
   EXPECT_TRUE(exists("save/notes.txt"));
-  EXPECT_TRUE(exists("save/keep.dat"));
+  EXPECT_TRUE(std::filesystem::is_directory(save_ + "/keep.dat"));
+  EXPECT_TRUE(logged(engine::kLogError, "3 file(s) of the earlier script's saves were moved to"));
+  EXPECT_TRUE(logged(engine::kLogError, "old_saves_1"));
+
+  // The next wipe finds the first folder (and a file named like the second) taken.
+  put("save/save001.dat", "second");
+  put("save/old_saves_2", "a file in the way");
+  EXPECT_EQ(engine::save_folder_wipe(), 1u);
+  EXPECT_EQ(get("save/old_saves_1/save001.dat"), "first save001.dat");
+  EXPECT_EQ(get("save/old_saves_3/save001.dat"), "second");
+  EXPECT_EQ(get("save/old_saves_2"), "a file in the way");
+
+  // Nothing to move: no folder.
+  EXPECT_EQ(engine::save_folder_wipe(), 1u);
+  EXPECT_FALSE(exists("save/old_saves_4"));
 }
 
 TEST_F(SaveFolderFiles, WriteFailuresAreReported) {
@@ -342,11 +361,31 @@ TEST_F(SystemDatFiles, DamagedFileIsReadAsFarAsItGoesAndKeptAside) {
   orv.OrvMemoryFree(read.vm.seen.lpTextRead);
   orv.OrvMemoryFree(read.vm.seen.lpFileSeen);
 
+  // Each damaged file is kept: a later one goes beside the earlier ones.
   put("save/system.dat", whole.substr(0, 100));
   engine::GameState stub{};
   EXPECT_FALSE(engine::system_dat_load(stub));
   EXPECT_EQ(stub.vm.seen.lpTextRead, nullptr);
-  EXPECT_EQ(get("save/system.dat.bad"), whole.substr(0, 100));
+  EXPECT_EQ(get("save/system.dat.bad"), cut);
+  EXPECT_EQ(get("save/system.dat.bad.1"), whole.substr(0, 100));
+  put("save/system.dat", whole.substr(0, 99));
+  EXPECT_FALSE(engine::system_dat_load(stub));
+  EXPECT_EQ(get("save/system.dat.bad.1"), whole.substr(0, 100));
+  EXPECT_EQ(get("save/system.dat.bad.2"), whole.substr(0, 99));
+  EXPECT_TRUE(logged(engine::kLogError, "system.dat.bad.2"));
+}
+
+// A system.dat that cannot be written says so as a write, naming the file.
+TEST_F(SystemDatFiles, AFailedWriteIsReportedAsAWrite) {
+  put_tables(1, 1);
+  ASSERT_EQ(engine::system_dat_create(gs()), 1u);
+  std::filesystem::remove_all(save_);
+  platform::file_cache_clear();
+  logs_.clear();
+  EXPECT_EQ(engine::system_dat_save(gs()), 0u);
+  EXPECT_TRUE(logged(engine::kLogError, "システムファイルの書き込みに失敗 [file write error]"));
+  EXPECT_FALSE(logged(engine::kLogError, "読み込み"));
+  EXPECT_TRUE(logged(engine::kLogError, "system.dat: could not be written"));
 }
 
 // The second record of the sound settings switches the categories of the first on and off: a

@@ -5,9 +5,12 @@
 #include "graphics/effects/layer_shader_pool.h"
 #include "program/save/blocks/blocks_fixture.h"
 #include "program/text/sound/fake_sound.h"
+#include "ui/buttons/buttons.h"
 
 namespace blockstest {
 namespace {
+
+constexpr uint32_t kSlot = 0x10000000;
 
 class SmallBlocksTest : public BlocksTest {
  protected:
@@ -267,6 +270,86 @@ TEST_F(SoundBlocksTest, BackgroundVoicesRestartOnlyWhenLooping) {
   put_word(again, 0, 99);
   EXPECT_EQ(again, b);
   expect_cuts_refused(save::bgv_save_check, b);
+}
+
+// File.dat entry 0 (its reference is 0, which the records read as "no file") is often a sound
+// where a game has no colour names: File.dat sorts "#" names first. A File.dat of "BGV0", "SE1".
+class FirstEntryTest : public SoundBlocksTest {
+ protected:
+  void SetUp() override {
+    SoundBlocksTest::SetUp();
+    file_dat_.assign(engine::kTableHeaderBytes + 2 * 32, 0);
+    std::memcpy(&file_dat_[engine::kTableHeaderBytes], "BGV0", 4);
+    std::memcpy(&file_dat_[engine::kTableHeaderBytes + 32], "SE1", 3);
+    before_ = vm().files;
+    vm().files.pFileDat = file_dat_.data();
+    vm().files.dwFileDatSize = static_cast<uint32_t>(file_dat_.size());
+    sound.files = {"BGV0.ogg", "SE1.ogg", "SLOT_A.ogg"};
+  }
+  void TearDown() override {
+    vm().files = before_;
+    SoundBlocksTest::TearDown();
+  }
+  std::vector<uint8_t> file_dat_;
+  engine::ScriptFiles before_{};
+};
+
+// A looping background voice from entry 0 is kept by name (bit 28, the name in the slot's
+// first 32 bytes after the flags), as one from a string slot is, and starts again after a load;
+// a slot whose string slot changed after the play comes back with the voice it played.
+TEST_F(FirstEntryTest, BackgroundVoicesFromTheFirstEntryOrAStringSlotComeBack) {
+  constexpr uint32_t kBgvPlay = 0x0d0008, kLoop = 1;
+  ASSERT_EQ(call(kBgvPlay, {0, 0, kLoop, 0}), 1u);
+  ASSERT_TRUE(sound.called("Load BGV0.ogg 2"));
+  std::strcpy(vm().strings.slots[3], "slot_a");
+  ASSERT_EQ(call(kBgvPlay, {1, kSlot | 3, kLoop, 0}), 1u);
+  std::strcpy(vm().strings.slots[3], "changed");
+  const Bytes b = write(save::bgv_save_write);
+  ASSERT_EQ(b.size(), 736u);
+  EXPECT_EQ(word_at(b, 4), kSlot);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[12])), "BGV0");
+  EXPECT_EQ(word_at(b, 92 + 4), kSlot | 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[92 + 12])), "SLOT_A");
+
+  for (engine::BgvSlot& slot : vm().sound.bgv) slot = {};
+  sound.calls.clear();
+  ASSERT_TRUE(accepts(save::bgv_save_check, b));
+  EXPECT_EQ(read(save::bgv_save_read, b), b.size());
+  EXPECT_TRUE(sound.called("Load BGV0.ogg 2"));
+  EXPECT_TRUE(sound.called("Load SLOT_A.ogg 2"));
+  EXPECT_NE(vm().sound.bgv[0].sound, 0u);
+  EXPECT_NE(vm().sound.bgv[1].sound, 0u);
+  EXPECT_EQ(sound.with("PlayFade").size(), 2u);
+}
+
+// A button group's hover sound from entry 0 is stored as 0x0FFFFFFF (0 is no sound) and loads
+// again; a group without sounds stays silent.
+TEST_F(FirstEntryTest, ButtonSoundsFromTheFirstEntryComeBack) {
+  constexpr uint32_t kBtnInit = 0x080000, kNone = 0x0FFFFFFF;
+  ASSERT_EQ(call(kBtnInit, {0, 0, 1}), 1u);
+  ASSERT_EQ(call(kBtnInit, {1, kNone, kNone}), 1u);
+  ASSERT_EQ(sound.with("Load BGV0.ogg").size(), 1u);
+  const Bytes b = write(save::button_save_write);
+  const size_t group1 = 4 + 8 + 24 + 128 * 4;
+  EXPECT_EQ(word_at(b, 4), 0x0FFFFFFFu);
+  EXPECT_EQ(word_at(b, 8), 1u);
+  EXPECT_EQ(word_at(b, group1), 1u);
+  EXPECT_EQ(word_at(b, group1 + 4), 0u);
+  EXPECT_EQ(word_at(b, group1 + 8), 0u);
+
+  ui::btn_release_all(vm());
+  sound.calls.clear();
+  rec.calls.clear();
+  ASSERT_TRUE(accepts(save::button_save_check, b));
+  EXPECT_EQ(read(save::button_save_read, b), b.size());
+  EXPECT_EQ(sound.with("Load BGV0.ogg").size(), 1u);
+  EXPECT_EQ(sound.with("Load SE1.ogg").size(), 1u);
+  ASSERT_EQ(rec.calls.size(), 2u);
+  EXPECT_NE(rec.calls[0], "group 0 0");
+  EXPECT_EQ(rec.calls[0].find(" 0"), std::string::npos) << rec.calls[0];
+  EXPECT_EQ(rec.calls[1], "group 0 0");
+  EXPECT_EQ(write(save::button_save_write), b);
+  ui::btn_release_all(vm());
 }
 
 // ---- backlog ----

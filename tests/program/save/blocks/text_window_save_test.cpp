@@ -146,13 +146,42 @@ TEST_F(TextWindowSaveTest, AKeptBaseImageAndWindowAlphaWinOverTheStoredOnes) {
   EXPECT_EQ(sprite(tw().lpBase)->color >> 24, 0x80u);
 }
 
+// set_text_mode and text_set_icon_mode store whatever the script gives: a block written in
+// such a mode must load, or every later save of the game is lost. Only page mode (1) adds the
+// page's transform.
+TEST_F(TextWindowSaveTest, EveryStoredTextAndIconModeLoads) {
+  constexpr uint32_t kSetTextMode = 0x02001E, kSetIconMode = 0x020020;
+  struct Case {
+    uint32_t text_mode, icon_mode;
+    size_t size;
+  } cases[] = {{3, 0, 8900}, {0xFFFFFFFFu, 2, 8900}, {2, 7, 8900}, {1, 0x80000000u, 8900 + 152}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text_mode);
+    init();
+    ASSERT_EQ(call(kSetTextMode, {c.text_mode}), 1u);
+    ASSERT_EQ(call(kSetIconMode, {c.icon_mode}), 1u);
+    std::strcpy(tw().szMessage, "a line");
+    const Bytes b = write(save::text_window_save_write);
+    ASSERT_EQ(b.size(), c.size);
+    EXPECT_EQ(word_at(b, 4), c.text_mode);
+    EXPECT_EQ(word_at(b, 8), c.icon_mode);
+    textwindow::text_window_free(vm());
+    ASSERT_TRUE(accepts(save::text_window_save_check, b));
+    EXPECT_EQ(read(save::text_window_save_read, b), b.size());
+    EXPECT_EQ(tw().dwTextMode, c.text_mode);
+    EXPECT_EQ(tw().dwIconMode, c.icon_mode);
+    EXPECT_STREQ(tw().szMessage, "a line");
+    EXPECT_EQ(write(save::text_window_save_write), b);
+    textwindow::text_window_free(vm());
+  }
+}
+
 TEST_F(TextWindowSaveTest, TheCheckRefusesCutsAndValuesOutOfRange) {
   init();
   base("BASE");
   const Bytes b = write(save::text_window_save_write);
   expect_breaks_refused(save::text_window_save_check, b,
                         {{0, 2, "text window"},
-                         {4, 3, "text mode"},
                          {12, 16385, "text char size"},
                          {16, static_cast<uint32_t>(-1), "text ruby size"},
                          {28, 16385, "text width"},

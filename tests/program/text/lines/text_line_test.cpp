@@ -28,7 +28,10 @@ class LineTest : public TextWindowTest {
     g_snapshots = 0;
     g_reloads = 0;
     engine::neighbours.interaction.save_snapshot_make = [](engine::VmContext&) { ++g_snapshots; };
-    engine::neighbours.interaction.save_snapshot_reload = [](engine::VmContext&) { ++g_reloads; };
+    engine::neighbours.interaction.save_snapshot_reload = [](engine::VmContext&) {
+      ++g_reloads;
+      return true;
+    };
     sound_ = std::make_unique<soundtest::FakeSoundScope>(&sound);
     ASSERT_EQ(call(0x020000, {24, 0, 0, 480, 100, 0, 0, 0}), 1u);
     vm().runner.dwPc = 200;
