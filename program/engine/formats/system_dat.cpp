@@ -182,8 +182,14 @@ bool system_dat_load(GameState& gs) {
       vm_error_log("  %s is not there yet: this is the game's first start, and a new one is made",
                    game_file_shown_path(path).c_str());
     } else {
-      vm_error_log("  %s is there but cannot be read (or is larger than 256 MiB)",
-                   game_file_shown_path(path).c_str());
+      // A new file is about to be written in its place: the one that cannot be read is moved
+      // aside first (a rename, which needs no read), never written over.
+      const std::string bad = game_file_free_name(path + ".bad");
+      const bool kept = !bad.empty() && orv.OrvFileMove(path.c_str(), bad.c_str());
+      const std::string where =
+          kept ? "it is kept as " + game_file_shown_path(bad) : "it could not be moved aside";
+      vm_error_log("  %s is there but cannot be read (or is larger than 256 MiB); %s",
+                   game_file_shown_path(path).c_str(), where.c_str());
     }
     return false;
   }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/formats/startup_info.h"
 #include "engine/formats/system_files.h"
@@ -373,6 +374,25 @@ TEST_F(SystemDatFiles, DamagedFileIsReadAsFarAsItGoesAndKeptAside) {
   EXPECT_EQ(get("save/system.dat.bad.1"), whole.substr(0, 100));
   EXPECT_EQ(get("save/system.dat.bad.2"), whole.substr(0, 99));
   EXPECT_TRUE(logged(engine::kLogError, "system.dat.bad.2"));
+}
+
+// A system.dat that is there but cannot be read (here: larger than any real one, as a sparse
+// file) is moved aside whole before a new one is written, never written over.
+TEST_F(SystemDatFiles, AFileThatCannotBeReadIsMovedAsideNotOverwritten) {
+  put_tables(1, 1);
+  put("save/system.dat.bad", "an earlier damaged file");
+  const std::filesystem::path big = save_ + "/system.dat";
+  { std::ofstream(big, std::ios::binary) << "SYSTEM"; }
+  std::filesystem::resize_file(big, (uintmax_t{257} << 20));
+  platform::file_cache_clear();
+  engine::GameState read{};
+  EXPECT_FALSE(engine::system_dat_load(read));
+  EXPECT_FALSE(std::filesystem::exists(big));
+  EXPECT_EQ(std::filesystem::file_size((save_ + "/system.dat.bad.1")), uintmax_t{257} << 20);
+  EXPECT_EQ(get("save/system.dat.bad"), "an earlier damaged file");
+  EXPECT_TRUE(logged(engine::kLogError, "system.dat.bad.1"));
+  ASSERT_EQ(engine::system_dat_create(gs()), 1u);
+  EXPECT_EQ(std::filesystem::file_size((save_ + "/system.dat.bad.1")), uintmax_t{257} << 20);
 }
 
 // A system.dat that cannot be written says so as a write, naming the file.
