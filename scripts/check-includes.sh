@@ -35,9 +35,7 @@ fi
 # The circles that stand today, each by the one arrow that will go when it is taken apart (the
 # widgets' split and the renderer's overlay entries, the render list and the transitions): this
 # list is only ever emptied.
-known_circle_arrows='Orv/core/widgets/widgets Orv/core/window/frame_draw
-Orv/render/gl/gl_overlay Orv/core/widgets/widgets
-Orv/render/render_system Orv/render/fx_blend
+known_circle_arrows='Orv/render/render_system Orv/render/fx_blend
 Orv/render/transition/transition_types Orv/render/transition/screen_transition'
 arrows=$(find Orv -name '*.cpp' | sort | while read -r source; do
   from=${source%.cpp}
