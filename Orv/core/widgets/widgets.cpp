@@ -1,6 +1,5 @@
 #include "Orv/core/widgets/widgets.h"
 
-#include <algorithm>
 #include <mutex>
 
 #include "Orv/core/handle_table.h"
