@@ -1,5 +1,6 @@
 // The exports of the edit boxes and dialogs (their manual is widgets.h) but OrvWidgetWait
-// (widget_wait.cpp): building a widget, its controls and their items, reading their texts.
+// (widget_wait.cpp): building a widget, its controls and their items, reading their texts, and
+// the warning sound of a refused entry.
 #include <algorithm>
 #include <cstring>
 #include <memory>
