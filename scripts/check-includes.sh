@@ -32,26 +32,12 @@ fi
 # is made of, not calls). No chain of arrows may lead back to where it started: the modules of a
 # circle can be neither changed, tested nor understood one without the others, and a service
 # low in the library that reaches up into what uses it is how one forms.
-# The circles that stand today, each by the one arrow that will go when it is taken apart (the
-# widgets' split and the renderer's overlay entries, the render list and the transitions): this
-# list is only ever emptied.
-known_circle_arrows='Orv/core/widgets/widgets Orv/core/window/frame_draw
-Orv/render/gl/gl_overlay Orv/core/widgets/widgets
-Orv/render/render_system Orv/render/fx_blend
-Orv/render/transition/transition_types Orv/render/transition/screen_transition'
 arrows=$(find Orv -name '*.cpp' | sort | while read -r source; do
   from=${source%.cpp}
   sed -nE 's@^\s*#\s*include\s*"(Orv/[^"]+)\.h".*@\1@p' "$source" |
     while read -r to; do [ "$to" = "$from" ] || echo "$from $to"; done
 done | sort -u)
-gone=$(comm -13 <(echo "$arrows") <(echo "$known_circle_arrows" | sort -u))
-if [ -n "$gone" ]; then
-  echo "known circle arrows that are gone (take them off the list in scripts/check-includes.sh):"
-  echo "$gone" | sed 's/ / -> /'
-  exit 1
-fi
-loops=$(comm -23 <(echo "$arrows") <(echo "$known_circle_arrows" | sort -u) | tsort 2>&1 >/dev/null ||
-  true)
+loops=$(echo "$arrows" | tsort 2>&1 >/dev/null || true)
 if [ -n "$loops" ]; then
   echo "modules of Orv/ in a circle (each source includes a header of the next; the last of a circle"
   echo "includes the first):"

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "Orv/render/fx_record.h"
 #include "Orv/render/last_error.h"
 #include "Orv/render/render_list.h"
 #include "Orv/render/render_state.h"
@@ -20,12 +21,6 @@ uint32_t block_bytes(int32_t type) {
   return (type == 0 || type == 1) ? 12u : 0u;
 }
 
-void free_blocks(FxRecord* r) {
-  if (r->target) OrvMemoryFree(r->target);
-  if (r->current) OrvMemoryFree(r->current);
-  r->target = r->current = nullptr;
-}
-
 // Starts a forward blend; false (record left off) when memory is out.
 bool fx_start(FxRecord* r, int32_t type, uint32_t duration, const void* block) {
   uint32_t bytes = block_bytes(type);
@@ -33,7 +28,7 @@ bool fx_start(FxRecord* r, int32_t type, uint32_t duration, const void* block) {
     r->current = static_cast<uint32_t*>(OrvMemoryAlloc(bytes, 1));
     r->target = static_cast<uint32_t*>(OrvMemoryAlloc(bytes, 1));
     if (!r->current || !r->target) {
-      free_blocks(r);
+      fx_record_free_blocks(r);
       return false;
     }
     if (block) std::memcpy(r->target, block, bytes);
@@ -51,7 +46,7 @@ int32_t fx_command(FxRecord* r, int32_t type, int32_t command, uint32_t duration
   switch (command) {
     case 0:
       r->state = 0;
-      free_blocks(r);
+      fx_record_free_blocks(r);
       return 1;
     case 1:
       if (r->state != 0) return 0;
@@ -131,12 +126,6 @@ bool fx_evaluate(FxRecord* r, FxResult* out) {
   if (!rs().effects_enabled.load()) return false;
   *out = result;
   return true;
-}
-
-void fx_record_free(FxRecord* r) {
-  if (!r) return;
-  free_blocks(r);
-  delete r;
 }
 
 int32_t fullscreen_fx_callback(void*, uintptr_t) {

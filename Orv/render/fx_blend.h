@@ -13,17 +13,8 @@
 
 #include <cstdint>
 
+#include "Orv/render/fx_record.h"
 #include "Orv/render/fx_result.h"
-
-struct FxRecord {
-  int32_t reverse = 0;
-  uint32_t start = 0;
-  uint32_t duration = 0;
-  int32_t state = 0;            // 0 off, 1 forward, 2 reverse
-  int32_t type = 0;             // 0 raster wave, 1 radial blur, 2 nothing
-  uint32_t* target = nullptr;   // the caller's block (three words for types 0 and 1)
-  uint32_t* current = nullptr;  // this frame's block
-};
 
 constexpr uint32_t kFxFullScreen = 0x10000000u;
 
@@ -34,7 +25,5 @@ float timed_progress(uint32_t start, uint32_t duration, uint32_t now, bool* done
 // This frame's effect of the record, for the renderer; false when there is none (record off,
 // or screen effects switched off).
 bool fx_evaluate(FxRecord* record, FxResult* out);
-// Frees the record and its blocks. Null does nothing.
-void fx_record_free(FxRecord* record);
 // The draw callback of the full-screen blend's node.
 int32_t fullscreen_fx_callback(void* renderer, uintptr_t user_data);

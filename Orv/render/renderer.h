@@ -162,6 +162,23 @@ struct Renderer {
   // succeeds.
   bool (*present)(PresentFn sink) = nullptr;
 
+  // The library's edit boxes and dialogs (Orv/core/widgets/widgets.h) over a frame that is held
+  // up: a dialog waited for keeps the frames from being drawn and must still be seen. A peer
+  // that shows its own frames lays the widgets' pictures over each one it presents; these two
+  // show the last frame again with them. Unlike the entries above they may be called on any
+  // thread: on one where the peer does not draw, without the peer open, or after a failed
+  // present they do nothing and return false. Null in a peer whose frames the window thread
+  // shows (the software peer: the window thread lays the widgets over its last frame itself).
+  //
+  // show_overlays_now takes the render lock, if it can without waiting (false when another
+  // thread holds it): the wait of a dialog on the drawing thread calls it, and again at each
+  // change of the widgets' pictures.
+  bool (*show_overlays_now)() = nullptr;
+  // show_overlays_over_held_frame goes without the lock: the frame draw calls it while another
+  // thread holds the lock because it waits in a dialog (RenderState::dialog_waits_locked), and
+  // that thread changes nothing meanwhile.
+  bool (*show_overlays_over_held_frame)() = nullptr;
+
   // Device loss, as the 3D device knew it, maps onto GL like this: the context, its textures
   // and so every image survive whatever happens to the window, so no device is ever lost and
   // nothing is tested for it; what a mode, size or aspect change does invalidate is the peer's

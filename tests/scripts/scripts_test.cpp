@@ -63,4 +63,51 @@ TEST(Scripts, SetupShowsAptsOutput) {
       << run.output;
 }
 
+// The include check on a small tree of its own: a circle of Orv/ modules (each source includes
+// a header of the next) fails it, whichever modules they are; a chain of includes, a source
+// that includes its own header, and includes inside headers do not.
+TEST(Scripts, IncludeCheckRefusesEveryCircleOfLibraryModules) {
+  const std::string kCheck = std::string(VELMORA_SOURCE_DIR) + "/scripts/check-includes.sh";
+  const auto include = [](const std::string& module) { return "#include \"" + module + ".h\"\n"; };
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> sources;  // module (path without .cpp) -> its text
+    bool circle;
+  } kCases[] = {
+      // Two modules that the check once let stand in a circle.
+      {"two modules",
+       {{"Orv/render/render_system", include("Orv/render/fx_blend")},
+        {"Orv/render/fx_blend", include("Orv/render/render_system")}},
+       true},
+      {"three modules",
+       {{"Orv/core/widgets/widgets", include("Orv/core/widgets/widget_show")},
+        {"Orv/core/widgets/widget_show", include("Orv/core/window/frame_draw")},
+        {"Orv/core/window/frame_draw", include("Orv/core/widgets/widgets")}},
+       true},
+      {"a chain",
+       {{"Orv/core/window/frame_draw",
+         include("Orv/core/window/frame_draw") + include("Orv/core/widgets/widgets")},
+        {"Orv/core/widgets/widgets", include("Orv/core/widgets/widget_show")},
+        {"Orv/core/widgets/widget_show", ""}},
+       false},
+  };
+  for (const auto& c : kCases) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "scripts/check-includes.sh", testsupport::read_file(kCheck));
+    for (const auto& [module, text] : c.sources) {
+      testsupport::write_file(dir / (module + ".cpp"), text);
+      // Every header includes the first module's: in the chain that closes a circle through
+      // headers alone, which are the types a module is made of, not calls.
+      testsupport::write_file(dir / (module + ".h"), include(c.sources.begin()->first));
+    }
+    const auto run = testsupport::run_program("/bin/bash", {dir / "scripts/check-includes.sh"});
+    EXPECT_EQ(run.exit_code, c.circle ? 1 : 0) << c.name << "\n" << run.output;
+    for (const auto& [module, text] : c.sources) {
+      EXPECT_EQ(run.output.find(module) != std::string::npos, c.circle)
+          << c.name << ": " << module << "\n"
+          << run.output;
+    }
+  }
+}
+
 }  // namespace

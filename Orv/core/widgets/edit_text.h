@@ -13,7 +13,7 @@
 // Undoing swaps them with the current ones, so a second undo brings the change back. Typing
 // continued without moving the caret is one change, and so are deletions in a row.
 //
-// Thread: the owner serialises the calls (widgets.cpp holds its lock).
+// Thread: the owner serialises the calls (the widgets hold their lock).
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The records behind the widgets, shared by their files (widgets.cpp: records, events and
-// exports; widget_draw.cpp: pictures; file_browser.cpp). Nothing else includes it.
+// The records behind the widgets, shared by their files (widgets.h lists them), and where a
+// widget and the parts of its controls lie. Nothing outside the widgets includes it but tests.
 #pragma once
 
 #include <atomic>
@@ -78,7 +78,7 @@ struct WidgetState {
   std::condition_variable changed;  // a notification arrived or a widget went
   // Times the widgets' pictures changed and were shown (window thread): a dialog waited for on
   // the thread that shows GL frames shows itself again at each.
-  uint64_t repaints = 0;  // under the mutex
+  uint64_t repaints = 0;                         // under the mutex
   std::vector<std::unique_ptr<Widget>> widgets;  // bottom first
   bool text_input_on = false;                    // window thread
   // The pointer's last place in the client area (window thread): a wheel event has none.
@@ -90,9 +90,12 @@ WidgetState& widget_state();
 constexpr int32_t kFrame = 2;
 int32_t caption_height(const Widget& w);
 
-// Where the widget's client area lies in the client area of the window (a dialog is centred).
+// Where the widget lies in the client area of the window (a dialog, with its frame and
+// caption, is centred).
 void widget_origin(const Widget& w, int32_t client_width, int32_t client_height, int32_t* x,
                    int32_t* y);
+// Where the widget's client area lies inside it: below a dialog's caption, within its frame.
+void widget_client_offset(const Widget& w, int32_t* dx, int32_t* dy);
 
 // The widget's face (widget_font.cpp; null where none is installed) and the widths of its
 // text: in the fixed faces (font types 0 and 1) half the cell for a single byte and the cell

@@ -38,12 +38,18 @@
 //
 // Pictures: each shown widget is drawn into its own straight-alpha picture, laid over the frame
 // when one is presented: by the window thread with the software renderer, by the game thread
-// with the GL renderer (Orv/render/gl/gl_overlay.h), whose OrvWidgetWait on that thread shows
-// the last frame again with the widgets over it, since a dialog waited for there holds up the
-// frames.
+// with the GL renderer, whose OrvWidgetWait on that thread shows the last frame again with the
+// widgets over it (the renderer table's overlay entries), since a dialog waited for there holds
+// up the frames.
 //
 // Threads: the exports may be called from any thread; the widgets' records are under one
 // lock. Events reach them on the window thread (widgets_take_event).
+//
+// Files: widget_record.h (the records and their geometry), widget_controls.h, widget_lists.h
+// (list and combo box items), widget_keys.h, widget_pointer.h, widget_show.h (a change shown on
+// the window thread), widget_draw.cpp and widget_font.cpp (pictures and text widths),
+// widget_exports.cpp and widget_wait.cpp (the exports), edit_text.h (an edit's text) and
+// file_browser.h; this file routes the window's events and gives the presenters the pictures.
 //
 // Exports (orv/exports.h, "edit boxes and dialogs"):
 //
@@ -112,8 +118,6 @@ void widgets_overlays(int32_t client_width, int32_t client_height,
                       std::vector<platform::Overlay>* out,
                       std::vector<std::shared_ptr<const std::vector<uint32_t>>>* keep);
 
-// Window thread: starts or stops SDL's text input to match the focus.
-void widgets_sync_text_input();
 // Window thread: whether text input runs (a shown widget's edit control has the focus).
 bool widgets_text_wanted();
 

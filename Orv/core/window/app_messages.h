@@ -18,7 +18,9 @@ constexpr uint32_t kWndSetCursor = 0x806D;     // make the library's cursor curr
 constexpr uint32_t kWndShowCursor = 0x806E;    // wParam nonzero shows, 0 hides
 // lParam of a hiding kWndShowCursor: hide only while the cursor lies in the client area.
 constexpr intptr_t kShowCursorInClient = 1;
-// Library-internal (no sender outside): show the frame the game thread drew.
+// Library-internal (no sender outside): show the newest frame the game thread handed over, with
+// the widgets over it (posted by the frame draw for a new frame, sent by the widgets when they
+// change).
 constexpr uint32_t kWndPresent = 0x8070;
 // Library-internal: start the pads (posted once the first frame is shown).
 constexpr uint32_t kWndPadsStart = 0x8071;

@@ -11,7 +11,8 @@
 // the widgets over it, through gl_show_widgets_now, and again at each change of their
 // pictures. A dialog waited for on the work thread (whose script holds the render lock, so that
 // no frame is drawn) is shown by the game thread's frame draw through
-// gl_show_widgets_over_held_frame.
+// gl_show_widgets_over_held_frame. The two are the peer's overlay entries of the renderer table
+// (renderer.h), through which the widgets and the frame draw reach them.
 //
 // Thread: the game thread, with the GL peer's context current; the widgets' records are read
 // under their own lock.

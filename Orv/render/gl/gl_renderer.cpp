@@ -272,6 +272,8 @@ constexpr Renderer kGl{
     .get_camera = gl_get_camera,
     .set_camera = gl_renderer_set_camera,
     .present = gl_present,
+    .show_overlays_now = gl_show_widgets_now,
+    .show_overlays_over_held_frame = gl_show_widgets_over_held_frame,
     .reset = gl_reset,
 };
 

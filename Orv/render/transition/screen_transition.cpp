@@ -7,7 +7,6 @@
 #include "Orv/render/image_store.h"
 #include "Orv/render/render_lock.h"
 #include "Orv/render/render_state.h"
-#include "Orv/render/render_system.h"
 #include "Orv/render/transition/transition_types.h"
 #include "orv/orv.h"
 
@@ -93,23 +92,6 @@ void screen_transition_reset(ScreenTransition* t) {
     t->mask = nullptr;
   }
   size_capture(t);
-}
-
-void screen_transition_capture(ScreenTransition* t) {
-  const Renderer* r = render_renderer();
-  if (!r || !r->read_back || !t->capture) return;
-  BackBufferView frame = r->read_back();
-  int32_t pitch = 0, rows = 0;
-  uint32_t* p = image_pixels(t->capture, &pitch, &rows);
-  // The game picture goes to the capture's top-left corner; a power-of-two capture keeps what
-  // lay beyond it.
-  if (!p || !frame.pixels || frame.width > t->width || frame.height > t->height) return;
-  for (int32_t y = 0; y < frame.height; ++y) {
-    const uint32_t* in = frame.pixels + static_cast<size_t>(y) * frame.width;
-    uint32_t* out = p + static_cast<size_t>(y) * pitch;
-    for (int32_t x = 0; x < frame.width; ++x) out[x] = in[x] | 0xFF000000u;
-  }
-  image_mark_changed(t->capture);
 }
 
 void screen_transition_frame() {

@@ -83,10 +83,3 @@ void screen_transition_reset(ScreenTransition* t);
 // 1 ms). Called only for a change that happened, not for a request that changed nothing. Takes
 // the render lock.
 void screen_transition_mode_changed();
-
-// Sets the alpha of each capture pixel that has a mask pixel at the same place from the mask's
-// first byte m against threshold a (0..255): 255 when m < a, (c - m) x 8 when a <= m < c with
-// c = a + 31 (255 when a > 224), else 0. Pixels outside the mask keep their alpha.
-void MaskThresholdAlpha(uint32_t* capture, int32_t width, int32_t height, int32_t pitch,
-                        const uint32_t* mask, int32_t mask_width, int32_t mask_height,
-                        int32_t mask_pitch, int32_t threshold);

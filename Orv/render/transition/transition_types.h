@@ -24,6 +24,13 @@ int32_t mosaic_block(double p);
 // Nothing when the frame and the capture differ in size.
 void screen_transition_capture(ScreenTransition* t);
 
+// Sets the alpha of each capture pixel that has a mask pixel at the same place from the mask's
+// first byte m against threshold a (0..255): 255 when m < a, (c - m) x 8 when a <= m < c with
+// c = a + 31 (255 when a > 224), else 0. Pixels outside the mask keep their alpha.
+void MaskThresholdAlpha(uint32_t* capture, int32_t width, int32_t height, int32_t pitch,
+                        const uint32_t* mask, int32_t mask_width, int32_t mask_height,
+                        int32_t mask_pitch, int32_t threshold);
+
 // A VKX mask: its base picture read and decoded, the difference applied. Null (one line on
 // stderr naming the file) when any of that fails.
 ImageObject* load_vkx_mask(const char* name, const std::vector<uint8_t>& bytes);
