@@ -18,12 +18,12 @@
 
 #include <fcntl.h>
 
-#include "commands/command_paths.h"
-#include "engine/game_state.h"
+#include "engine/command_paths.h"
 #include "engine/orv_calls.h"
 #include "engine/orv_static_bind.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "game_state.h"
 #include "save/save_commands.h"
 #include "save/save_files.h"
 #include "save/save_load.h"

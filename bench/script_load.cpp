@@ -16,9 +16,9 @@
 #include "commands/math_commands.h"
 #include "engine/command_list.h"
 #include "engine/decoded_code.h"
-#include "engine/game_state.h"
 #include "engine/orv_static_bind.h"
 #include "engine/script_files.h"
+#include "game_state.h"
 #include "vmasm/assembler.h"
 
 namespace {

@@ -16,10 +16,10 @@
 
 #include "commands/math_commands.h"
 #include "engine/command_list.h"
-#include "engine/game_state.h"
 #include "engine/interpreter.h"
 #include "engine/orv_static_bind.h"
 #include "engine/script_files.h"
+#include "game_state.h"
 #include "vmasm/assembler.h"
 
 namespace {

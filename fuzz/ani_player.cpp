@@ -9,10 +9,10 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_static_bind.h"
 #include "engine/vm_log.h"
+#include "game_state.h"
 #include "graphics/animations/anim_player.h"
 #include "graphics/layers/image_record.h"
 

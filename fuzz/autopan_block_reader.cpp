@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
+#include "game_state.h"
 #include "text/sound/voice_autopan.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "commands/command_util.h"
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/orv_static_bind.h"
 #include "engine/script_files.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "game_state.h"
 
 namespace {
 

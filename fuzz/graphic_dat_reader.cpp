@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/layers/graphic_dat.h"
+#include "engine/formats/graphic_dat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   layers::GraphicDat dat;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
+#include "game_state.h"
 #include "text/sound/music.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/orv_static_bind.h"
 #include "engine/vm_log.h"
+#include "game_state.h"
 #include "graphics/actions/action_reset.h"
 #include "graphics/effects/layer_shader_pool.h"
 #include "orv/orv.h"

@@ -11,14 +11,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/orv_static_bind.h"
+#include "engine/save_block/save_stream.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "game_state.h"
 #include "save/save_snapshot.h"
-#include "save/save_stream.h"
 #include "shared/byte_codec.h"
 #include "subsystems.h"
 

@@ -20,10 +20,10 @@
 #include "Orv/render/render_list.h"
 #include "Orv/render/render_system.h"
 #include "bitmap_font_writer/bitmap_font_file.h"
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_static_bind.h"
 #include "engine/vm_log.h"
+#include "game_state.h"
 #include "orv/orv.h"
 #include "text/render/text_render.h"
 

@@ -25,9 +25,9 @@ struct EntryName {
 EntryName* entry_name_lookup(VmContext& vm, const char* name) {
   char key[32] = {};
   std::memcpy(key, name, strnlen(name, sizeof key));
-  const uint32_t count = orv_list_count(vm.seen.hEntryNames, 0);
+  const uint32_t count = orv_list_count(machine(vm).seen.hEntryNames, 0);
   for (uint32_t n = 0; n < count; ++n) {
-    auto* e = reinterpret_cast<EntryName*>(orv_list_get_data(vm.seen.hEntryNames, 0, n));
+    auto* e = reinterpret_cast<EntryName*>(orv_list_get_data(machine(vm).seen.hEntryNames, 0, n));
     if (e && std::strncmp(e->name, key, 32) == 0) return e;
   }
   return nullptr;
@@ -59,9 +59,9 @@ Target resolve(VmContext& vm, uint32_t value) {
 uint8_t* seen_byte(VmContext& vm, int32_t i, unsigned* shift) {
   if (i < 0 || static_cast<uint32_t>(i) >= file_dat_count(vm)) return nullptr;
   const uint32_t byte = static_cast<uint32_t>(i) >> 2;
-  if (!vm.seen.lpFileSeen || byte >= vm.seen.dwFileSeenBytes) return nullptr;
+  if (!machine(vm).seen.lpFileSeen || byte >= machine(vm).seen.dwFileSeenBytes) return nullptr;
   *shift = 2 * (static_cast<uint32_t>(i) & 3);
-  return &vm.seen.lpFileSeen[byte];
+  return &machine(vm).seen.lpFileSeen[byte];
 }
 
 uint32_t cmd_entry_access(VmContext& vm) {

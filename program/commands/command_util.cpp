@@ -39,7 +39,7 @@ size_t sjis_clamp(std::string_view text, size_t max) {
 
 char* slot_of(VmContext& vm, uint32_t handle) {
   const uint32_t n = handle & ~0x10000000u;
-  return n < kStringSlots ? vm.strings.slots[n] : nullptr;
+  return n < kStringSlots ? machine(vm).strings.slots[n] : nullptr;
 }
 
 void slot_store(char* slot, std::string_view text) {
@@ -50,24 +50,6 @@ void slot_store(char* slot, std::string_view text) {
 
 std::string_view slot_text(const char* slot) {
   return std::string_view(slot, strnlen(slot, kSlotTextMax));
-}
-
-int read_data_file(const char* name, std::string* data) {
-  data->clear();
-  if (!orv.OrvFileCreate) return 1;
-  FileRange range{};
-  const OrvFileHandle file = orv.OrvFileCreate(name, &range);
-  if (file == kOrvInvalidFile) return 1;
-  data->resize(range.size);
-  uint32_t done = 0;
-  const bool ok = range.size == 0 || (platform::file_read(file, data->data(), range.size, &done) &&
-                                      done == range.size);
-  platform::file_close(file);
-  if (!ok) {
-    data->resize(done);
-    return 3;
-  }
-  return 0;
 }
 
 }  // namespace engine

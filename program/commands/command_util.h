@@ -44,8 +44,4 @@ void slot_store(char* slot, std::string_view text);
 // The slot's text (it is always terminated within the slot).
 std::string_view slot_text(const char* slot);
 
-// Reads a data file whole as OrvFileCreate finds it (search folders, loose or in an archive).
-// Returns 0 read, 1 not found, 3 read failed (data then holds what was read).
-int read_data_file(const char* name, std::string* data);
-
 }  // namespace engine

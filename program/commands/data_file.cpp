@@ -6,9 +6,10 @@
 #include "commands/data_file_command_list.h"
 #include "engine/command_list.h"
 #include "engine/dispatch.h"
-#include "engine/orv_calls.h"
 #include "engine/formats/data_file_format.h"
+#include "engine/game_files.h"
 #include "engine/orv_api.h"
+#include "engine/orv_calls.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 
@@ -29,9 +30,10 @@ struct DataFileHandle {
 
 DataFileHandle* find_handle(VmContext& vm, uint32_t id) {
   if (id == 0) return nullptr;
-  const uint32_t count = orv_list_count(vm.hDataFiles, kDataFileKey);
+  const uint32_t count = orv_list_count(machine(vm).hDataFiles, kDataFileKey);
   for (uint32_t n = 0; n < count; ++n) {
-    auto* h = reinterpret_cast<DataFileHandle*>(orv_list_get_data(vm.hDataFiles, kDataFileKey, n));
+    auto* h = reinterpret_cast<DataFileHandle*>(
+        orv_list_get_data(machine(vm).hDataFiles, kDataFileKey, n));
     if (h && h->dwId == id) return h;
   }
   return nullptr;
@@ -42,9 +44,9 @@ DataFileHandle* find_handle(VmContext& vm, uint32_t id) {
 // a closed id finds nothing rather than the next file's data.
 uint32_t free_id(VmContext& vm) {
   for (;;) {
-    uint32_t id = (vm.dwDataFileSerial + 1) & 0x7FFFFFFFu;
+    uint32_t id = (machine(vm).dwDataFileSerial + 1) & 0x7FFFFFFFu;
     if (id == 0) id = 1;
-    vm.dwDataFileSerial = id;
+    machine(vm).dwDataFileSerial = id;
     if (!find_handle(vm, id)) return id;
   }
 }
@@ -57,10 +59,10 @@ void free_handle(DataFileHandle* h) {
 // Takes h off the list (the list has no delete by data: pop all, push back the others).
 void unlist(VmContext& vm, DataFileHandle* h) {
   std::vector<uintptr_t> keep;
-  while (uintptr_t d = orv_list_pop(vm.hDataFiles, kDataFileKey)) {
+  while (uintptr_t d = orv_list_pop(machine(vm).hDataFiles, kDataFileKey)) {
     if (d != reinterpret_cast<uintptr_t>(h)) keep.push_back(d);
   }
-  for (uintptr_t d : keep) orv_list_push_last(vm.hDataFiles, d, kDataFileKey);
+  for (uintptr_t d : keep) orv_list_push_last(machine(vm).hDataFiles, d, kDataFileKey);
 }
 
 uint32_t cmd_open_file(VmContext& vm) {
@@ -104,7 +106,7 @@ uint32_t cmd_open_file(VmContext& vm) {
   h->dwCellSize = static_cast<uint32_t>(cell_bytes);
   h->dwTotalSize = static_cast<uint32_t>(total);
   h->dwId = free_id(vm);
-  if (!orv_list_push(vm.hDataFiles, reinterpret_cast<uintptr_t>(h), kDataFileKey)) {
+  if (!orv_list_push(machine(vm).hDataFiles, reinterpret_cast<uintptr_t>(h), kDataFileKey)) {
     free_handle(h);
     vm_set_result(vm, 0);
     vm_log(kLogMain, "open_file handle create error");
@@ -133,7 +135,7 @@ uint32_t cmd_read_file(VmContext& vm) {
   }
   for (int64_t n = 0; n < cells; ++n) {
     const uint8_t* at = h->lpData + h->dwReadPos;
-    vm.tempMem[first + n] = at[0] | (at[1] << 8) | (at[2] << 16) | (uint32_t{at[3]} << 24);
+    machine(vm).tempMem[first + n] = at[0] | (at[1] << 8) | (at[2] << 16) | (uint32_t{at[3]} << 24);
     h->dwReadPos += 4;
   }
   vm_set_result(vm, 1);
@@ -178,7 +180,7 @@ uint32_t cmd_file_string(VmContext& vm) {
     vm_log(kLogMain, "*** ERROR file_string(*, *, %d)", static_cast<int32_t>(dest));
     return 1;
   }
-  char* slot = vm.strings.slots[n];
+  char* slot = machine(vm).strings.slots[n];
   if (!error) {
     // The cell must name a whole record inside the pool.
     const uint32_t offset = cell & 0x7FFFFFFFu;
@@ -217,7 +219,7 @@ uint32_t cmd_close_file(VmContext& vm) {
 }  // namespace
 
 void data_files_close_all(VmContext& vm) {
-  while (uintptr_t d = orv_list_pop(vm.hDataFiles, kDataFileKey)) {
+  while (uintptr_t d = orv_list_pop(machine(vm).hDataFiles, kDataFileKey)) {
     free_handle(reinterpret_cast<DataFileHandle*>(d));
   }
 }

@@ -12,13 +12,14 @@
 #include "commands/system_commands.h"
 #include "engine/command_list.h"
 #include "engine/dispatch.h"
-#include "engine/orv_calls.h"
+#include "engine/formats/startup_info.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
-#include "engine/formats/startup_info.h"
+#include "engine/orv_calls.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "platform/message_box.h"
+#include "ui/ui_state.h"
 
 namespace engine {
 namespace {
@@ -41,7 +42,9 @@ uint32_t cmd_debug_print(VmContext& vm) {
   const uint32_t value = vm_pop(vm);
   if (!debug_is()) return 1;
   char buffer[520];
-  vm_log(kLogOutput, "%s", read_text(vm, value, buffer, sizeof buffer));  // a '%' in the text is printed, never converted
+  vm_log(kLogOutput, "%s",
+         read_text(vm, value, buffer,
+                   sizeof buffer));  // a '%' in the text is printed, never converted
   return 1;
 }
 
@@ -72,11 +75,11 @@ uint32_t cmd_set_window_text(VmContext& vm) {
     window_title_set(title.c_str());
     vm_log(kLogHistory, "set_window_text %s", title.c_str());
   }
-  vm.run.dwBeginSkipMode = 0;
-  vm.run.dwBeginSkipKeys = 0;
-  if (!vm.save.bSavePointLock) {
-    vm.save.dwResumePc = vm.runner.dwPc;
-    vm.save.dwSnapOffset = 0;
+  machine(vm).run.dwBeginSkipMode = 0;
+  machine(vm).run.dwBeginSkipKeys = 0;
+  if (!machine(vm).save.bSavePointLock) {
+    machine(vm).save.dwResumePc = machine(vm).runner.dwPc;
+    machine(vm).save.dwSnapOffset = 0;
     neighbour_run(neighbours.interaction.save_snapshot_make, vm);
   }
   neighbour_run(neighbours.interaction.history_save, vm);
@@ -84,8 +87,8 @@ uint32_t cmd_set_window_text(VmContext& vm) {
 }
 
 uint32_t cmd_entry_access_all(VmContext& vm) {
-  if (vm.seen.lpFileSeen && vm.seen.dwFileSeenBytes >= 1) {
-    std::memset(vm.seen.lpFileSeen, 0xFF, vm.seen.dwFileSeenBytes);
+  if (machine(vm).seen.lpFileSeen && machine(vm).seen.dwFileSeenBytes >= 1) {
+    std::memset(machine(vm).seen.lpFileSeen, 0xFF, machine(vm).seen.dwFileSeenBytes);
   }
   return 1;
 }
@@ -109,12 +112,12 @@ uint32_t cmd_debug_window_get_state(VmContext& vm) {
 }
 
 uint32_t cmd_get_ebp(VmContext& vm) {
-  vm_set_result(vm, vm.frame.dwEbp);
+  vm_set_result(vm, machine(vm).frame.dwEbp);
   return 1;
 }
 
 uint32_t cmd_get_stack_point(VmContext& vm) {
-  vm_set_result(vm, static_cast<uint32_t>(vm.nArgCount));
+  vm_set_result(vm, static_cast<uint32_t>(machine(vm).nArgCount));
   return 1;
 }
 
@@ -125,28 +128,31 @@ uint32_t cmd_set_stack_point(VmContext& vm) {
     vm_log(kLogMain, "set_stack_point %d: outside 0-%d", depth, kArgumentDepthMax);
     return 1;
   }
-  vm.nArgCount = depth;
+  machine(vm).nArgCount = depth;
   return 1;
 }
 
 uint32_t cmd_debug_break(VmContext& vm) {
   vm_log(kLogHistory, "-- debug_break --");
-  vm_log(kLogHistory, "scrpt point: 0x%X", vm.runner.dwPc);
-  vm_log(kLogHistory, "stack point: 0x%X (%d / MAX 64)", vm.nArgCount, vm.nArgCount);
-  vm_log(kLogHistory, "ebp : 0x%08X (%d)", vm.frame.dwEbp, vm.frame.dwEbp);
-  vm_log(kLogHistory, "btn dwInvalidTime=%d", vm.buttons.dwInvalidTime);
+  vm_log(kLogHistory, "scrpt point: 0x%X", machine(vm).runner.dwPc);
+  vm_log(kLogHistory, "stack point: 0x%X (%d / MAX 64)", machine(vm).nArgCount,
+         machine(vm).nArgCount);
+  vm_log(kLogHistory, "ebp : 0x%08X (%d)", machine(vm).frame.dwEbp, machine(vm).frame.dwEbp);
+  vm_log(kLogHistory, "btn dwInvalidTime=%d", button_system(vm).dwInvalidTime);
   for (int i = 0; i < 32; ++i) {
-    vm_log(kLogHistory, "btn [%d] bInit=%d / bEnable=%d", i, vm.systemButtons[i].bInit,
-           vm.systemButtons[i].bEnable);
+    vm_log(kLogHistory, "btn [%d] bInit=%d / bEnable=%d", i, system_buttons(vm)[i].bInit,
+           system_buttons(vm)[i].bEnable);
   }
-  const int32_t depth = vm.nArgCount < kArgumentDepthMax ? vm.nArgCount : kArgumentDepthMax;
+  const int32_t depth =
+      machine(vm).nArgCount < kArgumentDepthMax ? machine(vm).nArgCount : kArgumentDepthMax;
   for (int32_t i = depth - 1; i >= 0; --i) {
-    vm_log(kLogHistory, "stack -- %d[%d (0x%08X)] --", i, vm.argStack[i], vm.argStack[i]);
+    vm_log(kLogHistory, "stack -- %d[%d (0x%08X)] --", i, machine(vm).argStack[i],
+           machine(vm).argStack[i]);
   }
-  const uint32_t entries = orv_list_count(vm.hReturnStack, kChannelReturns);
+  const uint32_t entries = orv_list_count(machine(vm).hReturnStack, kChannelReturns);
   for (uint32_t n = 0; n < entries; ++n) {
-    const auto* e =
-        reinterpret_cast<const DataEntry*>(orv_list_get_data(vm.hReturnStack, kChannelReturns, n));
+    const auto* e = reinterpret_cast<const DataEntry*>(
+        orv_list_get_data(machine(vm).hReturnStack, kChannelReturns, n));
     if (e) vm_log(kLogHistory, "ret stack %08x %d/%d", e->dwValue, n + 1, entries);
   }
   vm_log(kLogHistory, "-----------------");
@@ -154,7 +160,7 @@ uint32_t cmd_debug_break(VmContext& vm) {
 }
 
 uint32_t cmd_set_ebp(VmContext& vm) {
-  vm.frame.dwEbp = vm_pop(vm);
+  machine(vm).frame.dwEbp = vm_pop(vm);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "commands/memory_blocks.h"
 #include "commands/string_commands.h"
 #include "commands/system_commands.h"
+#include "engine/neighbours.h"
 #include "engine/thread_commands.h"
 #include "engine/wait_commands.h"
 
@@ -19,6 +20,7 @@ void library_commands_attach() {
       &wait_commands,        &thread_commands, &message_commands, &debug_commands,
   };
   for (const CommandList* list : lists) command_list_install(*list);
+  neighbours.library.data_files_close_all = data_files_close_all;
 }
 
 }  // namespace engine

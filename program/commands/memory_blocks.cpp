@@ -4,15 +4,15 @@
 #include <map>
 #include <string>
 
-#include "commands/command_paths.h"
 #include "commands/command_util.h"
 #include "commands/memory_block_command_list.h"
 #include "engine/command_list.h"
+#include "engine/command_paths.h"
 #include "engine/dispatch.h"
+#include "engine/game_files.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
-#include "engine/game_files.h"
 #include "platform/file_handle.h"
 
 namespace engine {

@@ -33,9 +33,9 @@ int32_t sign_byte(char c) {
 
 uint32_t cmd_string(VmContext& vm) {
   vm_pop(vm);
-  const uint32_t r = vm.strings.nRing % kStringSlots;
-  std::memset(vm.strings.slots[r], 0, kVarStringBytes);
-  vm.strings.nRing = (r + 1) % kStringSlots;
+  const uint32_t r = machine(vm).strings.nRing % kStringSlots;
+  std::memset(machine(vm).strings.slots[r], 0, kVarStringBytes);
+  machine(vm).strings.nRing = (r + 1) % kStringSlots;
   set_result(vm, kStringHandleBit | r);
   vm_log(kLogHistory, "string %d", r);
   return 1;
@@ -43,7 +43,7 @@ uint32_t cmd_string(VmContext& vm) {
 
 uint32_t cmd_string_move(VmContext& vm) {
   const int32_t n = static_cast<int32_t>(vm_pop(vm));
-  const int32_t prev = static_cast<int32_t>(vm.strings.nRing % kStringSlots);
+  const int32_t prev = static_cast<int32_t>(machine(vm).strings.nRing % kStringSlots);
   if (n == 0) {
     set_result(vm, kStringHandleBit | static_cast<uint32_t>(prev));
     vm_log(kLogHistory, "string %d : prevno=%d => actno=%d", n, prev, 0);
@@ -51,15 +51,15 @@ uint32_t cmd_string_move(VmContext& vm) {
   }
   int32_t next = static_cast<int32_t>((static_cast<int64_t>(prev) + n) % 16);
   if (next < 0) next += 16;
-  vm.strings.nRing = static_cast<uint32_t>(next);
-  std::memset(vm.strings.slots[next], 0, kVarStringBytes);
+  machine(vm).strings.nRing = static_cast<uint32_t>(next);
+  std::memset(machine(vm).strings.slots[next], 0, kVarStringBytes);
   set_result(vm, kStringHandleBit | static_cast<uint32_t>(next));
   vm_log(kLogHistory, "string %d : prevno=%d => actno=%d", n, prev, next);
   return 1;
 }
 
 uint32_t cmd_get_active_string_add_no(VmContext& vm) {
-  const uint32_t r = vm.strings.nRing % kStringSlots;
+  const uint32_t r = machine(vm).strings.nRing % kStringSlots;
   set_result(vm, r);
   vm_log(kLogHistory, "get_active_string_add_no => %d", r);
   return 1;

@@ -3,23 +3,24 @@
 #include <cstddef>
 #include <string>
 
-#include "commands/command_paths.h"
 #include "commands/command_util.h"
 #include "commands/script_format.h"
 #include "commands/system_command_list.h"
 #include "engine/command_list.h"
+#include "engine/command_paths.h"
 #include "engine/dispatch.h"
 #include "engine/end_watch.h"
 #include "engine/game_files.h"
-#include "engine/game_state.h"
 #include "engine/interpreter.h"
 #include "engine/neighbours.h"
 #include "engine/operand.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/thread_commands.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "platform/system_query.h"
+#include "ui/ui_state.h"
 
 namespace engine {
 
@@ -32,14 +33,6 @@ VmContext* g_gesture_vm = nullptr;  // the machine that routed gestures last
 void set_result(VmContext& vm, uint32_t v) {
   vm_set_result(vm, v);
 }
-
-// The game state around a machine: every VmContext lives inside the main task's GameState.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-GameState& game_state_of(VmContext& vm) {
-  return *reinterpret_cast<GameState*>(reinterpret_cast<char*>(&vm) - offsetof(GameState, vm));
-}
-#pragma GCC diagnostic pop
 
 // ---- system queries ----
 
@@ -121,7 +114,7 @@ void report_size(VmContext& vm, uint64_t bytes, uint32_t index, const char* name
     vm_log(kLogMain, "%s: index %d outside TempMemory", name, static_cast<int32_t>(index));
     return;
   }
-  vm.tempMem[index] = static_cast<uint32_t>(mib >> 32);
+  machine(vm).tempMem[index] = static_cast<uint32_t>(mib >> 32);
 }
 
 uint32_t cmd_get_memory_status(VmContext& vm) {
@@ -214,7 +207,7 @@ uint32_t cmd_get_change_window_mode_time(VmContext& vm) {
   return 1;
 }
 uint32_t cmd_get_boot_flag(VmContext& vm) {
-  set_result(vm, game_state_of(vm).dwBootFlag);
+  set_result(vm, system_record(vm).dwBootFlag);
   return 1;
 }
 uint32_t cmd_get_global_flag(VmContext& vm) {
@@ -235,7 +228,8 @@ uint32_t cmd_gesture_call_set(VmContext& vm) {
     set_result(vm, 0);
     return 1;
   }
-  vm.gestureTargets[code] = target;  // a code offset from dwBase, as the label table holds them
+  machine(vm).gestureTargets[code] =
+      target;  // a code offset from dwBase, as the label table holds them
   g_gesture_vm = &vm;
   gesture_callback_set(gesture_callback);
   set_result(vm, 1);
@@ -249,7 +243,7 @@ uint32_t cmd_gesture_call_reset(VmContext& vm) {
     set_result(vm, 0);
     return 1;
   }
-  vm.gestureTargets[code] = 0;
+  machine(vm).gestureTargets[code] = 0;
   set_result(vm, 1);
   return 1;
 }
@@ -294,8 +288,8 @@ uint32_t cmd_set_last_process(VmContext& vm) {
   const uint32_t label = vm_pop(vm);
   uint32_t offset = 0;
   uint32_t pc = 0;
-  if (label != 0 && label_target(vm, label, &pc)) offset = pc - vm.runner.dwBase;
-  vm.runner.dwLastProcess = offset;
+  if (label != 0 && label_target(vm, label, &pc)) offset = pc - machine(vm).runner.dwBase;
+  machine(vm).runner.dwLastProcess = offset;
   vm_log(kLogHistory, "set_last_process 0x%08X", offset);
   return 1;
 }
@@ -307,35 +301,36 @@ bool transitions_enabled() {
 }
 
 uint32_t cmd_work_thread_start(VmContext& vm) {
-  if (get_skip_state(vm) != 0 || !transitions_enabled() || vm.runner.bAsync.load()) return 1;
-  vm.runner.bAsync.store(1);
-  vm.runner.bYield = 1;
+  if (get_skip_state(vm) != 0 || !transitions_enabled() || machine(vm).runner.bAsync.load())
+    return 1;
+  machine(vm).runner.bAsync.store(1);
+  machine(vm).runner.bYield = 1;
   // Without a work thread to take it the script simply stays on this thread.
   if (!attach_script_runner(vm)) {
-    vm.runner.bAsync.store(0);
-    vm.runner.bYield = 0;
+    machine(vm).runner.bAsync.store(0);
+    machine(vm).runner.bYield = 0;
   }
   return 1;
 }
 
 uint32_t cmd_work_thread_stop(VmContext& vm) {
-  vm.runner.bAsync.store(0);
+  machine(vm).runner.bAsync.store(0);
   return 1;
 }
 
 uint32_t cmd_set_window_title(VmContext& vm) {
   const uint32_t value = vm_pop(vm);
   if (value != kNoText) window_title_set(fetch_text(vm, value, 260).c_str());
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   return 1;
 }
 
 uint32_t cmd_set_save_point(VmContext& vm) {
-  vm.run.dwSavePointMark = vm.runner.dwPc;
-  vm.run.qwSavePointValue = 0;
-  if (!vm.save.bSavePointLock) {
-    vm.save.dwResumePc = vm.runner.dwPc;
-    vm.save.dwSnapOffset = 0;
+  machine(vm).run.dwSavePointMark = machine(vm).runner.dwPc;
+  machine(vm).run.qwSavePointValue = 0;
+  if (!machine(vm).save.bSavePointLock) {
+    machine(vm).save.dwResumePc = machine(vm).runner.dwPc;
+    machine(vm).save.dwSnapOffset = 0;
     neighbour_run(neighbours.interaction.save_snapshot_make, vm);
   }
   neighbour_run(neighbours.interaction.history_save, vm);
@@ -343,30 +338,31 @@ uint32_t cmd_set_save_point(VmContext& vm) {
 }
 
 uint32_t cmd_clear_save_point(VmContext& vm) {
-  vm.run.dwSavePointMark = 0;
-  vm.run.qwSavePointValue = 0;
+  machine(vm).run.dwSavePointMark = 0;
+  machine(vm).run.qwSavePointValue = 0;
   return 1;
 }
 
 uint32_t cmd_thread_return_push(VmContext& vm) {
   const uint32_t offset = vm_pop(vm);
-  data_entry_push(vm, kChannelThreadMarkers, vm.runner.dwPc, 0);
-  vm.thread.dwStart = offset;
+  data_entry_push(vm, kChannelThreadMarkers, machine(vm).runner.dwPc, 0);
+  machine(vm).thread.dwStart = offset;
   return 1;
 }
 
 uint32_t cmd_is_scene_skip(VmContext& vm) {
-  set_result(vm, vm.run.bSceneSkip);
+  set_result(vm, machine(vm).run.bSceneSkip);
   return 1;
 }
 
 uint32_t cmd_get_state_flags(VmContext& vm) {
-  set_result(vm, vm.save.dwMosaicThumbnail | game_state_of(vm).settings.bAllMosaicThumbnail);
+  set_result(vm,
+             machine(vm).save.dwMosaicThumbnail | system_record(vm).settings.bAllMosaicThumbnail);
   return 1;
 }
 
 uint32_t cmd_set_vm_value(VmContext& vm) {
-  vm.run.dwVmValue = vm_pop(vm);
+  machine(vm).run.dwVmValue = vm_pop(vm);
   return 1;
 }
 
@@ -380,19 +376,19 @@ uint32_t cmd_set_script_flag(VmContext& vm) {
 }
 
 uint32_t cmd_begin_skip(VmContext& vm) {
-  vm.run.dwBeginSkipMode = 1;
-  vm.run.dwBeginSkipKeys = 0;
+  machine(vm).run.dwBeginSkipMode = 1;
+  machine(vm).run.dwBeginSkipKeys = 0;
   vm_log(kLogHistory, "begin_skip");
   return 1;
 }
 uint32_t cmd_end_skip(VmContext& vm) {
-  vm.run.dwBeginSkipMode = 0;
-  vm.run.dwBeginSkipKeys = 0;
+  machine(vm).run.dwBeginSkipMode = 0;
+  machine(vm).run.dwBeginSkipKeys = 0;
   vm_log(kLogHistory, "end_skip");
   return 1;
 }
 uint32_t cmd_get_begin_skip_keystate(VmContext& vm) {
-  const uint32_t keys = vm.run.dwBeginSkipMode == 1 ? vm.run.dwBeginSkipKeys : 0;
+  const uint32_t keys = machine(vm).run.dwBeginSkipMode == 1 ? machine(vm).run.dwBeginSkipKeys : 0;
   set_result(vm, keys);
   vm_log(kLogHistory, "get_begin_skip_keystate %d", keys);
   return 1;
@@ -407,8 +403,8 @@ uint32_t cmd_leave_sub_scene(VmContext& vm) {
   if (neighbour_ask(neighbours.interaction.select_close, vm, false)) {
     // The buttons' cooldown, so that the click that closed the menu presses nothing.
     if (get_skip_state(vm) == 0) {
-      vm.buttons.dwWaitStart = orv.OrvtimeGetTime();
-      vm.buttons.dwInvalidTime = 100;
+      button_system(vm).dwWaitStart = orv.OrvtimeGetTime();
+      button_system(vm).dwInvalidTime = 100;
     }
     neighbour_run(neighbours.interaction.system_buttons_enable, vm);
     input_clear();
@@ -480,9 +476,9 @@ void gesture_callback(const GestureRecord& record) {
   g_gesture = record;
   VmContext* vm = g_gesture_vm;
   // Ids come from the platform; only the eight routing slots may be read.
-  if (!vm || record.dwId >= 8 || vm->gestureTargets[record.dwId] == 0) return;
-  data_entry_push(*vm, kChannelReturns, vm->runner.dwPc, 0);
-  vm->runner.dwPc = vm->gestureTargets[record.dwId] + vm->runner.dwBase;
+  if (!vm || record.dwId >= 8 || machine(*vm).gestureTargets[record.dwId] == 0) return;
+  data_entry_push(*vm, kChannelReturns, machine(*vm).runner.dwPc, 0);
+  machine(*vm).runner.dwPc = machine(*vm).gestureTargets[record.dwId] + machine(*vm).runner.dwBase;
 }
 
 const GestureRecord& last_gesture() {

@@ -39,26 +39,26 @@ inline uint32_t binary(VmContext& vm, F f) {
 
 inline uint32_t op_jmp(VmContext& vm) {
   const uint32_t label = *decode_operand(vm);
-  if (vm.runner.bFetchFault) return 1;
+  if (machine(vm).runner.bFetchFault) return 1;
   uint32_t target;
   if (!label_target(vm, label, &target)) return 0;
-  vm.runner.dwPc = target;
+  machine(vm).runner.dwPc = target;
   return 1;
 }
 
 inline uint32_t op_jz(VmContext& vm) {
   const uint32_t label = fetch_word(vm);
   const uint32_t condition = *decode_operand(vm);
-  if (vm.runner.bFetchFault || condition != 0) return 1;
+  if (machine(vm).runner.bFetchFault || condition != 0) return 1;
   uint32_t target;
   if (!label_target(vm, label, &target)) return 0;
-  vm.runner.dwPc = target;
+  machine(vm).runner.dwPc = target;
   return 1;
 }
 
 inline uint32_t op_not(VmContext& vm) {
   const uint32_t word = fetch_word(vm);
-  if (vm.runner.bFetchFault) return 1;
+  if (machine(vm).runner.bFetchFault) return 1;
   uint32_t* r = raw_register(vm, word);
   *r = *r == 0 ? 1 : 0;
   return 1;
@@ -66,7 +66,7 @@ inline uint32_t op_not(VmContext& vm) {
 
 inline uint32_t op_neg(VmContext& vm) {
   const uint32_t word = fetch_word(vm);
-  if (vm.runner.bFetchFault) return 1;
+  if (machine(vm).runner.bFetchFault) return 1;
   uint32_t* r = raw_register(vm, word);
   *r = 0u - *r;
   return 1;
@@ -91,21 +91,21 @@ inline uint32_t op_enter(VmContext& vm) {
   int32_t n = as_signed(*decode_operand(vm));
   if (n > 0) {
     // The frame has 512 cells: a count that would pass them is cut there.
-    const uint32_t esp = vm.frame.dwEsp;
+    const uint32_t esp = machine(vm).frame.dwEsp;
     const uint32_t room = esp < kFrameCells ? kFrameCells - esp : 0;
     if (static_cast<uint32_t>(n) > room) {
       vm_log(kLogMain, "stack over");
       n = static_cast<int32_t>(room);
     }
-    for (int32_t i = 0; i < n; ++i) vm.frame.cells[vm.frame.dwEsp++] = vm_pop(vm);
+    for (int32_t i = 0; i < n; ++i) machine(vm).frame.cells[machine(vm).frame.dwEsp++] = vm_pop(vm);
   }
-  vm_push(vm, vm.frame.dwEsp);
+  vm_push(vm, machine(vm).frame.dwEsp);
   return 1;
 }
 
 inline uint32_t op_leave(VmContext& vm) {
   const uint32_t n = *decode_operand(vm);
-  vm.frame.dwEsp -= n;
+  machine(vm).frame.dwEsp -= n;
   vm_pop(vm);
   return 1;
 }

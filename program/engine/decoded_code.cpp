@@ -59,18 +59,18 @@ DecodedSlot binary_slot(uint32_t index) {
 bool resolve_label(const VmContext& vm, uint32_t label, uint32_t* pc) {
   uint32_t offset = 0;
   if (label != 0) {
-    const uint32_t size = vm.files.dwPointDatSize;
+    const uint32_t size = machine(vm).files.dwPointDatSize;
     const uint32_t words = size > kTableHeaderBytes ? (size - kTableHeaderBytes) / 4 : 0;
     if (label > words) return false;
-    std::memcpy(&offset, vm.files.pPointDat + size - 4u * label, 4);
+    std::memcpy(&offset, machine(vm).files.pPointDat + size - 4u * label, 4);
   }
-  *pc = vm.runner.dwBase + offset;
+  *pc = machine(vm).runner.dwBase + offset;
   // The loops find a target's entry by its word; any other pc is the ordinary path's.
-  return (*pc & 3) == 0 && *pc <= vm.runner.dwCodeSize;
+  return (*pc & 3) == 0 && *pc <= machine(vm).runner.dwCodeSize;
 }
 
 DecodedOp decode_at(const VmContext& vm, uint32_t pc) {
-  const ScriptRunner& r = vm.runner;
+  const ScriptRunner& r = machine(vm).runner;
   DecodedOp d{};
   const uint32_t word = word_at(r, pc);
   if ((word >> 16) != 1) return d;
@@ -120,7 +120,7 @@ size_t table_bytes(uint32_t count) {
 }  // namespace
 
 void decoded_code_build(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   decoded_code_free(r);
   if (!r.pCode || r.dwCodeSize < r.dwBase + 4) return;
   const uint32_t count = r.dwCodeSize / 4;

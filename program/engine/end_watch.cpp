@@ -27,11 +27,11 @@ uint32_t end_request_count() {
 
 // The number of the first label at this code offset, 0 when no label is there.
 uint32_t label_at(const VmContext& vm, uint32_t offset) {
-  const uint32_t size = vm.files.dwPointDatSize;
+  const uint32_t size = machine(vm).files.dwPointDatSize;
   const uint32_t words = size > kTableHeaderBytes ? (size - kTableHeaderBytes) / 4 : 0;
   for (uint32_t k = 1; k <= words; ++k) {
     uint32_t value;
-    std::memcpy(&value, vm.files.pPointDat + size - 4u * k, 4);
+    std::memcpy(&value, machine(vm).files.pPointDat + size - 4u * k, 4);
     if (value == offset) return k;
   }
   return 0;
@@ -39,7 +39,7 @@ uint32_t label_at(const VmContext& vm, uint32_t offset) {
 
 // The exit label stops on a new request to end from outside, or once its budget is spent.
 bool exit_label_over(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   if (end_request_count() != r.dwExitEndRequests) return true;
   if (static_cast<int32_t>(clock_now() - r.dwExitDeadline) < 0) return false;
   vm_error_log(
@@ -52,7 +52,7 @@ bool exit_label_over(VmContext& vm) {
 }  // namespace
 
 bool script_end_wanted(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   if (r.bEndRequested.load(std::memory_order_relaxed)) return true;
   if (!(r.bExitLabel ? exit_label_over(vm) : orv_system_end())) return false;
   r.bEndRequested.store(1);
@@ -60,9 +60,9 @@ bool script_end_wanted(VmContext& vm) {
 }
 
 void exit_label_run(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
-  vm.run.bSceneSkip = 0;
-  vm.run.bHistorySkip = 0;
+  ScriptRunner& r = machine(vm).runner;
+  machine(vm).run.bSceneSkip = 0;
+  machine(vm).run.bHistorySkip = 0;
   // The label runs also after the script itself ended the program; an end inside it, or what
   // the watch sees, stops it again.
   r.bEndRequested.store(0);
@@ -93,13 +93,13 @@ void script_fault_end(VmContext& vm) {
   StartupSettings& s = startup_settings();
   if (!s.bScriptFault) {
     s.bScriptFault = 1;
-    s.dwScriptFaultPc = vm.dwCurrentPc;
+    s.dwScriptFaultPc = machine(vm).dwCurrentPc;
     vm_error_log(
         "Script.src: damaged: the script left its code at byte %u (the code has %u "
         "bytes); the game ends",
-        vm.dwCurrentPc, vm.runner.dwCodeSize);
+        machine(vm).dwCurrentPc, machine(vm).runner.dwCodeSize);
   }
-  vm.runner.bEndRequested.store(1);
+  machine(vm).runner.bEndRequested.store(1);
   orv_end_program();
 }
 

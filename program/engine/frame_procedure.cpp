@@ -1,8 +1,10 @@
 #include "engine/frame_procedure.h"
 
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/thread_commands.h"
 #include "engine/vm_services.h"
 
@@ -19,8 +21,8 @@ constexpr uint32_t kJobRaster = 1u << 4;
 // An event reaction replaces the main script's slice: the click starts with a fresh latch.
 void run_event(VmContext& vm, uint32_t flow) {
   g_advance_latch = AdvanceLatch{0, 0, 1};
-  vm.text.bEndOfText[0] = 0;
-  vm.text.bEndOfText[1] = 0;
+  text_wait_words(vm).bEndOfText[0] = 0;
+  text_wait_words(vm).bEndOfText[1] = 0;
   script_thread_id.store(flow);
   script_run(vm);
 }
@@ -28,7 +30,7 @@ void run_event(VmContext& vm, uint32_t flow) {
 // Returns true when the flush colour sprite expired: the rest of the script waits for the next
 // frame then.
 bool screen_effect_jobs(VmContext& vm) {
-  ScreenEffectState& fx = vm.screenEffects;
+  EffectJobs& fx = effect_jobs(vm);
   const LayerServices& layers = neighbours.layers;
   for (uint32_t bit = 0; bit < 32; ++bit) {
     const uint32_t job = 1u << bit;
@@ -39,7 +41,7 @@ bool screen_effect_jobs(VmContext& vm) {
         break;
       case kJobFlush:
         if (orv.OrvClockGetTime() - fx.dwFlushStart >= fx.dwFlushLength) {
-          if (fx.dwFlushSprite) orv.OrvSpriteRelease(vm.hRender, fx.dwFlushSprite);
+          if (fx.dwFlushSprite) orv.OrvSpriteRelease(machine(vm).hRender, fx.dwFlushSprite);
           fx.dwFlushSprite = 0;
           fx.dwFlushWord2 = 0;
           fx.dwFlushStart = 0;
@@ -70,7 +72,7 @@ bool screen_effect_jobs(VmContext& vm) {
 }  // namespace
 
 void script_update(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   const Neighbours& n = neighbours;
   if (AsyncStep step = pending_async_step.load()) {
     step();
@@ -83,7 +85,7 @@ void script_update(VmContext& vm) {
   if (neighbour_ask(n.layers.action_sync_run, vm, false)) {
     // Only events run beside a synchronous action list; the main script waits for its end.
     const bool transition = neighbour_ask(n.transitions.screen_transition_running, vm, false);
-    if (transition || vm.buttons.bRunSkip) return;
+    if (transition || button_run_words(vm).bRunSkip) return;
     if (neighbour_ask(n.interaction.btn_update, vm, false)) {
       run_event(vm, 2);
     } else if (neighbour_ask(n.interaction.system_btn_update, vm, false)) {
@@ -96,12 +98,12 @@ void script_update(VmContext& vm) {
   }
   if (neighbour_ask(n.transitions.screen_transition_running, vm, false)) return;
 
-  ButtonSystem& b = vm.buttons;
+  ButtonRunWords& b = button_run_words(vm);
   if (b.dwInvalidTime && orv.OrvClockGetTime() - b.dwWaitStart >= b.dwInvalidTime) {
     b.dwInvalidTime = 0;
   }
 
-  ScriptThreadRecord& t = vm.thread;
+  ScriptThreadRecord& t = machine(vm).thread;
   if (t.bExists && t.bEnabled) {
     if (t.nRunning == 0) {
       // A new call; an open one (count 1) goes on where its last slice stopped.
@@ -113,7 +115,7 @@ void script_update(VmContext& vm) {
     if (!script_run(vm)) return;  // handed to the work thread
   }
 
-  if (!vm.buttons.bRunSkip) {
+  if (!button_run_words(vm).bRunSkip) {
     if (neighbour_ask(n.interaction.btn_update, vm, false)) {
       run_event(vm, 2);
       return;
@@ -130,22 +132,22 @@ void script_update(VmContext& vm) {
 }
 
 void game_frame(GameState& gs) {
-  VmContext& vm = gs.vm;
+  VmContext& vm = game_vm(gs);
   const Neighbours& n = neighbours;
   if (orv.OrvInputGetKeyEx() & kWindowModeRequest) {
-    message_post(vm, 0, gs.settings.dwWindowMode == 0 ? 1 : 0);
+    message_post(vm, 0, system_record(gs).settings.dwWindowMode == 0 ? 1 : 0);
   }
-  MessageBlock& m = vm.messages;
+  MessageBlock& m = machine(vm).messages;
   if (m.dwHandler && m.bPending == 1) {
-    data_entry_push(vm, kChannelReturns, vm.runner.dwPc, 2);
-    vm.runner.dwPc = vm.runner.dwBase + m.dwHandler;
+    data_entry_push(vm, kChannelReturns, machine(vm).runner.dwPc, 2);
+    machine(vm).runner.dwPc = machine(vm).runner.dwBase + m.dwHandler;
     m.bPending = 0;
     script_run(vm);
     return;
   }
   if (orv.IsMovie()) return;
   orv.OrvFrameRateSet(get_skip_state(vm) ? -1 : 60);
-  vm.run.dwKeyPushLog |= orv.OrvInputGetKeyPush();
+  machine(vm).run.dwKeyPushLog |= orv.OrvInputGetKeyPush();
   neighbour_run(n.layers.image_action_blocks_clear, vm);
   script_update(vm);
   neighbour_run(n.text.sound_channels_update, vm);

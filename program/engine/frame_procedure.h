@@ -7,7 +7,7 @@
 // pass, under the render lock; every step is a bounded walk of fixed tables.
 #pragma once
 
-#include "engine/game_state.h"
+#include "engine/system_settings.h"
 
 namespace engine {
 

@@ -102,4 +102,22 @@ std::string game_file_shown_path(std::string_view sjis_path) {
   return native.empty() ? std::string(sjis_path) : platform::utf8_to_sjis_path(native);
 }
 
+int read_data_file(const char* name, std::string* data) {
+  data->clear();
+  if (!orv.OrvFileCreate) return 1;
+  FileRange range{};
+  const OrvFileHandle file = orv.OrvFileCreate(name, &range);
+  if (file == kOrvInvalidFile) return 1;
+  data->resize(range.size);
+  uint32_t done = 0;
+  const bool ok = range.size == 0 || (platform::file_read(file, data->data(), range.size, &done) &&
+                                      done == range.size);
+  platform::file_close(file);
+  if (!ok) {
+    data->resize(done);
+    return 3;
+  }
+  return 0;
+}
+
 }  // namespace engine

@@ -44,6 +44,10 @@ int game_files_remove_stale_temporaries(std::string_view sjis_folder);
 // first 10,000 are all taken.
 std::string game_file_free_name(std::string_view sjis_base);
 
+// Reads a data file whole as OrvFileCreate finds it (search folders, loose or in an archive).
+// Returns 0 read, 1 not found, 3 read failed (data then holds what was read).
+int read_data_file(const char* name, std::string* data);
+
 // What a path names (FindFirstFileA on it, so wildcards work): 0 nothing, 1 a file, 2 a folder.
 // With wildcards the first match in name order decides.
 int32_t path_kind(const char* path);

@@ -8,6 +8,7 @@
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/script_files.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 
@@ -29,7 +30,7 @@ void task_release(void* data) {
 uint32_t StartFunc() {
   void* data = nullptr;
   const OrvHandle task =
-      orv_task_create(task_init, task_release, sizeof(GameState), &data, "StartFunc");
+      orv_task_create(task_init, task_release, game_state_bytes(), &data, "StartFunc");
   if (!data) return 0;
   orv_task_set_task_data(task);
   return 1;
@@ -41,11 +42,12 @@ void game_task_init(GameState* gs) {
     orv_end_program();
     return;
   }
-  gs->vm.seen.hEntryNames = orv_list_create();
+  VmContext& vm = game_vm(*gs);
+  machine(vm).seen.hEntryNames = orv_list_create();
   access_dat_load(*gs);
-  gs->dwBootFlag = startup_boot_word();
+  system_record(*gs).dwBootFlag = startup_boot_word();
   // On failure engine_init has already logged why and asked the program to end.
-  if (engine_init(gs->vm) != 0) startup_settings().bStartFailed = 1;
+  if (engine_init(vm) != 0) startup_settings().bStartFailed = 1;
   orv_task_change_next(task_frame);
 }
 
@@ -54,8 +56,8 @@ void game_task_frame(GameState* gs) {
 }
 
 void game_task_release(GameState* gs) {
-  VmContext& vm = gs->vm;
-  if (vm.runner.dwLastProcess) exit_label_run(vm);
+  VmContext& vm = game_vm(*gs);
+  if (machine(vm).runner.dwLastProcess) exit_label_run(vm);
   engine_shutdown(vm);
   // A start that failed has nothing of the player's to keep, and must not write its defaults
   // (or a stamp of no script) over the files of a good start.
@@ -66,7 +68,7 @@ void game_task_release(GameState* gs) {
                    game_file_shown_path(save_folder_file("access.dat")).c_str());
     }
   }
-  SeenFlags& seen = vm.seen;
+  SeenFlags& seen = machine(vm).seen;
   if (seen.lpTextRead) orv.OrvMemoryFree(seen.lpTextRead);
   if (seen.lpFileSeen) orv.OrvMemoryFree(seen.lpFileSeen);
   seen.lpTextRead = nullptr;

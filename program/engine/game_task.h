@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/game_state.h"
+#include "engine/system_settings.h"
 
 namespace engine {
 

@@ -1,102 +1,56 @@
-// The regions of the game state that other parts of the game own, reduced to the fields the
-// script machine reads and writes today. Each record grows with its own subsystem's work; the
-// machine relies only on the fields named here.
+// The few words of its neighbours' records that the script machine reads and writes itself:
+// the waits and the frame procedure steer by them every frame, so they are plain words rather
+// than calls. Each is declared here as a small record that the neighbour's own record begins
+// with (it derives from it), and the machine reaches it through the accessor beside it, which
+// the game's record (program/game_state.h) defines. Everything else of the neighbours the
+// machine reaches through the neighbour tables (neighbours.h).
+//
+// The records live in the zero-filled game state: every field is valid when zero.
 #pragma once
 
 #include <cstdint>
 
-namespace layers {
-struct ImageRecord;
-}
-#include "graphics/actions/action_state.h"
-#include "graphics/effects/screen_effect_state.h"
-#include "save/save_stream.h"
-#include "text/history/history_entry.h"
-#include "text/render/text_tips.h"
-#include "text/sound/sound_state.h"
-#include "text/window/text_window.h"
-#include "ui/ui_state.h"
-
 namespace engine {
 
-// The running wait of the wait commands; cleared by vm_reset, carried by no save.
-struct WaitState {
-  uint32_t dwStart;       // time stamp (ms) of the running wait
-  uint32_t dwLength;      // ms; 0 no wait running, 0xFFFFFFFF endless
-  uint32_t dwSyncLength;  // ms; 0 no sync wait running
-  uint32_t dwSyncBase;    // time stamp set by wait_sync_begin
-  uint32_t dwSavedMark;   // the length saved by wait_time_push, 0 none
-  uint32_t dwSavedStart;
-  uint32_t dwSavedLength;
-  uint32_t dwFlags;     // nonzero: any skip bit ends the wait
-  uint32_t bWaitClear;  // wait_clear cancelled a running wait
-};
+struct VmContext;
 
-// The movie sprite that msp_wait waits for (movies subsystem): the layer and the sprite it
-// held when the wait began; all zero when no wait runs.
-struct MovieWait {
-  uint32_t bWaiting;
-  uint32_t dwLayer;
-  uint32_t hSprite;
+// The text window's wait words (text/window/text_window.h): the wait commands start and end
+// the window's click waits, and an event reaction starts with both end-of-text flags clear.
+struct TextWaitWords {
+  uint32_t bVisible;
+  uint32_t bAdvanceRequest;  // the next update counts as an advance input
+  uint32_t dwMode;           // mode word (kMode...), 0 = no text wait
+  uint32_t dwWaitTime;       // minimum length of a timed wait_click (ms), 0 none
+  uint32_t dwWaitStart;      // when that timed wait began
+  // The click-advance switch (enable_text_click_advance), a setting that the window's clears
+  // keep; and the end-of-text flags that a no-wait line's finished reveal sets for wait_click
+  // (both set together; the waits, the text commands and the reset clear them).
+  uint32_t bClickAdvance;
+  uint32_t bEndOfText[2];
 };
+TextWaitWords& text_wait_words(VmContext& vm);
 
-// A script layer (layers subsystem, graphics/layers/layer_slots.h): its image record, what
-// belongs to the layer rather than the image, and its queued or running transition.
-struct LayerSlot {
-  layers::ImageRecord* lpImage;  // record 16 + n of the image table; null: empty layer
-  void* lpEffectNode;            // layer shader effect
-  int32_t nUserValue;
-  uint32_t dwFlags;       // bits 1-13 filters, 0x40000 children, 0x200000 shake,
-                          // 0x400000 movie, 0x800000 async load, 0x1000000 locked
-  uint32_t dwTransState;  // 0 none, 1 fade-out, 2 cross-fade
-  uint32_t bTransQueued;  // a transition waits for the next commit
-  uint32_t hTransition;   // platform transition handle, 0 until first use
-  uint32_t hTransIn;      // incoming sprite of the queued transition
-  uint32_t hTransOut;     // outgoing sprite (the kept source)
-  int32_t nTransKind;
-  int32_t nTransTime;       // ms
-  int32_t nShakeMode;       // 0 vertical, 1 horizontal, 2 both
-  int32_t nShakeAmplitude;  // pixels
-  uint32_t dwShakeLength;   // ms, 0xFFFFFFFF endless
-  uint32_t dwShakeStart;    // frame time stamp
-  int32_t nMovieLoop;
-  uint32_t graphChild[8][20];  // recorded image operations and child links (80 bytes each)
-  void* lpTagText;             // the layer's text items
-  uint32_t dwAsyncRequest;     // the asynchronous load this slot waits for, 0 none
+// The screen effects' jobs (graphics/effects/screen_effect_state.h) that the frame procedure
+// runs once a frame, and the flush colour sprite it ends itself.
+struct EffectJobs {
+  uint32_t dwSyncBits;    // bit 0: a timed shake holds the script; bit 1: a flush does
+  uint32_t dwActiveJobs;  // bit 0 shake, 1 flush colour sprite, 2 snow, 3 petals, 4 raster
+  // The flush colour sprite: its sprite on the game's render list, a second word, start and
+  // length (ms of OrvClockGetTime, the clock of the frame procedure that ends it).
+  uint32_t dwFlushSprite;
+  uint32_t dwFlushWord2;
+  uint32_t dwFlushStart;
+  uint32_t dwFlushLength;
 };
+EffectJobs& effect_jobs(VmContext& vm);
 
-// A face layer bound to the text window; all words 0xFFFFFFFF when unused.
-struct FaceEntry {
-  uint32_t dwLayer;         // 0xFFFFFFFF none
-  int32_t nPriorityOffset;  // -134 x priority step
-  int32_t x, y;
+// The buttons' words (ui/ui_state.h) that the frame procedure and the skip state read.
+struct ButtonRunWords {
+  uint32_t bKeyRelease;  // decide keys act on release (btn_mode); get_skip_state reads it too
+  uint32_t dwWaitStart;  // the reaction pause shared with the system buttons (ms)
+  uint32_t dwInvalidTime;
+  uint32_t bRunSkip;  // btn_run_skip: no button processing while set
 };
-
-struct ScriptThreadRecord {
-  uint32_t bExists;
-  uint32_t bEnabled;
-  uint32_t nRunning;
-  uint32_t dwStart;
-  uint32_t dwLabel;
-};
-
-struct PlayerNameBlock {
-  uint32_t bWindow;
-  uint32_t nLimit;
-  char szName[32];        // may be full with no terminator
-  uint32_t dwNameLength;  // bytes of the name (saved with it)
-  uint32_t bChanged;      // the player changed the name (saved with it)
-};
-
-struct MessageSlot {
-  uint32_t bPosted;
-  uint32_t dwParam;
-};
-
-struct MessageBlock {
-  uint32_t bPending;
-  uint32_t dwHandler;
-  MessageSlot slots[8];
-};
+ButtonRunWords& button_run_words(VmContext& vm);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // What the script machine calls in the subsystems around it: one table of functions per
 // neighbouring subsystem (layers, actions and visual effects; text, voice and sound; interaction
-// and saves; screen transitions).
+// and saves; screen transitions; movies; the command groups of no subsystem). Beside these
+// calls the machine reads and writes only the few words of neighbour_state.h.
 //
 // Every entry starts null. A subsystem fills its own table once at start-up, from its attach
 // function, before any script runs; after that the tables are only read. The machine calls
@@ -13,6 +14,7 @@
 // lock), like the machine itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/vm_context.h"
@@ -62,12 +64,17 @@ struct LayerServices {
   NeighbourAsk effect_raster_update;
   // Releases the sprites of running screen effects (snow, petals, raster).
   NeighbourStep screen_effects_release;
+  // Clears the screen effects' record (the reset, after their sprites were released). Null:
+  // the machine clears their jobs (EffectJobs) alone.
+  NeighbourStep screen_effects_reset;
   // End of a history skip: shows the cover image on layer 65 and commits it.
   NeighbourStep history_skip_cover_image;
   // The rate (0..1) of easing curve `type` after `now` of `max` ms: 1.0 when max is 0 or the
   // curve number names no curve (0-3 and 16-48 do); else now is clamped to max. Pure.
   // Null: the named curves run linearly (now / max).
   float (*easing_rate)(uint32_t type, uint32_t now, uint32_t max);
+  // Engine start, once graphic.dat is read: picks the form of rotation the renderer takes.
+  NeighbourStep layers_start;
 };
 
 // The text window, line voices, background voices, music and sound effects.
@@ -116,6 +123,15 @@ struct TextSoundServices {
   // Logs the window's current line "name=%s / voice=%s / %s" (key 0), so that a script error
   // can be found in the script. Null: nothing.
   NeighbourStep text_line_report;
+  // The label number that a history skip runs at its end (the backlog's jump label), 0 none.
+  // Null: 0.
+  uint32_t (*history_jump_label)(VmContext& vm);
+  // The sound part of system.dat (kSoundSettingsBytes bytes, system_settings.h): read from
+  // `size` bytes into the sound settings and applied; written out whole; or set to a new file's
+  // defaults and applied. Null: nothing is read or applied, and zeros are written.
+  void (*sound_settings_read)(VmContext& vm, const uint8_t* bytes, size_t size);
+  void (*sound_settings_write)(VmContext& vm, uint8_t* out);
+  NeighbourStep sound_settings_default;
 };
 
 // Buttons, system buttons, the choice menu, the player-name window, save snapshots and history.
@@ -134,7 +150,12 @@ struct InteractionServices {
   NeighbourStep select_release;
   // Closes an open choice menu: true when one was open. Null: false.
   NeighbourAsk select_close;
+  // Closes the player-name window when one is open.
   NeighbourStep player_name_window_destroy;
+  // Empties the player's name record (the reset).
+  NeighbourStep player_name_reset;
+  // Clears every system-button hook (a script that starts again from its beginning).
+  NeighbourStep system_buttons_clear;
   // Appends the script state to the snapshot buffer from the offset the caller set.
   NeighbourStep save_snapshot_make;
   // Reads the state back from the snapshot buffer; the pc becomes the resume pc.
@@ -179,11 +200,25 @@ struct TransitionServices {
   uint32_t (*effect_enable_is)();
 };
 
+// Movies.
+struct MovieServices {
+  // Ends msp_wait's wait for a movie sprite (the reset).
+  NeighbourStep movie_wait_clear;
+};
+
+// The command groups that belong to no subsystem (commands/).
+struct LibraryServices {
+  // Closes every data file the script opened (engine end).
+  NeighbourStep data_files_close_all;
+};
+
 struct Neighbours {
   LayerServices layers;
   TextSoundServices text;
   InteractionServices interaction;
   TransitionServices transitions;
+  MovieServices movies;
+  LibraryServices library;
 };
 
 // The tables; all entries null until their subsystem attaches.

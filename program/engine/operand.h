@@ -35,7 +35,7 @@ static_assert(std::endian::native == std::endian::little, "code words are read i
 
 // The word at dwPc; advances dwPc by 4. Outside the code: bFetchFault set, 0, dwPc unchanged.
 inline uint32_t fetch_word(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   const uint32_t pc = r.dwPc;
   if (static_cast<uint64_t>(pc) + 4 > r.dwCodeSize || pc < r.dwBase) {
     r.bFetchFault = 1;
@@ -57,10 +57,10 @@ inline uint32_t* decode_operand(VmContext& vm) {
   const uint32_t kind = word >> 28;
   if (kind == 4) {
     const uint32_t n = word & 0xFFFF;
-    if (n < kRegisterCount) return &vm.reg[n];
+    if (n < kRegisterCount) return &machine(vm).reg[n];
   } else if (kind == 0 || kind >= 10) {
-    vm.dwImmediate = word;
-    return &vm.dwImmediate;
+    machine(vm).dwImmediate = word;
+    return &machine(vm).dwImmediate;
   }
   return decode_operand_slow(vm, word);
 }
@@ -76,7 +76,7 @@ bool label_target(VmContext& vm, uint32_t label, uint32_t* pc);
 
 // The cell count of Mem.dat (its bytes after the header, in whole words).
 inline uint32_t mem_dat_cells(const VmContext& vm) {
-  const uint32_t size = vm.files.dwMemDatSize;
+  const uint32_t size = machine(vm).files.dwMemDatSize;
   return size > kTableHeaderBytes ? (size - kTableHeaderBytes) / 4 : 0;
 }
 

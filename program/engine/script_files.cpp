@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "commands/data_file.h"
+#include "engine/formats/graphic_dat.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
-#include "graphics/layers/graphic_dat.h"
-#include "graphics/layers/image_record.h"
 #include "shared/word_scrambler.h"
 
 namespace engine {
@@ -84,7 +82,7 @@ bool table_header_read(const uint8_t* data, size_t size, TableHeader* header) {
 }
 
 bool script_files_load(VmContext& vm, const ScriptFileBytes& bytes) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   if (!code_valid(bytes.script.data, bytes.script.size)) {
     vm_log(kLogMain, "script load error");
     return false;
@@ -103,7 +101,7 @@ bool script_files_load(VmContext& vm, const ScriptFileBytes& bytes) {
   r.dwBase = kScriptHeaderBytes;
   r.dwRestartPc = header.entry;
   r.dwPc = header.entry;
-  ScriptFiles& f = vm.files;
+  ScriptFiles& f = machine(vm).files;
   const bool loaded =
       load_table(&f.pFileDat, &f.dwFileDatSize, bytes.file, "filelist load error") &&
       load_table(&f.pTextDat, &f.dwTextDatSize, bytes.text, "textlist load error") &&
@@ -114,14 +112,14 @@ bool script_files_load(VmContext& vm, const ScriptFileBytes& bytes) {
 }
 
 void script_files_free(VmContext& vm) {
-  decoded_code_free(vm.runner);
-  free_block(&vm.runner.pCode);
-  vm.runner.dwCodeSize = 0;
-  free_block(&vm.files.pPointDat);
-  free_block(&vm.files.pMemDat);
-  free_block(&vm.files.pFileDat);
-  free_block(&vm.files.pTextDat);
-  vm.files = ScriptFiles{};
+  decoded_code_free(machine(vm).runner);
+  free_block(&machine(vm).runner.pCode);
+  machine(vm).runner.dwCodeSize = 0;
+  free_block(&machine(vm).files.pPointDat);
+  free_block(&machine(vm).files.pMemDat);
+  free_block(&machine(vm).files.pFileDat);
+  free_block(&machine(vm).files.pTextDat);
+  machine(vm).files = ScriptFiles{};
 }
 
 namespace {
@@ -175,7 +173,7 @@ bool load_files(VmContext& vm, uint32_t* result) {
 }
 
 bool save_buffers_init(VmContext& vm, uint32_t* result) {
-  SaveStream& s = vm.save;
+  SaveStream& s = machine(vm).save;
   uint32_t width = 0, height = 0;
   game_screen_size(&width, &height);
   s.dwResumePc = 0;
@@ -206,22 +204,17 @@ void graphic_dat_load() {
   }
 }
 
-// Rotations reach the sprites as floats when the renderer takes them.
-void rotation_mode_set() {
-  layers::g_float_rotation = orv.Orv3DIs && orv.Orv3DIs() != 0;
-}
-
 // The debug windows' views of the memories and the stack pointers (debug mode only shows
 // them; registering is harmless otherwise).
 constexpr int32_t kWatchUserMemory = 11, kWatchSystemMemory = 12, kWatchTempMemory = 13;
 
 void debug_watch_register(VmContext& vm) {
-  int32_t** p = vm.debugPointers;
-  p[0] = reinterpret_cast<int32_t*>(vm.userMem);
-  p[1] = reinterpret_cast<int32_t*>(vm.tempMem);
-  p[2] = reinterpret_cast<int32_t*>(vm.sysMem);
-  p[3] = reinterpret_cast<int32_t*>(&vm.frame.dwEbp);
-  p[4] = reinterpret_cast<int32_t*>(&vm.frame.dwEsp);
+  int32_t** p = machine(vm).debugPointers;
+  p[0] = reinterpret_cast<int32_t*>(machine(vm).userMem);
+  p[1] = reinterpret_cast<int32_t*>(machine(vm).tempMem);
+  p[2] = reinterpret_cast<int32_t*>(machine(vm).sysMem);
+  p[3] = reinterpret_cast<int32_t*>(&machine(vm).frame.dwEbp);
+  p[4] = reinterpret_cast<int32_t*>(&machine(vm).frame.dwEsp);
   orv.OrvDebugSetData(kWatchUserMemory, &p[0], static_cast<int32_t>(kUserMemoryCells));
   orv.OrvDebugSetData(kWatchTempMemory, &p[1], 256);  // the cells the memory stack keeps
   orv.OrvDebugSetData(kWatchSystemMemory, &p[2], static_cast<int32_t>(kSystemMemoryCells));
@@ -237,7 +230,7 @@ void debug_watch_unregister(VmContext& vm) {
   }
   orv.OrvDebugSetEBP(nullptr);
   orv.OrvDebugSetESP(nullptr);
-  for (int32_t*& pointer : vm.debugPointers) pointer = nullptr;
+  for (int32_t*& pointer : machine(vm).debugPointers) pointer = nullptr;
 }
 
 }  // namespace
@@ -248,14 +241,14 @@ uint32_t engine_init(VmContext& vm) {
   if (!save_buffers_init(vm, &result)) return result;
   vm_reset(vm);
   graphic_dat_load();
-  rotation_mode_set();
-  vm.hRender = orv_render_init();
-  if (!vm.hRender) return fail(vm, "render init error", &result), result;
-  orv_render_set_active(vm.hRender);
-  vm.hReturnStack = orv_list_create();
-  if (!vm.hReturnStack) return fail(vm, "list create error", &result), result;
-  vm.hDataFiles = orv_list_create();
-  if (!vm.hDataFiles) return fail(vm, "saveload initialize error", &result), result;
+  neighbour_run(neighbours.layers.layers_start, vm);
+  machine(vm).hRender = orv_render_init();
+  if (!machine(vm).hRender) return fail(vm, "render init error", &result), result;
+  orv_render_set_active(machine(vm).hRender);
+  machine(vm).hReturnStack = orv_list_create();
+  if (!machine(vm).hReturnStack) return fail(vm, "list create error", &result), result;
+  machine(vm).hDataFiles = orv_list_create();
+  if (!machine(vm).hDataFiles) return fail(vm, "saveload initialize error", &result), result;
   neighbour_run(neighbours.text.voice_system_init, vm);
   debug_watch_register(vm);
   // Seen marks kept by an older system.dat may be smaller than the current tables need.
@@ -275,24 +268,24 @@ void engine_shutdown(VmContext& vm) {
   neighbour_run(neighbours.layers.anim_release_all, vm);
   neighbour_run(neighbours.interaction.select_release, vm);
   return_stack_clear(vm);
-  if (vm.playerName.bWindow) neighbour_run(neighbours.interaction.player_name_window_destroy, vm);
-  save_stream_free(vm.save);
-  data_files_close_all(vm);
-  orv_list_release(vm.hDataFiles);
-  vm.hDataFiles = 0;
+  neighbour_run(neighbours.interaction.player_name_window_destroy, vm);
+  save_stream_free(machine(vm).save);
+  neighbour_run(neighbours.library.data_files_close_all, vm);
+  orv_list_release(machine(vm).hDataFiles);
+  machine(vm).hDataFiles = 0;
   layers::graphic_dat.clear();
-  decoded_code_free(vm.runner);
-  free_block(&vm.runner.pCode);
-  vm.runner.dwCodeSize = 0;
-  orv_list_release(vm.hReturnStack);
-  vm.hReturnStack = 0;
-  if (vm.hRender) orv_render_uninit(vm.hRender);
-  vm.hRender = 0;
-  free_block(&vm.files.pPointDat);
-  free_block(&vm.files.pMemDat);
-  free_block(&vm.files.pFileDat);
-  free_block(&vm.files.pTextDat);
-  vm.files = ScriptFiles{};
+  decoded_code_free(machine(vm).runner);
+  free_block(&machine(vm).runner.pCode);
+  machine(vm).runner.dwCodeSize = 0;
+  orv_list_release(machine(vm).hReturnStack);
+  machine(vm).hReturnStack = 0;
+  if (machine(vm).hRender) orv_render_uninit(machine(vm).hRender);
+  machine(vm).hRender = 0;
+  free_block(&machine(vm).files.pPointDat);
+  free_block(&machine(vm).files.pMemDat);
+  free_block(&machine(vm).files.pFileDat);
+  free_block(&machine(vm).files.pTextDat);
+  machine(vm).files = ScriptFiles{};
 }
 
 }  // namespace engine

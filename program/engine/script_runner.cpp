@@ -8,6 +8,7 @@
 #include "engine/dispatch.h"
 #include "engine/end_watch.h"
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/operand.h"
 #include "engine/orv_api.h"
@@ -47,7 +48,7 @@ bool end_poll(VmContext& vm) {
 // The check after each instruction: the end request, and every kEndPollEvery instructions
 // the library's.
 inline bool end_seen(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   if (r.bEndRequested.load(std::memory_order_relaxed)) return true;
   if (r.dwEndPollLeft != 0) {
     --r.dwEndPollLeft;
@@ -59,9 +60,9 @@ inline bool end_seen(VmContext& vm) {
 
 // A pc that left the code: the script stands at its end from now on, and the game ends.
 void fetch_fault(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   vm_log(kLogMain, "[%d]script pc outside the code (%u bytes) at instruction 0x%08X",
-         vm.dwCurrentPc, r.dwCodeSize, r.dwCommand);
+         machine(vm).dwCurrentPc, r.dwCodeSize, r.dwCommand);
   r.bFetchFault = 0;
   r.dwPc = r.dwCodeSize;
   script_fault_end(vm);
@@ -81,15 +82,16 @@ Profile g_profile;
 
 void profiler_step(VmContext& vm, uint32_t word) {
   Profile& p = g_profile;
-  if (!vm.run.bSceneSkip && p.last_key == 0) return;  // the common case: nothing to do
+  if (!machine(vm).run.bSceneSkip && p.last_key == 0) return;  // the common case: nothing to do
   uint32_t id = 0;
-  if ((word & 0xFFFF) == core_op::op_call && vm.runner.dwPc + 4 <= vm.runner.dwCodeSize) {
-    std::memcpy(&id, vm.runner.pCode + vm.runner.dwPc, 4);
+  if ((word & 0xFFFF) == core_op::op_call &&
+      machine(vm).runner.dwPc + 4 <= machine(vm).runner.dwCodeSize) {
+    std::memcpy(&id, machine(vm).runner.pCode + machine(vm).runner.dwPc, 4);
   }
   const uint32_t key =
       (1u << 24) | ((word & 0xFF) << 16) | (((id >> 16) & 0xFF) << 8) | (id & 0xFF);
   const uint64_t now = platform::counter_ns();
-  if (vm.run.bSceneSkip) {
+  if (machine(vm).run.bSceneSkip) {
     if (p.last_key) {
       Profile::Entry& e = p.table[p.last_key];
       e.count += 1;
@@ -114,38 +116,43 @@ void profiler_step(VmContext& vm, uint32_t word) {
   p.start_ns = 0;
 }
 
+// The label a history skip runs at its end, 0 none.
+uint32_t history_jump_label(VmContext& vm) {
+  return neighbours.text.history_jump_label ? neighbours.text.history_jump_label(vm) : 0;
+}
+
 // The script reached the target of a history skip.
 void history_skip_end(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
-  vm_log(kLogHistory, "history_skip end [%x:%x]", vm.run.dwHistorySkipPc, r.dwPc);
+  ScriptRunner& r = machine(vm).runner;
+  vm_log(kLogHistory, "history_skip end [%x:%x]", machine(vm).run.dwHistorySkipPc, r.dwPc);
   neighbour_run(neighbours.text.ret_stack_dump, vm);
-  vm.save.dwPrevRawLength = 0;
-  if (!vm.save.bSavePointLock) {
-    vm.save.dwResumePc = r.dwPc;
-    vm.save.dwSnapOffset = 0;
+  machine(vm).save.dwPrevRawLength = 0;
+  if (!machine(vm).save.bSavePointLock) {
+    machine(vm).save.dwResumePc = r.dwPc;
+    machine(vm).save.dwSnapOffset = 0;
     neighbour_run(neighbours.interaction.save_snapshot_make, vm);
   }
-  if (vm.history.dwJumpLabel) {
+  if (history_jump_label(vm)) {
     vm_reset(vm);
-    vm.save.dwSnapLength = vm.save.dwSnapOffset;
-    vm.save.dwSnapOffset = 0;
+    machine(vm).save.dwSnapLength = machine(vm).save.dwSnapOffset;
+    machine(vm).save.dwSnapOffset = 0;
     neighbour_run(neighbours.interaction.save_snapshot_read, vm);
-    vm.save.bSnapValid = 1;
-    vm.buttons.dwWaitStart = orv.OrvClockGetTime();
-    vm.buttons.dwInvalidTime = 100;
+    machine(vm).save.bSnapValid = 1;
+    button_run_words(vm).dwWaitStart = orv.OrvClockGetTime();
+    button_run_words(vm).dwInvalidTime = 100;
     data_entry_push(vm, kChannelReturns, r.dwPc, 0);
     uint32_t target;
-    if (label_target(vm, vm.history.dwJumpLabel, &target)) r.dwPc = target;
+    if (label_target(vm, history_jump_label(vm), &target)) r.dwPc = target;
   }
-  vm.run.bHistorySkip = 0;
+  machine(vm).run.bHistorySkip = 0;
   neighbour_run(neighbours.layers.history_skip_cover_image, vm);
-  vm.buttons.dwWaitStart = orv.OrvClockGetTime();
-  vm.buttons.dwInvalidTime = 100;
-  if (vm.save.nLoadAfterLabel == -1) {
+  button_run_words(vm).dwWaitStart = orv.OrvClockGetTime();
+  button_run_words(vm).dwInvalidTime = 100;
+  if (machine(vm).save.nLoadAfterLabel == -1) {
     r.bYield = 1;
   } else {
     data_entry_push(vm, kChannelReturns, r.dwPc, 0);
-    r.dwPc = r.dwBase + static_cast<uint32_t>(vm.save.nLoadAfterLabel);
+    r.dwPc = r.dwBase + static_cast<uint32_t>(machine(vm).save.nLoadAfterLabel);
   }
 }
 
@@ -175,25 +182,25 @@ inline void slice_state(VmContext& vm, SliceState* out) {
   // The mask is 0x10 while scene skip is on, else 0x20. In the common case the state is
   // worked out without reading the input (skip_state_quiet); otherwise it is read, with its
   // effects on the advance latch and the begin-skip keys.
-  const uint32_t mask = vm.run.bSceneSkip ? 0x10 : 0x20;
-  s.skipping = skip_state_quiet(vm) ? (vm.run.bSceneSkip || vm.run.bHistorySkip)
+  const uint32_t mask = machine(vm).run.bSceneSkip ? 0x10 : 0x20;
+  s.skipping = skip_state_quiet(vm) ? (machine(vm).run.bSceneSkip || machine(vm).run.bHistorySkip)
                                     : (get_skip_state(vm) & mask) != 0;
-  const uint32_t count = vm.runner.dwPointCount;
+  const uint32_t count = machine(vm).runner.dwPointCount;
   s.has_point = count > 0 && count <= kPointStackSize;
-  s.stop_pc = s.has_point ? vm.runner.dwPointStack[count - 1] : 0;
-  s.history = vm.run.bHistorySkip != 0;
-  s.profiling = vm.run.bSceneSkip || g_profile.last_key;
+  s.stop_pc = s.has_point ? machine(vm).runner.dwPointStack[count - 1] : 0;
+  s.history = machine(vm).run.bHistorySkip != 0;
+  s.profiling = machine(vm).run.bSceneSkip || g_profile.last_key;
 }
 
 // One pre-decoded instruction: the same effects as its operation on the original words (the
 // immediate cell, the pc, dwCommand and the label lookup's failure), without fetching them.
 // Returns the operation's result.
 inline uint32_t run_decoded(VmContext& vm, const DecodedOp& d) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   r.dwCommand = core_op::word(d.op);
   r.dwPc += 4 * decoded_words(d);  // d is the entry of dwPc
-  const uint32_t s = d.src_imm ? (vm.dwImmediate = d.src) : vm.reg[d.src];
-  uint32_t& dst = vm.reg[d.dst];
+  const uint32_t s = d.src_imm ? (machine(vm).dwImmediate = d.src) : machine(vm).reg[d.src];
+  uint32_t& dst = machine(vm).reg[d.dst];
   switch (d.op) {
 #define CORE_OP(index, name, shape, function)
 #define CORE_OP_BINARY(index, name, function, expression) \
@@ -240,7 +247,7 @@ enum class After { kGoOn, kStop, kReturnPending };
 // What follows a command, a return, a reset or an end: the slice state read again, and
 // whether the slice goes on.
 After after_command(VmContext& vm, SliceState* s) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   slice_state(vm, s);
   const bool pending = pending_async_step.load(std::memory_order_relaxed) != nullptr;
   if (s->skipping) {
@@ -259,12 +266,12 @@ After after_command(VmContext& vm, SliceState* s) {
 // dwPc on return. kGoOn: the ordinary path goes on at dwPc (with *s read again when a command
 // ran); kStop and kReturnPending as from run_slow.
 After run_decoded_span(VmContext& vm, SliceState* s) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   uint32_t pc = r.dwPc;
   if ((pc & 3) != 0 || (pc >> 2) >= r.dwDecodedCount) return After::kGoOn;
   After after = After::kGoOn;
   const DecodedOp* const decoded = r.pDecoded;
-  uint32_t* const reg = vm.reg;
+  uint32_t* const reg = machine(vm).reg;
   const uint32_t end = r.dwCodeSize;
   // The entry to run; the entry after the last word has op 0, so the end stops the loop too.
   const DecodedOp* ip = decoded + (pc >> 2);
@@ -324,7 +331,7 @@ dispatch:
     }                                                     \
     SLOT(kSlot_##function##_imm): {                       \
       const uint32_t s = ip->src;                         \
-      vm.dwImmediate = s;                                 \
+      machine(vm).dwImmediate = s;                                 \
       uint32_t& dst = reg[ip->dst];                       \
       dst = (expression);                                 \
       NEXT(3);                                            \
@@ -336,12 +343,12 @@ dispatch:
       NEXT(3);
     }
     SLOT(kSlotJzImm): {
-      vm.dwImmediate = ip->src;
+      machine(vm).dwImmediate = ip->src;
       if (ip->src == 0) JUMP(ip->target);
       NEXT(3);
     }
     SLOT(kSlotJmpImm): {
-      vm.dwImmediate = ip->src;
+      machine(vm).dwImmediate = ip->src;
       JUMP(ip->target);
     }
     SLOT(kSlotNop): {
@@ -352,7 +359,7 @@ dispatch:
       pc = static_cast<uint32_t>(ip - decoded) * 4;
       r.dwPc = pc + 8;
       r.dwCommand = core_op::word(core_op::op_jmp);
-      vm.dwCurrentPc = pc;
+      machine(vm).dwCurrentPc = pc;
       uint32_t target;
       if (!label_target(vm, reg[ip->src], &target)) {
         vm_log(kLogMain, kInternalError, r.dwPc, r.dwCommand);
@@ -369,17 +376,17 @@ dispatch:
       NEXT(2);
     }
     SLOT(kSlotPushImm): {
-      vm.dwImmediate = ip->src;
+      machine(vm).dwImmediate = ip->src;
       vm_push(vm, ip->src);
       NEXT(2);
     }
     SLOT(kSlotCall): {
       // As the ordinary path runs it (run_slow, op_call), without fetching the words again.
       pc = static_cast<uint32_t>(ip - decoded) * 4;
-      vm.dwCurrentPc = pc;
+      machine(vm).dwCurrentPc = pc;
       r.dwPc = pc + 12;
       r.bYield = 0;
-      vm.dwResultReg = ip->target;
+      machine(vm).dwResultReg = ip->target;
       r.dwCommand = ip->src;
       last = nullptr;  // dwCommand and dwCurrentPc are the call's now
       const CommandHandler handler = command_lookup(ip->src);
@@ -417,7 +424,7 @@ leave:
     // clang-format on
     if (last) {
   r.dwCommand = core_op::word(last->op);
-  vm.dwCurrentPc = static_cast<uint32_t>(last - decoded) * 4;
+  machine(vm).dwCurrentPc = static_cast<uint32_t>(last - decoded) * 4;
 }
 r.dwPc = pc;
 return after;
@@ -425,7 +432,7 @@ return after;
 
 // An instruction that may call a command, return, reset or end, or a word outside group 1.
 After run_slow(VmContext& vm, uint32_t word, SliceState* s) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   r.bYield = 0;
   if ((word >> 16) != 1) {
     vm_log(kLogMain, kBadWord1, r.dwPc, word);
@@ -444,7 +451,7 @@ After run_slow(VmContext& vm, uint32_t word, SliceState* s) {
 }  // namespace
 
 uint32_t script_run(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   if (pending_async_step.load() || r.bAsync.load()) return 1;
   r.bRunning.store(1);
   if (r.dwPc != r.dwCodeSize && !r.bEndRequested.load()) {
@@ -461,9 +468,9 @@ uint32_t script_run(VmContext& vm) {
       if (!step_budget_take(r)) break;
       const uint32_t pc = r.dwPc;
       if (s.has_point && pc == s.stop_pc) break;
-      vm.dwCurrentPc = pc;
+      machine(vm).dwCurrentPc = pc;
       if (s.history) {
-        const uint32_t t = vm.run.dwHistorySkipPc;
+        const uint32_t t = machine(vm).run.dwHistorySkipPc;
         if (t <= pc && pc - t < 12) {
           history_skip_end(vm);
           break;
@@ -485,7 +492,7 @@ uint32_t script_run(VmContext& vm) {
       r.dwCommand = word;
       if (s.profiling) {
         profiler_step(vm, word);
-        s.profiling = vm.run.bSceneSkip || g_profile.last_key;
+        s.profiling = machine(vm).run.bSceneSkip || g_profile.last_key;
       }
       // The operations that cannot yield or change the slice state run in place.
       uint32_t ok = 1;
@@ -518,19 +525,19 @@ stop:
 }
 
 void script_run_async(VmContext& vm) {
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   while (r.bRunning.load()) platform::sleep_ms(1);
   script_thread_id.store(4);
   r.bRunning.store(1);
   while (r.bAsync.load() && !r.bEndRequested.load()) {
     if (!step_budget_take(r)) break;
     const bool locked = orv_render_lock_enter();
-    vm.dwCurrentPc = r.dwPc;
+    machine(vm).dwCurrentPc = r.dwPc;
     const uint32_t word = fetch_word(vm);
     if (r.bFetchFault) {
       // Nothing left to run here: the end of the code hands the script back to the game
       // thread, where it stands at its end.
-      if (vm.dwCurrentPc != r.dwCodeSize) fetch_fault(vm);
+      if (machine(vm).dwCurrentPc != r.dwCodeSize) fetch_fault(vm);
       r.bFetchFault = 0;
       r.dwPc = r.dwCodeSize;
       r.bAsync.store(0);
@@ -557,7 +564,7 @@ void script_run_async(VmContext& vm) {
 
 int32_t script_point_push(VmContext& vm) {
   if (get_skip_state(vm) & kSkipAny) return 0;
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   if (r.dwPointCount >= kPointStackSize) {
     vm_log(kLogMain, "[%d]script point push stack over", r.dwPc);
     return -1;
@@ -568,7 +575,7 @@ int32_t script_point_push(VmContext& vm) {
 
 int32_t script_point_pop(VmContext& vm) {
   if (get_skip_state(vm) & kSkipAny) return 0;
-  ScriptRunner& r = vm.runner;
+  ScriptRunner& r = machine(vm).runner;
   if (r.dwPointCount == 0 || r.dwPointCount > kPointStackSize) {
     vm_log(kLogMain, "[%d]script point pop stack none", r.dwPc);
     return 0;
@@ -580,7 +587,7 @@ int32_t script_point_pop(VmContext& vm) {
 
 uint32_t script_retry_call(VmContext& vm) {
   if (get_skip_state(vm) & kSkipAny) return 0;
-  vm.runner.dwPc -= 12;
+  machine(vm).runner.dwPc -= 12;
   return 1;
 }
 

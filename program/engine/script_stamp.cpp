@@ -2,12 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_util.h"
+#include "engine/formats/startup_info.h"
+#include "engine/formats/system_files.h"
 #include "engine/game_files.h"
 #include "engine/orv_api.h"
-#include "engine/formats/startup_info.h"
 #include "engine/startup_steps.h"
-#include "engine/formats/system_files.h"
 #include "platform/message_box.h"
 #include "shared/byte_codec.h"
 

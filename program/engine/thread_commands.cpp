@@ -24,23 +24,23 @@ int32_t as_int(uint32_t v) {
 bool label_offset(VmContext& vm, uint32_t label, uint32_t* offset) {
   uint32_t pc;
   if (!label_target(vm, label, &pc)) return false;
-  *offset = pc - vm.runner.dwBase;
+  *offset = pc - machine(vm).runner.dwBase;
   return true;
 }
 
 uint32_t cmd_create_message(VmContext& vm) {
   const uint32_t label = vm_pop(vm);
-  vm.messages = MessageBlock{};
+  machine(vm).messages = MessageBlock{};
   uint32_t offset = 0;
   // A label outside Point.dat leaves no handler rather than one at the start of the code.
-  if (label_offset(vm, label, &offset)) vm.messages.dwHandler = offset;
+  if (label_offset(vm, label, &offset)) machine(vm).messages.dwHandler = offset;
   vm_log(kLogHistory, "create_message  %d", as_int(label));
   return 1;
 }
 
 uint32_t cmd_get_message(VmContext& vm) {
   for (uint32_t slot = 0; slot < kMessageSlots; ++slot) {
-    MessageSlot& s = vm.messages.slots[slot];
+    MessageSlot& s = machine(vm).messages.slots[slot];
     if (!s.bPosted) continue;
     s.bPosted = 0;
     vm_set_result(vm, slot);
@@ -54,7 +54,7 @@ uint32_t cmd_get_message(VmContext& vm) {
 uint32_t cmd_get_message_param(VmContext& vm) {
   const uint32_t slot = vm_pop(vm);
   // Only slots 0-7 exist; any other index reads as an unposted slot.
-  const uint32_t param = slot < kMessageSlots ? vm.messages.slots[slot].dwParam : 0;
+  const uint32_t param = slot < kMessageSlots ? machine(vm).messages.slots[slot].dwParam : 0;
   vm_set_result(vm, param);
   vm_log(kLogHistory, "get_message_param  0x%08X", param);
   return 1;
@@ -66,7 +66,7 @@ uint32_t cmd_create_thread(VmContext& vm) {
   uint32_t offset = 0;
   // A label outside Point.dat makes no thread: it would run from the start of the code.
   if (!label_offset(vm, label, &offset)) return 1;
-  ScriptThreadRecord& t = vm.thread;
+  ScriptThreadRecord& t = machine(vm).thread;
   t.bExists = 1;
   t.bEnabled = 1;
   t.dwStart = offset;  // an open call goes on; the next one starts here
@@ -75,22 +75,22 @@ uint32_t cmd_create_thread(VmContext& vm) {
 }
 
 uint32_t cmd_exit_thread(VmContext& vm) {
-  vm.thread = ScriptThreadRecord{};
+  machine(vm).thread = ScriptThreadRecord{};
   vm_log(kLogHistory, "exit_thread");
   return 1;
 }
 
 uint32_t cmd_enable_thread(VmContext& vm) {
   const uint32_t flag = vm_pop(vm);
-  vm_set_result(vm, vm.thread.bEnabled);
-  vm.thread.bEnabled = flag;
+  vm_set_result(vm, machine(vm).thread.bEnabled);
+  machine(vm).thread.bEnabled = flag;
   vm_log(kLogHistory, "enable_thread %d", as_int(flag));
   return 1;
 }
 
 uint32_t cmd_get_thread(VmContext& vm) {
-  vm_set_result(vm, vm.thread.dwLabel);
-  vm_log(kLogHistory, "[%d] get_thread", as_int(vm.thread.dwLabel));
+  vm_set_result(vm, machine(vm).thread.dwLabel);
+  vm_log(kLogHistory, "[%d] get_thread", as_int(machine(vm).thread.dwLabel));
   return 1;
 }
 
@@ -105,9 +105,9 @@ uint32_t cmd_get_script_thread_id(VmContext& vm) {
 
 void message_post(VmContext& vm, uint32_t slot, uint32_t param) {
   if (slot >= kMessageSlots) return;
-  vm.messages.slots[slot].dwParam = param;
-  vm.messages.slots[slot].bPosted = 1;
-  vm.messages.bPending = 1;
+  machine(vm).messages.slots[slot].dwParam = param;
+  machine(vm).messages.slots[slot].bPosted = 1;
+  machine(vm).messages.bPending = 1;
 }
 
 namespace {

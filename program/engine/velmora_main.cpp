@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_paths.h"
 #include "engine/command_log_seam.h"
+#include "engine/command_paths.h"
 #include "engine/formats/startup_info.h"
 #include "engine/formats/system_files.h"
 #include "engine/game_files.h"

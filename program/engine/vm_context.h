@@ -1,9 +1,11 @@
-// The script machine's record, VmContext: the tail of the game state from the render handle
-// on. Every command handler receives a pointer to it.
+// The script machine's own record, Machine: the code and its run state, the registers and
+// memories, the stacks, the loaded tables and the save stream. Every command handler receives
+// the game's record, VmContext (program/game_state.h), which is a Machine with one member per
+// neighbouring subsystem; the machine reaches its own part through machine(vm) and everything
+// else through the neighbour tables (neighbours.h) and the words of neighbour_state.h.
 //
 // The record lives in the zero-filled task data of the main task, so every field is valid when
-// zero and nothing here has a constructor that does work. Regions keep the order the game
-// state fixes; the records of other subsystems are in neighbour_state.h.
+// zero and nothing here has a constructor that does work.
 //
 // Thread: the game thread during the task pass, or the work thread while the work-thread
 // runner owns the script (each instruction under the render lock). bRunning, bAsync and the end
@@ -12,8 +14,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <new>
 
-#include "engine/neighbour_state.h"
+#include "engine/save_block/save_stream.h"
 #include "orv/types.h"
 
 namespace engine {
@@ -131,19 +134,42 @@ struct SeenFlags {
   uint32_t dwTextReadBytes;
 };
 
-struct VmContext {
+// The running wait of the wait commands; cleared by vm_reset, carried by no save.
+struct WaitState {
+  uint32_t dwStart;       // time stamp (ms) of the running wait
+  uint32_t dwLength;      // ms; 0 no wait running, 0xFFFFFFFF endless
+  uint32_t dwSyncLength;  // ms; 0 no sync wait running
+  uint32_t dwSyncBase;    // time stamp set by wait_sync_begin
+  uint32_t dwSavedMark;   // the length saved by wait_time_push, 0 none
+  uint32_t dwSavedStart;
+  uint32_t dwSavedLength;
+  uint32_t dwFlags;     // nonzero: any skip bit ends the wait
+  uint32_t bWaitClear;  // wait_clear cancelled a running wait
+};
+
+struct ScriptThreadRecord {
+  uint32_t bExists;
+  uint32_t bEnabled;
+  uint32_t nRunning;
+  uint32_t dwStart;
+  uint32_t dwLabel;
+};
+
+struct MessageSlot {
+  uint32_t bPosted;
+  uint32_t dwParam;
+};
+
+struct MessageBlock {
+  uint32_t bPending;
+  uint32_t dwHandler;
+  MessageSlot slots[8];
+};
+
+struct Machine {
   OrvHandle hRender;
-  TextWindow text;
   SaveStream save;
-  ButtonSystem buttons;
-  SystemButton systemButtons[32];
-  HistoryLog history;
   WaitState wait;
-  MovieWait movieWait;
-  SoundState sound;
-  SelectState select;
-  LayerSlot layers[128];
-  FaceEntry faceTable[8];
   ScriptFiles files;
   uint32_t dwImmediate;  // receives an immediate operand
   uint32_t dwScratch;    // stands in for an operand cell outside its memory (reads 0)
@@ -166,21 +192,31 @@ struct VmContext {
   uint32_t dwCurrentPc;
   OrvHandle hReturnStack;
   RunState run;
-  ScreenEffectState screenEffects;
-  ActionSystem actions;
   ScriptThreadRecord thread;
-  PlayerNameBlock playerName;
   uint32_t dwRunWaitStart;
   uint32_t dwRunWaitLength;
   uint32_t dwMessageSpeedWait;
   MessageBlock messages;
-  TextTipsState tips;
   uint8_t textHookBytes[2];
   uint32_t textHookWords[2];
   uint32_t gestureTargets[8];
   uint32_t dwGesture;
   SeenFlags seen;
 };
+
+// The game's record (program/game_state.h): a Machine, its first and only base, with its
+// neighbours' records after it.
+struct VmContext;
+
+// The machine's part of the game's record. The machine lies at the start of VmContext (its only
+// base, which program/game_state.h checks), so this is the same address seen as its base; it
+// is inline because the interpreter reaches its registers through it on every instruction.
+inline Machine& machine(VmContext& vm) {
+  return *std::launder(reinterpret_cast<Machine*>(&vm));
+}
+inline const Machine& machine(const VmContext& vm) {
+  return *std::launder(reinterpret_cast<const Machine*>(&vm));
+}
 
 // Channels of the ReturnStack list.
 constexpr uint32_t kChannelDisplayOps = 1;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"
@@ -10,9 +11,10 @@
 namespace engine {
 
 void vm_reset(VmContext& vm) {
+  Machine& m = machine(vm);
   orv_end_update(kLogHistory);
 
-  RunState& run = vm.run;
+  RunState& run = m.run;
   run.bSceneSkip = 0;
   run.bHistorySkip = 0;
   run.bAuto = 0;
@@ -28,10 +30,10 @@ void vm_reset(VmContext& vm) {
   neighbour_run(neighbours.text.text_window_free, vm);
   neighbour_run(neighbours.interaction.btn_release_all, vm);
 
-  vm.save.nLoadAfterLabel = -1;
-  vm.save.bSnapValid = 0;
-  vm.save.bSavePointLock = 0;
-  vm.save.bThumbEnabled = 1;
+  m.save.nLoadAfterLabel = -1;
+  m.save.bSnapValid = 0;
+  m.save.bSavePointLock = 0;
+  m.save.bThumbEnabled = 1;
 
   neighbour_run(neighbours.text.se_release_all, vm);
   neighbour_run(neighbours.text.bgm_release_all, vm);
@@ -41,30 +43,31 @@ void vm_reset(VmContext& vm) {
   neighbour_run(neighbours.layers.action_uninit_all, vm);
 
   neighbour_run(neighbours.text.history_reset, vm);
-  vm.thread = ScriptThreadRecord{};
+  m.thread = ScriptThreadRecord{};
 
   neighbour_run(neighbours.layers.screen_effects_release, vm);
-  if (vm.screenEffects.dwSyncBits && !(get_skip_state(vm) & kSkipAny)) script_point_pop(vm);
-  vm.screenEffects = ScreenEffectState{};
+  if (effect_jobs(vm).dwSyncBits && !(get_skip_state(vm) & kSkipAny)) script_point_pop(vm);
+  effect_jobs(vm) = EffectJobs{};
+  neighbour_run(neighbours.layers.screen_effects_reset, vm);
 
-  if (vm.playerName.bWindow) neighbour_run(neighbours.interaction.player_name_window_destroy, vm);
+  neighbour_run(neighbours.interaction.player_name_window_destroy, vm);
 
-  vm.wait = WaitState{};
-  vm.movieWait = MovieWait{};
-  std::memset(vm.runner.dwPointStack, 0, sizeof vm.runner.dwPointStack);
-  vm.runner.dwPointCount = 0;
-  vm.nArgCount = 0;
-  vm.frame = FrameStack{};
-  std::memset(&vm.memStack, 0, sizeof vm.memStack);
-  std::memset(vm.argStack, 0, sizeof vm.argStack);
-  std::memset(vm.reg, 0, sizeof vm.reg);
-  std::memset(vm.userMem, 0, sizeof vm.userMem);
+  m.wait = WaitState{};
+  neighbour_run(neighbours.movies.movie_wait_clear, vm);
+  std::memset(m.runner.dwPointStack, 0, sizeof m.runner.dwPointStack);
+  m.runner.dwPointCount = 0;
+  m.nArgCount = 0;
+  m.frame = FrameStack{};
+  std::memset(&m.memStack, 0, sizeof m.memStack);
+  std::memset(m.argStack, 0, sizeof m.argStack);
+  std::memset(m.reg, 0, sizeof m.reg);
+  std::memset(m.userMem, 0, sizeof m.userMem);
 
-  vm.messages.bPending = 0;
-  for (MessageSlot& slot : vm.messages.slots) slot = MessageSlot{};
+  m.messages.bPending = 0;
+  for (MessageSlot& slot : m.messages.slots) slot = MessageSlot{};
 
   neighbour_run(neighbours.interaction.button_follow_table_clear, vm);
-  vm.playerName = PlayerNameBlock{};
+  neighbour_run(neighbours.interaction.player_name_reset, vm);
 
   return_stack_clear(vm);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/neighbour_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/script_files.h"
@@ -15,46 +16,48 @@ std::atomic<uint32_t> script_thread_id{0};
 // ---- argument stack and result ----
 
 void vm_push_edge(VmContext& vm, uint32_t value) {
-  if (vm.nArgCount < 0) vm.nArgCount = 0;  // a restored save may carry anything
-  if (vm.nArgCount >= static_cast<int32_t>(kArgumentCells)) {
+  if (machine(vm).nArgCount < 0) machine(vm).nArgCount = 0;  // a restored save may carry anything
+  if (machine(vm).nArgCount >= static_cast<int32_t>(kArgumentCells)) {
     vm_log(kLogMain, "stack over");
     return;
   }
-  vm.argStack[vm.nArgCount++] = value;
-  if (vm.nArgCount >= static_cast<int32_t>(kArgumentCells)) vm_log(kLogMain, "stack over");
+  machine(vm).argStack[machine(vm).nArgCount++] = value;
+  if (machine(vm).nArgCount >= static_cast<int32_t>(kArgumentCells)) vm_log(kLogMain, "stack over");
 }
 
 uint32_t vm_pop_edge(VmContext& vm) {
-  if (vm.nArgCount > static_cast<int32_t>(kArgumentCells)) vm.nArgCount = kArgumentCells;
-  if (vm.nArgCount <= 0) {
-    vm.nArgCount = 0;
+  if (machine(vm).nArgCount > static_cast<int32_t>(kArgumentCells))
+    machine(vm).nArgCount = kArgumentCells;
+  if (machine(vm).nArgCount <= 0) {
+    machine(vm).nArgCount = 0;
     vm_log(kLogMain, "not stack");
     return 0;
   }
-  return vm.argStack[--vm.nArgCount];
+  return machine(vm).argStack[--machine(vm).nArgCount];
 }
 
 void vm_set_result_edge(VmContext& vm, uint32_t value) {
-  if (vm.dwResultReg >= kRegisterCount) {
+  if (machine(vm).dwResultReg >= kRegisterCount) {
     vm_log(kLogMain, "[%d]result register %u outside the register file (command 0x%08X)",
-           vm.runner.dwPc, vm.dwResultReg, vm.runner.dwCommand);
+           machine(vm).runner.dwPc, machine(vm).dwResultReg, machine(vm).runner.dwCommand);
     return;
   }
-  vm.reg[vm.dwResultReg] = value;
+  machine(vm).reg[machine(vm).dwResultReg] = value;
 }
 
 // ---- skip state ----
 
 uint32_t get_skip_state(VmContext& vm) {
-  if (vm.run.bSceneSkip) return ~0x20u;
-  if (vm.run.bHistorySkip) return ~0x10u;
-  uint32_t bits = vm.run.bSkip ? 1 : 0;
+  if (machine(vm).run.bSceneSkip) return ~0x20u;
+  if (machine(vm).run.bHistorySkip) return ~0x10u;
+  uint32_t bits = machine(vm).run.bSkip ? 1 : 0;
   if (static_cast<int16_t>(orv_input_wheel() & 0xFFFF) > 0) bits |= 8;
-  const uint32_t keys = vm.buttons.bKeyRelease ? orv_input_key_pull() : orv_input_key_push();
+  const uint32_t keys =
+      button_run_words(vm).bKeyRelease ? orv_input_key_pull() : orv_input_key_push();
   const uint32_t on = orv_input_key_on();
   if ((keys & 0x800006u) && !(on & 0x20u)) {
     bits |= 8;
-    if (vm.run.dwBeginSkipMode) vm.run.dwBeginSkipKeys |= 8;
+    if (machine(vm).run.dwBeginSkipMode) machine(vm).run.dwBeginSkipKeys |= 8;
   }
   uint32_t result = bits;
   if (on & 8u) result |= 4;
@@ -65,7 +68,7 @@ uint32_t get_skip_state(VmContext& vm) {
     extra = (latch.bApplies && latch.bEnabled) ? latch.dwLatched : 0;
   }
   result |= extra;
-  if (vm.run.dwBeginSkipMode) result |= vm.run.dwBeginSkipKeys;
+  if (machine(vm).run.dwBeginSkipMode) result |= machine(vm).run.dwBeginSkipKeys;
   return result;
 }
 
@@ -78,7 +81,7 @@ char g_scratch_slot[kVarStringBytes];
 }  // namespace
 
 char* AdvGetVarString(VmContext& vm, uint32_t n) {
-  if (n < kStringSlots) return vm.strings.slots[n];
+  if (n < kStringSlots) return machine(vm).strings.slots[n];
   vm_log(kLogMain, "AdvGetVarString(%d): Out of Range", static_cast<int32_t>(n));
   std::memset(g_scratch_slot, 0, sizeof g_scratch_slot);
   return g_scratch_slot;
@@ -109,12 +112,12 @@ void get_string_operand(VmContext& vm, uint8_t* dst, uint32_t value, uint32_t si
     if (size > 4) copy_text(dst + 4, size - 4, text, kVarStringBytes);
     return;
   }
-  const uint32_t total = vm.files.dwTextDatSize;
+  const uint32_t total = machine(vm).files.dwTextDatSize;
   std::memset(dst, 0, size < 5 ? size : 5);
-  if (value >= total || !vm.files.pTextDat) return;
+  if (value >= total || !machine(vm).files.pTextDat) return;
   const uint32_t avail = total - value;
   const uint32_t n = avail < size ? avail : size;
-  std::memcpy(dst, vm.files.pTextDat + value, n);
+  std::memcpy(dst, machine(vm).files.pTextDat + value, n);
   // Keep the text terminated within dst even when Text.dat or the buffer ends first.
   if (n < size) {
     dst[n] = 0;
@@ -124,7 +127,7 @@ void get_string_operand(VmContext& vm, uint8_t* dst, uint32_t value, uint32_t si
 }
 
 uint32_t file_dat_count(const VmContext& vm) {
-  const uint32_t size = vm.files.dwFileDatSize;
+  const uint32_t size = machine(vm).files.dwFileDatSize;
   return size > kTableHeaderBytes ? (size - kTableHeaderBytes) / 32 : 0;
 }
 
@@ -133,7 +136,7 @@ int32_t file_dat_bsearch(const VmContext& vm, const uint8_t* name) {
   for (int i = 0; i < 32 && name[i]; ++i) key[i] = name[i];
   uint32_t lo = 0, hi = file_dat_count(vm);
   if (hi == 0) return -1;  // no File.dat loaded, or an empty one
-  const uint8_t* table = vm.files.pFileDat + kTableHeaderBytes;
+  const uint8_t* table = machine(vm).files.pFileDat + kTableHeaderBytes;
   while (lo < hi) {
     const uint32_t mid = lo + (hi - lo) / 2;
     const int c = std::memcmp(table + 32u * mid, key, 32);
@@ -177,40 +180,40 @@ void get_file_name_operand(VmContext& vm, uint8_t* dst, uint32_t capacity, uint3
     return;
   }
   if (value >= file_dat_count(vm)) {
-    vm_log(kLogMain, "[%d]file reference %u outside File.dat", vm.runner.dwPc, value);
+    vm_log(kLogMain, "[%d]file reference %u outside File.dat", machine(vm).runner.dwPc, value);
     return;
   }
   if (mark) file_seen_mark(vm, static_cast<int32_t>(value));
-  std::memcpy(dst, vm.files.pFileDat + kTableHeaderBytes + 32u * value, 32);
+  std::memcpy(dst, machine(vm).files.pFileDat + kTableHeaderBytes + 32u * value, 32);
 }
 
 // ---- seen marks ----
 
 void file_seen_mark(VmContext& vm, int32_t i) {
   const uint32_t byte = static_cast<uint32_t>(i) >> 2;
-  if (i < 0 || byte >= vm.seen.dwFileSeenBytes || !vm.seen.lpFileSeen) {
+  if (i < 0 || byte >= machine(vm).seen.dwFileSeenBytes || !machine(vm).seen.lpFileSeen) {
     vm_log(kLogMain, "file seen mark %d outside its bits", i);
     return;
   }
   const unsigned shift = 2 * (static_cast<uint32_t>(i) & 3);
-  uint8_t& b = vm.seen.lpFileSeen[byte];
+  uint8_t& b = machine(vm).seen.lpFileSeen[byte];
   if (!(b & (1u << shift))) b |= static_cast<uint8_t>(2u << shift);
   b |= static_cast<uint8_t>(1u << shift);
 }
 
 bool text_read_get(const VmContext& vm, uint32_t id) {
   const uint32_t byte = id >> 3;
-  if (byte >= vm.seen.dwTextReadBytes || !vm.seen.lpTextRead) return false;
-  return (vm.seen.lpTextRead[byte] >> (id & 7)) & 1;
+  if (byte >= machine(vm).seen.dwTextReadBytes || !machine(vm).seen.lpTextRead) return false;
+  return (machine(vm).seen.lpTextRead[byte] >> (id & 7)) & 1;
 }
 
 void text_read_set(VmContext& vm, uint32_t id) {
   const uint32_t byte = id >> 3;
-  if (byte >= vm.seen.dwTextReadBytes || !vm.seen.lpTextRead) {
+  if (byte >= machine(vm).seen.dwTextReadBytes || !machine(vm).seen.lpTextRead) {
     vm_log(kLogMain, "text read mark %u outside its bits", id);
     return;
   }
-  vm.seen.lpTextRead[byte] |= static_cast<uint8_t>(1u << (id & 7));
+  machine(vm).seen.lpTextRead[byte] |= static_cast<uint8_t>(1u << (id & 7));
 }
 
 namespace {
@@ -235,16 +238,16 @@ bool seen_flags_fit_tables(VmContext& vm) {
   const uint32_t file_need = file_dat_count(vm) / 4 + 1;
   uint32_t text_count = 0;
   TableHeader text;
-  if (table_header_read(vm.files.pTextDat, vm.files.dwTextDatSize, &text)) {
+  if (table_header_read(machine(vm).files.pTextDat, machine(vm).files.dwTextDatSize, &text)) {
     text_count = text.count;
     // The stored count is not trusted beyond what the file can hold: an entry takes at least
     // five bytes (its id and a terminator). Ids past the bits are refused where they are used.
-    const uint32_t most = (vm.files.dwTextDatSize - kTableHeaderBytes) / 5;
+    const uint32_t most = (machine(vm).files.dwTextDatSize - kTableHeaderBytes) / 5;
     if (text_count > most) text_count = most;
   }
   const uint32_t text_need = text_count / 8 + 1;
-  bool ok = grow_block(&vm.seen.lpFileSeen, &vm.seen.dwFileSeenBytes, file_need);
-  ok = grow_block(&vm.seen.lpTextRead, &vm.seen.dwTextReadBytes, text_need) && ok;
+  bool ok = grow_block(&machine(vm).seen.lpFileSeen, &machine(vm).seen.dwFileSeenBytes, file_need);
+  ok = grow_block(&machine(vm).seen.lpTextRead, &machine(vm).seen.dwTextReadBytes, text_need) && ok;
   return ok;
 }
 
@@ -258,9 +261,9 @@ struct EntryName {
 };
 
 EntryName* entry_name_find(VmContext& vm, const uint8_t* name) {
-  const uint32_t count = orv_list_count(vm.seen.hEntryNames, 0);
+  const uint32_t count = orv_list_count(machine(vm).seen.hEntryNames, 0);
   for (uint32_t n = 0; n < count; ++n) {
-    auto* e = reinterpret_cast<EntryName*>(orv_list_get_data(vm.seen.hEntryNames, 0, n));
+    auto* e = reinterpret_cast<EntryName*>(orv_list_get_data(machine(vm).seen.hEntryNames, 0, n));
     if (e && std::strncmp(e->name, reinterpret_cast<const char*>(name), 32) == 0) return e;
   }
   return nullptr;
@@ -276,7 +279,7 @@ void entry_name_register(VmContext& vm, const uint8_t* name) {
   if (e) {
     std::memcpy(e->name, name, len);
     e->flag = 3;
-    if (orv_list_push(vm.seen.hEntryNames, reinterpret_cast<uintptr_t>(e), 0)) return;
+    if (orv_list_push(machine(vm).seen.hEntryNames, reinterpret_cast<uintptr_t>(e), 0)) return;
     orv.OrvMemoryFree(e);
   }
   vm_log(kLogHistory, "entry filename buffer over '%.32s'", reinterpret_cast<const char*>(name));
@@ -289,15 +292,15 @@ uint32_t data_entry_push(VmContext& vm, uint32_t channel, uint32_t value, uint32
   if (e) {
     e->dwValue = value;
     e->dwKind = kind;
-    if (orv_list_push(vm.hReturnStack, reinterpret_cast<uintptr_t>(e), channel)) return 1;
+    if (orv_list_push(machine(vm).hReturnStack, reinterpret_cast<uintptr_t>(e), channel)) return 1;
     orv.OrvMemoryFree(e);
   }
-  vm_error_log("[%d]memory allocate error DataEntry", vm.runner.dwPc);
+  vm_error_log("[%d]memory allocate error DataEntry", machine(vm).runner.dwPc);
   return 0;
 }
 
 bool data_entry_pop(VmContext& vm, uint32_t channel, DataEntry* entry) {
-  auto* e = reinterpret_cast<DataEntry*>(orv_list_pop(vm.hReturnStack, channel));
+  auto* e = reinterpret_cast<DataEntry*>(orv_list_pop(machine(vm).hReturnStack, channel));
   if (!e) return false;
   *entry = *e;
   orv.OrvMemoryFree(e);
@@ -305,10 +308,10 @@ bool data_entry_pop(VmContext& vm, uint32_t channel, DataEntry* entry) {
 }
 
 uint32_t is_thread_call(VmContext& vm) {
-  const uint32_t count = orv_list_count(vm.hReturnStack, kChannelReturns);
+  const uint32_t count = orv_list_count(machine(vm).hReturnStack, kChannelReturns);
   for (uint32_t n = 0; n < count; ++n) {
-    auto* e =
-        reinterpret_cast<const DataEntry*>(orv_list_get_data(vm.hReturnStack, kChannelReturns, n));
+    auto* e = reinterpret_cast<const DataEntry*>(
+        orv_list_get_data(machine(vm).hReturnStack, kChannelReturns, n));
     if (e && e->dwKind == 3) return 1;
   }
   return 0;
@@ -318,7 +321,7 @@ uint32_t display_op_push(VmContext& vm, const DisplayOp& op) {
   auto* copy = static_cast<DisplayOp*>(orv.OrvMemoryAlloc(sizeof(DisplayOp), 1));
   if (copy) {
     *copy = op;
-    if (orv_list_push_last(vm.hReturnStack, reinterpret_cast<uintptr_t>(copy),
+    if (orv_list_push_last(machine(vm).hReturnStack, reinterpret_cast<uintptr_t>(copy),
                            kChannelDisplayOps)) {
       return 1;
     }
@@ -330,7 +333,8 @@ uint32_t display_op_push(VmContext& vm, const DisplayOp& op) {
 }
 
 bool display_op_pop(VmContext& vm, DisplayOp* op) {
-  auto* e = reinterpret_cast<DisplayOp*>(orv_list_pop(vm.hReturnStack, kChannelDisplayOps));
+  auto* e =
+      reinterpret_cast<DisplayOp*>(orv_list_pop(machine(vm).hReturnStack, kChannelDisplayOps));
   if (!e) return false;
   *op = *e;
   orv.OrvMemoryFree(e);
@@ -339,7 +343,7 @@ bool display_op_pop(VmContext& vm, DisplayOp* op) {
 
 void return_stack_clear(VmContext& vm) {
   for (uint32_t channel : {kChannelDisplayOps, kChannelReturns, kChannelThreadMarkers}) {
-    while (void* e = reinterpret_cast<void*>(orv_list_pop(vm.hReturnStack, channel))) {
+    while (void* e = reinterpret_cast<void*>(orv_list_pop(machine(vm).hReturnStack, channel))) {
       orv.OrvMemoryFree(e);
     }
   }

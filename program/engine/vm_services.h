@@ -20,25 +20,25 @@ namespace engine {
 // then 64. On a full stack logs "stack over" and stores nothing.
 void vm_push_edge(VmContext& vm, uint32_t value);
 inline void vm_push(VmContext& vm, uint32_t value) {
-  const int32_t n = vm.nArgCount;
+  const int32_t n = machine(vm).nArgCount;
   if (n < 0 || n + 1 >= static_cast<int32_t>(kArgumentCells)) return vm_push_edge(vm, value);
-  vm.argStack[n] = value;
-  vm.nArgCount = n + 1;
+  machine(vm).argStack[n] = value;
+  machine(vm).nArgCount = n + 1;
 }
 // Lowers the depth and returns the value there; on an empty stack logs "not stack" (key 0),
 // keeps the depth at 0 and returns 0.
 uint32_t vm_pop_edge(VmContext& vm);
 inline uint32_t vm_pop(VmContext& vm) {
-  const int32_t n = vm.nArgCount;
+  const int32_t n = machine(vm).nArgCount;
   if (n <= 0 || n > static_cast<int32_t>(kArgumentCells)) return vm_pop_edge(vm);
-  vm.nArgCount = n - 1;
-  return vm.argStack[n - 1];
+  machine(vm).nArgCount = n - 1;
+  return machine(vm).argStack[n - 1];
 }
 // R[dwResultReg] = value. A result register of 255 or more drops the value with a key-0 line.
 void vm_set_result_edge(VmContext& vm, uint32_t value);
 inline void vm_set_result(VmContext& vm, uint32_t value) {
-  if (vm.dwResultReg >= kRegisterCount) return vm_set_result_edge(vm, value);
-  vm.reg[vm.dwResultReg] = value;
+  if (machine(vm).dwResultReg >= kRegisterCount) return vm_set_result_edge(vm, value);
+  machine(vm).reg[machine(vm).dwResultReg] = value;
 }
 
 // ---- skip state ----
@@ -68,8 +68,9 @@ extern std::atomic<uint32_t> script_thread_id;
 // `get_skip_state(vm) & kSkipAny` (and the interpreter's yield test) without reading the
 // input: the interpreter asks after every command it runs.
 inline bool skip_state_quiet(const VmContext& vm) {
-  if (vm.run.bSceneSkip || vm.run.bHistorySkip) return true;  // answered before any effect
-  if (vm.run.dwBeginSkipMode) return false;
+  if (machine(vm).run.bSceneSkip || machine(vm).run.bHistorySkip)
+    return true;  // answered before any effect
+  if (machine(vm).run.dwBeginSkipMode) return false;
   const AdvanceLatch& latch = g_advance_latch;
   return !(latch.bEnabled || latch.dwLatched) ||
          script_thread_id.load(std::memory_order_relaxed) != 0;

@@ -6,6 +6,7 @@
 #include "engine/command_list.h"
 #include "engine/dispatch.h"
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
@@ -26,7 +27,7 @@ void click_wait_start(VmContext& vm) {
   if (neighbours.text.text_click_wait_start) {
     neighbours.text.text_click_wait_start(vm);
   } else {
-    vm.text.dwMode = (vm.text.dwMode & 0xFFFF0000u) | 2;
+    text_wait_words(vm).dwMode = (text_wait_words(vm).dwMode & 0xFFFF0000u) | 2;
   }
 }
 
@@ -34,26 +35,26 @@ void click_wait_start(VmContext& vm) {
 // while the window is shown, so a wait begun without a shown window (hidden, or never made)
 // says so once: otherwise the game would stand still without a word.
 void click_wait_park(VmContext& vm) {
-  if (script_point_push(vm) > 0 && !vm.text.bVisible) {
+  if (script_point_push(vm) > 0 && !text_wait_words(vm).bVisible) {
     vm_log(kLogMain,
            "[%d]wait_click: no text window is shown; the wait goes on only once one is shown",
-           vm.dwCurrentPc);
+           machine(vm).dwCurrentPc);
   }
 }
 
 // What the click waits share before they look at their own state: under scene skip the marked
 // action lists end, and the advance latch starts afresh with both end-of-text flags.
 void click_wait_prologue(VmContext& vm, uint32_t skip) {
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   if (skip & 0x20) neighbour_run(neighbours.layers.action_clear_marked, vm);
   g_advance_latch = AdvanceLatch{0, 0, 1};
-  vm.text.bEndOfText[0] = 0;
-  vm.text.bEndOfText[1] = 0;
+  text_wait_words(vm).bEndOfText[0] = 0;
+  text_wait_words(vm).bEndOfText[1] = 0;
 }
 
 uint32_t cmd_wait(VmContext& vm) {
-  WaitState& w = vm.wait;
-  vm.runner.bYield = 1;
+  WaitState& w = machine(vm).wait;
+  machine(vm).runner.bYield = 1;
   const uint32_t now = orv.OrvClockGetTime();
   if (w.dwLength) {
     uint32_t elapsed = now - w.dwStart;
@@ -61,7 +62,7 @@ uint32_t cmd_wait(VmContext& vm) {
       vm_log(kLogHistory, "wait: isAdvSkipIs %d, %d", as_int(w.dwLength), as_int(w.dwFlags));
       w.dwLength = 0;
       elapsed = 0;
-    } else if (script_thread_id.load() == 0 && g_advance_latch.bEnabled && vm.run.bAuto &&
+    } else if (script_thread_id.load() == 0 && g_advance_latch.bEnabled && machine(vm).run.bAuto &&
                neighbour_ask(neighbours.text.voice_playing_muted, vm, false)) {
       // Auto mode would otherwise wait for a voice that nobody hears.
       w.dwLength = 0;
@@ -101,8 +102,8 @@ uint32_t cmd_wait(VmContext& vm) {
 }
 
 uint32_t cmd_wait_click(VmContext& vm) {
-  WaitState& w = vm.wait;
-  TextWindow& text = vm.text;
+  WaitState& w = machine(vm).wait;
+  TextWaitWords& text = text_wait_words(vm);
   const uint32_t skip = get_skip_state(vm);
   uint32_t advance = 0;
   if (text.bClickAdvance) advance = (skip & 8) ? 1 : 0;
@@ -155,14 +156,15 @@ uint32_t cmd_wait_click(VmContext& vm) {
 }
 
 uint32_t cmd_wait_click_no_anim(VmContext& vm) {
-  WaitState& w = vm.wait;
+  WaitState& w = machine(vm).wait;
   const uint32_t skip = get_skip_state(vm);
   click_wait_prologue(vm, skip);
   const uint32_t now = orv.OrvClockGetTime();
   if (w.dwLength) {
-    bool over = skip != 0 || vm.text.bAdvanceRequest != 0;
+    bool over = skip != 0 || text_wait_words(vm).bAdvanceRequest != 0;
     if (w.dwLength == kEndless) {
-      over = over || (vm.run.bAuto && !neighbour_ask(neighbours.text.voice_any_playing, vm, false));
+      over = over || (machine(vm).run.bAuto &&
+                      !neighbour_ask(neighbours.text.voice_any_playing, vm, false));
     } else {
       over = over || now - w.dwStart >= w.dwLength;
     }
@@ -188,14 +190,14 @@ uint32_t cmd_wait_click_no_anim(VmContext& vm) {
 }
 
 uint32_t cmd_wait_sync_begin(VmContext& vm) {
-  vm.wait.dwSyncBase = orv.OrvClockGetTime();
-  vm.wait.dwSyncLength = 0;
+  machine(vm).wait.dwSyncBase = orv.OrvClockGetTime();
+  machine(vm).wait.dwSyncLength = 0;
   vm_log(kLogHistory, "wait_sync_begin");
   return 1;
 }
 
 uint32_t cmd_wait_sync(VmContext& vm) {
-  WaitState& w = vm.wait;
+  WaitState& w = machine(vm).wait;
   if (w.dwSyncLength) {
     const uint32_t elapsed = orv.OrvClockGetTime() - w.dwSyncBase;
     if (elapsed >= w.dwSyncLength) {
@@ -214,45 +216,45 @@ uint32_t cmd_wait_sync(VmContext& vm) {
   }
   if (w.dwSyncLength) {
     script_retry_call(vm);
-    vm.runner.bYield = 1;
+    machine(vm).runner.bYield = 1;
   }
   return 1;
 }
 
 uint32_t cmd_wait_sync_end(VmContext& vm) {
-  vm.wait.dwSyncBase = 0;
-  vm.wait.dwSyncLength = 0;
+  machine(vm).wait.dwSyncBase = 0;
+  machine(vm).wait.dwSyncLength = 0;
   vm_log(kLogHistory, "wait_sync_end");
   return 1;
 }
 
 uint32_t cmd_wait_frame(VmContext& vm) {
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   return 1;
 }
 
 uint32_t cmd_wait_clear(VmContext& vm) {
-  WaitState& w = vm.wait;
+  WaitState& w = machine(vm).wait;
   w.bWaitClear = w.dwLength ? 1 : 0;
   w.dwLength = 0;
   w.dwSyncLength = 0;
   w.dwSyncBase = 0;
   w.dwSavedMark = 0;
-  std::memset(vm.runner.dwPointStack, 0, sizeof vm.runner.dwPointStack);
-  vm.runner.dwPointCount = 0;
+  std::memset(machine(vm).runner.dwPointStack, 0, sizeof machine(vm).runner.dwPointStack);
+  machine(vm).runner.dwPointCount = 0;
   vm_log(kLogHistory, "wait_clear");
   return 1;
 }
 
 uint32_t cmd_wait_sync_get_time(VmContext& vm) {
-  const uint32_t t = orv.OrvClockGetTime() - vm.wait.dwSyncBase;
+  const uint32_t t = orv.OrvClockGetTime() - machine(vm).wait.dwSyncBase;
   vm_set_result(vm, t);
   vm_log(kLogHistory, "[%d] wait_sync_get_time", as_int(t));
   return 1;
 }
 
 uint32_t cmd_wait_time_push(VmContext& vm) {
-  WaitState& w = vm.wait;
+  WaitState& w = machine(vm).wait;
   w.dwSavedMark = w.dwLength;
   w.dwSavedLength = w.dwLength;
   w.dwSavedStart = w.dwStart;
@@ -263,7 +265,7 @@ uint32_t cmd_wait_time_push(VmContext& vm) {
 }
 
 uint32_t cmd_wait_time_pop(VmContext& vm) {
-  WaitState& w = vm.wait;
+  WaitState& w = machine(vm).wait;
   w.dwStart = w.dwSavedStart;
   w.dwLength = w.dwSavedLength;
   w.dwSavedMark = 0;
@@ -272,14 +274,14 @@ uint32_t cmd_wait_time_pop(VmContext& vm) {
 }
 
 uint32_t cmd_wait_get_time(VmContext& vm) {
-  vm_set_result(vm, vm.wait.dwLength);
-  vm_log(kLogHistory, "[%d] wait_get_time", as_int(vm.wait.dwLength));
+  vm_set_result(vm, machine(vm).wait.dwLength);
+  vm_log(kLogHistory, "[%d] wait_get_time", as_int(machine(vm).wait.dwLength));
   return 1;
 }
 
 uint32_t cmd_wait_is_clear(VmContext& vm) {
-  vm_set_result(vm, vm.wait.bWaitClear);
-  vm_log(kLogHistory, "[%d] wait_is_clear", as_int(vm.wait.bWaitClear));
+  vm_set_result(vm, machine(vm).wait.bWaitClear);
+  vm_log(kLogHistory, "[%d] wait_is_clear", as_int(machine(vm).wait.bWaitClear));
   return 1;
 }
 

@@ -7,13 +7,17 @@
 #include "engine/dispatch.h"
 #include "engine/formats/startup_info.h"
 #include "engine/interpreter.h"
+#include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 #include "movie/movie_command_list.h"
+#include "movie/movie_wait.h"
 #include "text/sound/music.h"
+#include "text/sound/sound_state.h"
 
 namespace movies {
 namespace {
@@ -42,7 +46,7 @@ int32_t as_int(uint32_t v) {
 
 // The layer's slot when the number is a layer (0-127), else null.
 LayerSlot* slot_of(VmContext& vm, uint32_t layer) {
-  return layer < layers::kLayers ? &vm.layers[layer] : nullptr;
+  return layer < layers::kLayers ? &layer_slots(vm)[layer] : nullptr;
 }
 
 // The sprite of the layer's image when it is a movie sprite, else 0.
@@ -59,18 +63,18 @@ uint32_t cmd_movie_play(VmContext& vm) {
   if (char* dot = std::strrchr(name, '.')) *dot = '\0';
   if ((engine::get_skip_state(vm) & engine::kSkipAny) || engine::startup_settings().bMovieSkip)
     return 1;
-  engine::bgm_auto_volume_apply(vm.sound, false);  // the music back to its full volume
+  engine::bgm_auto_volume_apply(sound_state(vm), false);  // the music back to its full volume
   char path[272];
   for (const char* extension : kExtensions) {
     std::snprintf(path, sizeof path, "%s%s", name, extension);
     if (orv.OrvVideoPlay(path, as_int(mode & 0xFFFF))) {
       vm_log(kLogHistory, "movie_play  %s", path);
-      vm.runner.bYield = 1;
+      machine(vm).runner.bYield = 1;
       return 1;
     }
   }
   vm_log(kLogMain, "error movie_play [%s]", name);
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   return 1;
 }
 
@@ -119,12 +123,12 @@ uint32_t cmd_msp_cls(VmContext& vm) {
 }
 
 uint32_t cmd_msp_wait(VmContext& vm) {
-  vm.runner.bYield = 1;
-  engine::MovieWait& wait = vm.movieWait;
+  machine(vm).runner.bYield = 1;
+  engine::MovieWait& wait = movie_wait(vm);
   if (wait.bWaiting) {
     // The layer may have been released (by a button label or the script thread) since the
     // wait began: then there is nothing left to wait for.
-    const LayerSlot& slot = vm.layers[wait.dwLayer];
+    const LayerSlot& slot = layer_slots(vm)[wait.dwLayer];
     const bool same = slot.lpImage && slot.lpImage->hSprite == wait.hSprite;
     if (!same || (uint32_t(orv.OrvMSpriteGetState(wait.hSprite)) & kMovieEnded) ||
         engine::get_skip_state(vm)) {
@@ -210,14 +214,14 @@ uint32_t cmd_movie_set_volume_type(VmContext& vm) {
 uint32_t cmd_movie_set_volume(VmContext& vm) {
   // Held to 0..100 before the scale: a larger operand would overflow the product.
   const int32_t volume = std::clamp(as_int(vm_pop(vm)), 0, 100);
-  vm.sysMem[kWordMovieVolume] = static_cast<uint32_t>(volume * 100);
-  orv.OrvSoundSetVolume(vm.sysMem[kWordMovieMute] ? 0 : volume * 100, kSoundTypeMovie);
-  vm_log(kLogHistory, "movie_set_volume  %d", as_int(vm.sysMem[kWordMovieVolume]));
+  machine(vm).sysMem[kWordMovieVolume] = static_cast<uint32_t>(volume * 100);
+  orv.OrvSoundSetVolume(machine(vm).sysMem[kWordMovieMute] ? 0 : volume * 100, kSoundTypeMovie);
+  vm_log(kLogHistory, "movie_set_volume  %d", as_int(machine(vm).sysMem[kWordMovieVolume]));
   return 1;
 }
 
 uint32_t cmd_movie_get_volume(VmContext& vm) {
-  const int32_t volume = as_int(vm.sysMem[kWordMovieVolume]) / 100;
+  const int32_t volume = as_int(machine(vm).sysMem[kWordMovieVolume]) / 100;
   engine::vm_set_result(vm, static_cast<uint32_t>(volume));
   vm_log(kLogHistory, "[%d] movie_get_volume", volume);
   return 1;
@@ -225,8 +229,8 @@ uint32_t cmd_movie_get_volume(VmContext& vm) {
 
 uint32_t cmd_movie_mute(VmContext& vm) {
   const uint32_t flag = vm_pop(vm);
-  vm.sysMem[kWordMovieMute] = flag;
-  orv.OrvSoundSetVolume(flag ? 0 : as_int(vm.sysMem[kWordMovieVolume]), kSoundTypeMovie);
+  machine(vm).sysMem[kWordMovieMute] = flag;
+  orv.OrvSoundSetVolume(flag ? 0 : as_int(machine(vm).sysMem[kWordMovieVolume]), kSoundTypeMovie);
   vm_log(kLogHistory, "movie_mute %d", as_int(flag));
   return 1;
 }
@@ -278,6 +282,9 @@ const CommandList movie_commands = engine::command_list(kMovieCommands);
 
 void movies_attach() {
   engine::command_list_install(movie_commands);
+  engine::neighbours.movies.movie_wait_clear = [](engine::VmContext& vm) {
+    engine::movie_wait(vm) = engine::MovieWait{};
+  };
 }
 
 }  // namespace movies

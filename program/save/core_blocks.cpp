@@ -10,7 +10,7 @@ namespace save {
 // ---- 3: the script thread record, 20 bytes ----
 
 void thread_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const engine::ScriptThreadRecord& t = vm.thread;
+  const engine::ScriptThreadRecord& t = machine(vm).thread;
   out.u32(t.bExists);
   out.u32(t.bEnabled);
   out.u32(t.nRunning);
@@ -30,7 +30,7 @@ bool thread_save_check(codec::ByteReader& in, SaveCheck& check) {
 }
 
 void thread_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
-  engine::ScriptThreadRecord& t = vm.thread;
+  engine::ScriptThreadRecord& t = machine(vm).thread;
   t.bExists = in.u32();
   t.bEnabled = in.u32();
   t.nRunning = in.u32();
@@ -41,12 +41,13 @@ void thread_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMo
 // ---- 14: the return stack, oldest entry first ----
 
 void return_stack_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const int32_t n =
-      vm.hReturnStack ? orv.OrvListGetDataCount(vm.hReturnStack, engine::kChannelReturns) : 0;
+  const int32_t n = machine(vm).hReturnStack
+                        ? orv.OrvListGetDataCount(machine(vm).hReturnStack, engine::kChannelReturns)
+                        : 0;
   out.u32(static_cast<uint32_t>(n < 0 ? 0 : n));
   for (int32_t i = n - 1; i >= 0; --i) {
     const auto* e = reinterpret_cast<const engine::DataEntry*>(
-        orv.OrvListGetData(vm.hReturnStack, engine::kChannelReturns, i));
+        orv.OrvListGetData(machine(vm).hReturnStack, engine::kChannelReturns, i));
     out.u32(e ? e->dwValue : 0);
   }
 }

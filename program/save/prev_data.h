@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "save/save_stream.h"
+#include "engine/save_block/save_stream.h"
 
 namespace save {
 

@@ -5,6 +5,7 @@
 
 #include "engine/vm_context.h"
 #include "save/save_block.h"
+#include "text/window/text_window.h"
 
 namespace save {
 

@@ -6,11 +6,11 @@
 #include "commands/command_util.h"
 #include "engine/formats/startup_info.h"
 #include "engine/game_files.h"
-#include "engine/game_state.h"
 #include "engine/game_task.h"
 #include "engine/neighbours.h"
 #include "engine/operand.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "platform/local_time.h"
@@ -21,10 +21,10 @@
 #include "save/save_fixed.h"
 #include "save/save_head.h"
 #include "save/save_load.h"
-#include "save/save_settings.h"
 #include "save/save_slot_draw.h"
 #include "save/save_snapshot.h"
 #include "save/slot_swap.h"
+#include "text/history/history_entry.h"
 #include "text/render/text_render.h"
 
 namespace save {
@@ -60,13 +60,13 @@ bool slot_file_present(int32_t slot, const std::string& path) {
 
 // The newest save number follows the file it names.
 int32_t& newest(VmContext& vm) {
-  return settings_of(vm).nNewestSave;
+  return engine::system_record(vm).settings.nNewestSave;
 }
 
 // A word of TempMemory that a query writes; -1 and indexes outside it are skipped.
 void store_var(VmContext& vm, int32_t index, int32_t value) {
   if (index < 0 || index >= static_cast<int32_t>(engine::kTempMemoryCells)) return;
-  vm.tempMem[index] = static_cast<uint32_t>(value);
+  machine(vm).tempMem[index] = static_cast<uint32_t>(value);
 }
 
 // The UserMemory word `index` of a save image in a file: after its own thumbnail, whatever the
@@ -80,7 +80,7 @@ bool file_user_word(const std::string& path, int32_t index, uint32_t* word) {
 }  // namespace
 
 bool save_file_write(VmContext& vm, const std::string& path) {
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   if (!s.lpSnapshot) return false;
   std::vector<uint8_t>& snap = *s.lpSnapshot;
   const uint32_t length = std::min<uint32_t>(s.dwSnapOffset, static_cast<uint32_t>(snap.size()));
@@ -107,18 +107,18 @@ bool save_file_write(VmContext& vm, const std::string& path) {
 }
 
 void history_save(VmContext& vm) {
-  if (!vm.history.bSnapshotsOn) return;
-  const uint32_t number = vm.sysMem[511] + 1;
-  vm.sysMem[511] = number;
-  vm.sysMem[509] = number;
-  vm.run.dwSavePointMark = number;
+  if (!history_log(vm).bSnapshotsOn) return;
+  const uint32_t number = machine(vm).sysMem[511] + 1;
+  machine(vm).sysMem[511] = number;
+  machine(vm).sysMem[509] = number;
+  machine(vm).run.dwSavePointMark = number;
   const std::string path = history_path(number);
-  if (vm.save.bSnapValid && !path.empty()) save_file_write(vm, path);
+  if (machine(vm).save.bSnapValid && !path.empty()) save_file_write(vm, path);
   vm_log(kLogHistory, "history_save %s", path.c_str());
 }
 
 void save_prev_pack(VmContext& vm) {
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   if (!s.bSnapValid || !s.lpSnapshot || !s.lpPrevData) return;
   const uint32_t length =
       std::min<uint32_t>(s.dwSnapOffset, static_cast<uint32_t>(s.lpSnapshot->size()));
@@ -132,7 +132,7 @@ namespace {
 uint32_t cmd_save(VmContext& vm) {
   const int32_t slot = pop_int(vm);
   const uint32_t make_newest = vm_pop(vm);
-  if (!vm.save.bSnapValid) return 1;
+  if (!machine(vm).save.bSnapValid) return 1;
   if (slot < 0 || slot > 999) {
     vm_log(kLogMain, "error : save file no [%d]", slot);
     return 1;
@@ -144,9 +144,10 @@ uint32_t cmd_save(VmContext& vm) {
 }
 
 uint32_t cmd_save_set_title(VmContext& vm) {
-  vm.save.dwTitle = vm_pop(vm);
+  machine(vm).save.dwTitle = vm_pop(vm);
   if (orv.OrvDebugIs && orv.OrvDebugIs()) {
-    vm_log(kLogHistory, "save_set_title %s", engine::fetch_text(vm, vm.save.dwTitle, 264).c_str());
+    vm_log(kLogHistory, "save_set_title %s",
+           engine::fetch_text(vm, machine(vm).save.dwTitle, 264).c_str());
   }
   return 1;
 }
@@ -188,29 +189,29 @@ uint32_t cmd_save_get_date(VmContext& vm) {
 
 uint32_t cmd_save_set_thumbnail_size(VmContext& vm) {
   const int32_t width = pop_int(vm), height = pop_int(vm);
-  if (!engine::save_thumbnail_resize(vm.save, width, height)) {
+  if (!engine::save_thumbnail_resize(machine(vm).save, width, height)) {
     vm_log(kLogMain, "save_set_thumbnail_size %d, %d: size refused", width, height);
   }
   return 1;
 }
 
 uint32_t cmd_save_set_font_size(VmContext& vm) {
-  vm.save.wFontSize = static_cast<uint16_t>(vm_pop(vm));
+  machine(vm).save.wFontSize = static_cast<uint16_t>(vm_pop(vm));
   return 1;
 }
 uint32_t cmd_save_set_font_type(VmContext& vm) {
-  vm.save.wFontType = static_cast<uint16_t>(vm_pop(vm));
+  machine(vm).save.wFontType = static_cast<uint16_t>(vm_pop(vm));
   return 1;
 }
 uint32_t cmd_save_set_font_effect(VmContext& vm) {
-  vm.save.wFontEffect = static_cast<uint16_t>(vm_pop(vm));
+  machine(vm).save.wFontEffect = static_cast<uint16_t>(vm_pop(vm));
   return 1;
 }
 uint32_t cmd_save_set_font_color(VmContext& vm) {
-  vm.save.dwFontColor = vm_pop(vm);
-  vm.save.dwShadowColor = vm_pop(vm);
-  vm_log(kLogHistory, "save_set_font_color 0x%06X, 0x%06X", vm.save.dwFontColor,
-         vm.save.dwShadowColor);
+  machine(vm).save.dwFontColor = vm_pop(vm);
+  machine(vm).save.dwShadowColor = vm_pop(vm);
+  vm_log(kLogHistory, "save_set_font_color 0x%06X, 0x%06X", machine(vm).save.dwFontColor,
+         machine(vm).save.dwShadowColor);
   return 1;
 }
 
@@ -262,26 +263,26 @@ uint32_t cmd_histsave_get_usermemory(VmContext& vm) {
 
 uint32_t cmd_save_point(VmContext& vm) {
   const int32_t slot = pop_int(vm);
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   if (slot == 1000) {
     save_prev_pack(vm);
     return 1;
   }
   if (s.bSavePointLock) return 1;
-  s.dwResumePc = vm.runner.dwPc;
+  s.dwResumePc = machine(vm).runner.dwPc;
   s.dwSnapOffset = 0;
   save_snapshot_make(vm);
   return 1;
 }
 
 uint32_t cmd_save_thumbnail_mosaic_set(VmContext& vm) {
-  vm.save.dwMosaicThumbnail = vm_pop(vm);
+  machine(vm).save.dwMosaicThumbnail = vm_pop(vm);
   return 1;
 }
 
 uint32_t cmd_save_set_text_rect(VmContext& vm) {
-  vm.save.dwTextRectWidth = vm_pop(vm);
-  vm.save.dwTextRectHeight = vm_pop(vm);
+  machine(vm).save.dwTextRectWidth = vm_pop(vm);
+  machine(vm).save.dwTextRectHeight = vm_pop(vm);
   return 1;
 }
 
@@ -292,16 +293,16 @@ uint32_t cmd_get_new_savefile(VmContext& vm) {
 
 uint32_t cmd_save_set_text(VmContext& vm) {
   const std::string text = engine::fetch_text(vm, vm_pop(vm), 4096 + 4);
-  char* out = vm.save.szSaveText;
-  std::memset(out, 0, sizeof vm.save.szSaveText);
-  textrender::text_expand(vm, out, sizeof vm.save.szSaveText, text.c_str());
-  out[sizeof vm.save.szSaveText - 1] = 0;
+  char* out = machine(vm).save.szSaveText;
+  std::memset(out, 0, sizeof machine(vm).save.szSaveText);
+  textrender::text_expand(vm, out, sizeof machine(vm).save.szSaveText, text.c_str());
+  out[sizeof machine(vm).save.szSaveText - 1] = 0;
   vm_log(kLogHistory, "save_set_text %s", out);
   return 1;
 }
 
 uint32_t cmd_thumbnail_renew(VmContext& vm) {
-  if (vm.save.bThumbEnabled) save_thumbnail_take(vm);
+  if (machine(vm).save.bThumbEnabled) save_thumbnail_take(vm);
   vm_log(kLogHistory, "thumbnail_renew");
   return 1;
 }
@@ -309,28 +310,24 @@ uint32_t cmd_thumbnail_renew(VmContext& vm) {
 uint32_t cmd_set_load_after_process(VmContext& vm) {
   const uint32_t label = vm_pop(vm);
   if (label == 0xFFFFFFFFu) {
-    vm.save.nLoadAfterLabel = -1;
+    machine(vm).save.nLoadAfterLabel = -1;
     return 1;
   }
   uint32_t pc = 0;
   if (label == 0) {
-    vm.save.nLoadAfterLabel = 0;
+    machine(vm).save.nLoadAfterLabel = 0;
   } else if (engine::label_target(vm, label, &pc)) {
-    vm.save.nLoadAfterLabel = static_cast<int32_t>(pc - vm.runner.dwBase);
+    machine(vm).save.nLoadAfterLabel = static_cast<int32_t>(pc - machine(vm).runner.dwBase);
   }
   return 1;
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 uint32_t cmd_save_system_data(VmContext& vm) {
-  auto* gs = reinterpret_cast<engine::GameState*>(reinterpret_cast<char*>(&vm) -
-                                                  offsetof(engine::GameState, vm));
-  engine::system_dat_save(*gs);
-  engine::access_dat_save(*gs);
+  engine::GameState& gs = engine::game_state_of(vm);
+  engine::system_dat_save(gs);
+  engine::access_dat_save(gs);
   return 1;
 }
-#pragma GCC diagnostic pop
 
 uint32_t cmd_delete_file(VmContext& vm) {
   const int32_t slot = pop_int(vm);
@@ -419,19 +416,19 @@ uint32_t cmd_is_save_lock(VmContext& vm) {
 }
 
 uint32_t cmd_is_prev_data(VmContext& vm) {
-  engine::vm_set_result(vm, vm.save.dwPrevRawLength ? 1 : 0);
+  engine::vm_set_result(vm, machine(vm).save.dwPrevRawLength ? 1 : 0);
   return 1;
 }
 
 uint32_t cmd_save_point_clear(VmContext& vm) {
-  vm.save.bSnapValid = 0;
-  vm.save.dwPrevRawLength = 0;
-  vm.save.dwPrevPackedLength = 0;
+  machine(vm).save.bSnapValid = 0;
+  machine(vm).save.dwPrevRawLength = 0;
+  machine(vm).save.dwPrevPackedLength = 0;
   return 1;
 }
 
 uint32_t cmd_save_point_lock(VmContext& vm) {
-  vm.save.bSavePointLock = vm_pop(vm);
+  machine(vm).save.bSavePointLock = vm_pop(vm);
   return 1;
 }
 

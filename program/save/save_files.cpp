@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "commands/command_paths.h"
+#include "engine/command_paths.h"
 #include "engine/orv_api.h"
 #include "platform/file_handle.h"
 #include "platform/system_query.h"

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "ui/ui_state.h"
+
 namespace save {
 
 static_assert(std::endian::native == std::endian::little,
@@ -12,7 +14,7 @@ static_assert(sizeof(engine::StringSlots) == 32756);
 static_assert(sizeof(engine::FrameStack) == 2056);
 
 void fixed_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const engine::SaveStream& s = vm.save;
+  const engine::SaveStream& s = machine(vm).save;
   out.u32(0);
   out.u32(s.dwTitle);
   out.bytes(s.szSaveText);
@@ -28,22 +30,22 @@ void fixed_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
   } else {
     out.zeros(s.dwThumbSize);
   }
-  out.bytes(vm.userMem, sizeof vm.userMem);
-  out.bytes(&vm.memStack, sizeof vm.memStack);
-  out.bytes(&vm.strings, sizeof vm.strings);
-  out.u32(vm.run.dwSpritePriorityBase);
-  out.u32(vm.run.dwKeyCancel[0]);
+  out.bytes(machine(vm).userMem, sizeof machine(vm).userMem);
+  out.bytes(&machine(vm).memStack, sizeof machine(vm).memStack);
+  out.bytes(&machine(vm).strings, sizeof machine(vm).strings);
+  out.u32(machine(vm).run.dwSpritePriorityBase);
+  out.u32(machine(vm).run.dwKeyCancel[0]);
   out.zeros(8);
-  out.u32(vm.sysMem[509]);
-  out.u32(vm.sysMem[511]);
-  out.i32(vm.nArgCount);
-  out.bytes(vm.argStack, sizeof vm.argStack);
-  out.u32(vm.frame.dwEbp);
-  out.u32(vm.frame.dwEsp);
-  out.bytes(vm.frame.cells, sizeof vm.frame.cells);
-  out.bytes(vm.playerName.szName);
-  out.u32(vm.playerName.dwNameLength);
-  out.u32(vm.playerName.bChanged);
+  out.u32(machine(vm).sysMem[509]);
+  out.u32(machine(vm).sysMem[511]);
+  out.i32(machine(vm).nArgCount);
+  out.bytes(machine(vm).argStack, sizeof machine(vm).argStack);
+  out.u32(machine(vm).frame.dwEbp);
+  out.u32(machine(vm).frame.dwEsp);
+  out.bytes(machine(vm).frame.cells, sizeof machine(vm).frame.cells);
+  out.bytes(player_name(vm).szName);
+  out.u32(player_name(vm).dwNameLength);
+  out.u32(player_name(vm).bChanged);
 }
 
 bool fixed_save_check(codec::ByteReader& in, SaveCheck& check, FixedInfo* info) {
@@ -77,7 +79,7 @@ bool fixed_save_check(codec::ByteReader& in, SaveCheck& check, FixedInfo* info) 
 }
 
 void fixed_save_read(engine::VmContext& vm, codec::ByteReader& in) {
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   in.skip(4);
   s.dwTitle = in.u32();
   in.bytes(s.szSaveText);
@@ -93,25 +95,25 @@ void fixed_save_read(engine::VmContext& vm, codec::ByteReader& in) {
     s.dwThumbWidth = width;
     s.dwThumbHeight = height;
   }
-  in.bytes(vm.userMem, sizeof vm.userMem);
-  in.bytes(&vm.memStack, sizeof vm.memStack);
-  in.bytes(&vm.strings, sizeof vm.strings);
-  for (char* slot : vm.strings.slots) slot[engine::kVarStringBytes - 1] = 0;
-  vm.run.dwSpritePriorityBase = in.u32();
-  vm.run.dwKeyCancel[0] = in.u32();
-  vm.run.dwSavePointMark = 0;
-  vm.run.qwSavePointValue = 0;
+  in.bytes(machine(vm).userMem, sizeof machine(vm).userMem);
+  in.bytes(&machine(vm).memStack, sizeof machine(vm).memStack);
+  in.bytes(&machine(vm).strings, sizeof machine(vm).strings);
+  for (char* slot : machine(vm).strings.slots) slot[engine::kVarStringBytes - 1] = 0;
+  machine(vm).run.dwSpritePriorityBase = in.u32();
+  machine(vm).run.dwKeyCancel[0] = in.u32();
+  machine(vm).run.dwSavePointMark = 0;
+  machine(vm).run.qwSavePointValue = 0;
   in.skip(8);
-  vm.run.dwSysMem509 = in.u32();
-  vm.run.dwSysMem511 = in.u32();
-  vm.nArgCount = in.i32();
-  in.bytes(vm.argStack, sizeof vm.argStack);
-  vm.frame.dwEbp = in.u32();
-  vm.frame.dwEsp = in.u32();
-  in.bytes(vm.frame.cells, sizeof vm.frame.cells);
-  in.bytes(vm.playerName.szName);
-  vm.playerName.dwNameLength = in.u32();
-  vm.playerName.bChanged = in.u32();
+  machine(vm).run.dwSysMem509 = in.u32();
+  machine(vm).run.dwSysMem511 = in.u32();
+  machine(vm).nArgCount = in.i32();
+  in.bytes(machine(vm).argStack, sizeof machine(vm).argStack);
+  machine(vm).frame.dwEbp = in.u32();
+  machine(vm).frame.dwEsp = in.u32();
+  in.bytes(machine(vm).frame.cells, sizeof machine(vm).frame.cells);
+  in.bytes(player_name(vm).szName);
+  player_name(vm).dwNameLength = in.u32();
+  player_name(vm).bChanged = in.u32();
 }
 
 }  // namespace save

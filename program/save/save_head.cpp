@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "engine/save_block/save_stream.h"
 #include "save/save_fixed.h"
-#include "save/save_stream.h"
 #include "shared/byte_codec.h"
 
 namespace save {

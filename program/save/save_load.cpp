@@ -10,6 +10,8 @@
 #include "save/prev_data.h"
 #include "save/save_files.h"
 #include "save/save_snapshot.h"
+#include "text/window/text_window.h"
+#include "ui/ui_state.h"
 
 namespace save {
 
@@ -23,15 +25,15 @@ void refuse(const std::string& name, const char* field) {
 
 // Buttons and system buttons do not react for 100 ms after a load.
 void reaction_pause(VmContext& vm) {
-  vm.buttons.dwWaitStart = orv.OrvClockGetTime();
-  vm.buttons.dwInvalidTime = 100;
+  button_system(vm).dwWaitStart = orv.OrvClockGetTime();
+  button_system(vm).dwInvalidTime = 100;
 }
 
 // The held snapshot becomes the loaded state at its resume pc.
 void fresh_snapshot(VmContext& vm) {
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   if (s.bSavePointLock) return;
-  s.dwResumePc = vm.runner.dwPc;
+  s.dwResumePc = machine(vm).runner.dwPc;
   s.dwSnapOffset = 0;
   save_snapshot_make(vm);
 }
@@ -39,13 +41,13 @@ void fresh_snapshot(VmContext& vm) {
 // A load-after routine runs first and returns to the resume pc; without one the script goes on
 // with the next frame.
 void resume(VmContext& vm) {
-  engine::ScriptRunner& r = vm.runner;
-  if (vm.save.nLoadAfterLabel == -1) {
+  engine::ScriptRunner& r = machine(vm).runner;
+  if (machine(vm).save.nLoadAfterLabel == -1) {
     r.bYield = 1;
     return;
   }
   engine::data_entry_push(vm, engine::kChannelReturns, r.dwPc, 0);
-  r.dwPc = r.dwBase + static_cast<uint32_t>(vm.save.nLoadAfterLabel);
+  r.dwPc = r.dwBase + static_cast<uint32_t>(machine(vm).save.nLoadAfterLabel);
 }
 
 // What a load repairs of the state a snapshot does not carry.
@@ -54,10 +56,10 @@ void after_load(VmContext& vm) {
   engine::neighbour_run(engine::neighbours.layers.action_slots_system_clear, vm);
   // No click of before the load may end a wait after it.
   engine::g_advance_latch = engine::AdvanceLatch{0, 0, 1};
-  vm.text.bEndOfText[0] = 0;
-  vm.text.bEndOfText[1] = 0;
-  vm.save.dwPrevRawLength = 0;
-  vm.save.dwPrevPackedLength = 0;
+  text_window(vm).bEndOfText[0] = 0;
+  text_window(vm).bEndOfText[1] = 0;
+  machine(vm).save.dwPrevRawLength = 0;
+  machine(vm).save.dwPrevPackedLength = 0;
   fresh_snapshot(vm);
   reaction_pause(vm);
 }
@@ -72,7 +74,7 @@ bool save_image_load(VmContext& vm, const uint8_t* data, size_t size, const std:
     refuse(name, check.field ? check.field : "data");
     return false;
   }
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   if (!engine::save_stream_init(s) ||
       (fixed.dwThumbSize != s.dwThumbSize &&
        !engine::save_thumbnail_resize(s, static_cast<int32_t>(fixed.dwThumbWidth),
@@ -106,7 +108,7 @@ uint32_t cmd_load(VmContext& vm) {
   } else if (slot == 1000) {
     name = "prev";
     engine::vm_log(engine::kLogHistory, "load prev");
-    const engine::SaveStream& s = vm.save;
+    const engine::SaveStream& s = machine(vm).save;
     if (!s.dwPrevRawLength || !s.lpPrevData) {
       refuse(name, "no previous data");
       return 1;
@@ -121,7 +123,7 @@ uint32_t cmd_load(VmContext& vm) {
     return 1;
   }
   if (!save_image_load(vm, image.data(), image.size(), name, LoadMode{})) return 1;
-  vm.sysMem[509] = vm.run.dwSysMem509;
+  machine(vm).sysMem[509] = machine(vm).run.dwSysMem509;
   after_load(vm);
   resume(vm);
   return 1;
@@ -129,7 +131,7 @@ uint32_t cmd_load(VmContext& vm) {
 
 uint32_t cmd_history_load(VmContext& vm) {
   const uint32_t number = engine::vm_pop(vm);
-  const uint32_t skip_on = vm.run.bHistorySkip, skip_pc = vm.run.dwHistorySkipPc;
+  const uint32_t skip_on = machine(vm).run.bHistorySkip, skip_pc = machine(vm).run.dwHistorySkipPc;
   const std::string path = history_path(number);
   std::vector<uint8_t> image;
   const ReadResult read =
@@ -151,18 +153,18 @@ uint32_t cmd_history_load(VmContext& vm) {
     engine::vm_set_result(vm, 0);
     return 1;
   }
-  vm.sysMem[509] = vm.run.dwSysMem511 + 1;
+  machine(vm).sysMem[509] = machine(vm).run.dwSysMem511 + 1;
   after_load(vm);
-  vm.run.bHistorySkip = skip_on;
-  vm.run.dwHistorySkipPc = skip_pc;
-  vm.runner.bYield = 1;
+  machine(vm).run.bHistorySkip = skip_on;
+  machine(vm).run.dwHistorySkipPc = skip_pc;
+  machine(vm).runner.bYield = 1;
   engine::vm_log(engine::kLogHistory, "history_load ok [%s]", path.c_str());
   engine::vm_set_result(vm, 0xFFFFFFFFu);
   return 1;
 }
 
 bool save_snapshot_reload(VmContext& vm) {
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   const std::vector<uint8_t>* buffer = s.lpSnapshot;
   const uint32_t length = s.dwSnapOffset;
   SaveCheck check = save_check_for(vm);

@@ -9,15 +9,16 @@
 #include "commands/command_util.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
+#include "engine/save_block/save_stream.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/layers/image_record.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/layers/sprite_loader.h"
 #include "platform/local_time.h"
 #include "save/save_files.h"
 #include "save/save_head.h"
-#include "save/save_settings.h"
-#include "save/save_stream.h"
 #include "text/render/text_render.h"
 
 namespace save {
@@ -35,7 +36,7 @@ int32_t pop_int(VmContext& vm) {
 }
 
 int32_t priority(const VmContext& vm) {
-  return static_cast<int32_t>(vm.run.dwSpritePriorityBase) + 4866;
+  return static_cast<int32_t>(machine(vm).run.dwSpritePriorityBase) + 4866;
 }
 
 // The slot's file whole, or false with the queries' lines.
@@ -68,7 +69,7 @@ void place(layers::ImageRecord& image, int32_t x, int32_t y) {
 
 // Draws text into the layer's sprite: the existing one is redrawn, else a text sprite is made.
 void draw_text(VmContext& vm, uint32_t layer, const char* text, int32_t x, int32_t y) {
-  engine::LayerSlot& slot = vm.layers[layer];
+  engine::LayerSlot& slot = layer_slots(vm)[layer];
   if (slot.lpImage && slot.lpImage->hSprite) {
     orv.OrvSpriteCreateTextEx(slot.lpImage->hSprite, text, x, y, 0xFFFFFFFFu);
     return;
@@ -130,7 +131,7 @@ uint32_t cmd_thumbnail_set(VmContext& vm) {
   }
   const auto tw = static_cast<int32_t>(head.dwThumbWidth);
   const auto th = static_cast<int32_t>(head.dwThumbHeight);
-  engine::LayerSlot& ls = vm.layers[layer];
+  engine::LayerSlot& ls = layer_slots(vm)[layer];
   int32_t dx = x, dy = y;
   if (!ls.lpImage || !ls.lpImage->hSprite) {
     layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, layer);
@@ -174,11 +175,12 @@ uint32_t cmd_get_save_text(VmContext& vm) {
     return 1;
   }
   {
-    SaveFont font(vm.save, false);
+    SaveFont font(machine(vm).save, false);
     std::vector<char> laid(textrender::kTextBufferBytes);
     textrender::save_text_wrap(laid.data(), laid.size(), head.text.c_str(),
-                               static_cast<int32_t>(vm.save.dwTextRectWidth),
-                               static_cast<int32_t>(vm.save.dwTextRectHeight), vm.save.wFontSize);
+                               static_cast<int32_t>(machine(vm).save.dwTextRectWidth),
+                               static_cast<int32_t>(machine(vm).save.dwTextRectHeight),
+                               machine(vm).save.wFontSize);
     draw_text(vm, layer, laid.data(), x, y);
   }
   vm_log(engine::kLogHistory, "get_save_text  %d, %d, %d, %d", static_cast<int32_t>(layer), slot, x,
@@ -199,7 +201,7 @@ uint32_t cmd_save_get_title(VmContext& vm) {
     return 1;
   }
   {
-    SaveFont font(vm.save, true);
+    SaveFont font(machine(vm).save, true);
     const std::string title = engine::fetch_text(vm, head.dwTitle, 264);
     draw_text(vm, layer, title.c_str(), x, y);
   }
@@ -241,7 +243,7 @@ uint32_t draw_time(VmContext& vm, bool date) {
     std::snprintf(text, sizeof text, "%02d\x8e\x9e%02d\x95\xaa", t.hour, t.minute);
   }
   {
-    SaveFont font(vm.save, false);
+    SaveFont font(machine(vm).save, false);
     draw_text(vm, layer, text, x, y);
   }
   vm_log(engine::kLogHistory, "%s  %d, %d, %d, %d, %d", name, static_cast<int32_t>(layer), slot, x,
@@ -265,7 +267,7 @@ namespace save {
 
 uint32_t cmd_load_thumbnail(VmContext& vm) {
   const uint32_t file = vm_pop(vm);
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   if (file == engine::kNoText) {
     s.bThumbEnabled = 1;
     return 1;
@@ -295,7 +297,7 @@ uint32_t cmd_load_thumbnail(VmContext& vm) {
       auto* dst = reinterpret_cast<uint32_t*>(s.lpThumbPixels);
       const auto tw = static_cast<int32_t>(s.dwThumbWidth);
       const auto th = static_cast<int32_t>(s.dwThumbHeight);
-      if (s.dwMosaicThumbnail || settings_of(vm).bAllMosaicThumbnail) {
+      if (s.dwMosaicThumbnail || engine::system_record(vm).settings.bAllMosaicThumbnail) {
         orv.OrvThumbnailCreateMosaicEx(dst, tw, th, picture.data(), pw, ph, 6);
       } else {
         orv.OrvThumbnailCreateEx(dst, tw, th, picture.data(), pw, ph);

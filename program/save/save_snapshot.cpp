@@ -1,10 +1,11 @@
 #include "save/save_snapshot.h"
 
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "save/save_blocks.h"
-#include "save/save_settings.h"
+#include "text/window/text_window.h"
 
 #include <algorithm>
 #include <iterator>
@@ -35,11 +36,11 @@ static_assert(std::size(kBlocks) == 14);
 }  // namespace
 
 void save_thumbnail_take(engine::VmContext& vm) {
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   if (!s.lpThumbPixels || !s.dwThumbSize) return;
   auto* pixels = reinterpret_cast<uint32_t*>(s.lpThumbPixels);
   const auto w = static_cast<int32_t>(s.dwThumbWidth), h = static_cast<int32_t>(s.dwThumbHeight);
-  const bool mosaic = s.dwMosaicThumbnail || settings_of(vm).bAllMosaicThumbnail;
+  const bool mosaic = s.dwMosaicThumbnail || engine::system_record(vm).settings.bAllMosaicThumbnail;
   if (mosaic) {
     orv.OrvThumbnailCreateMosaic(pixels, s.dwThumbSize, w, h, 6);
   } else {
@@ -48,7 +49,7 @@ void save_thumbnail_take(engine::VmContext& vm) {
 }
 
 void save_snapshot_make(engine::VmContext& vm) {
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   if (!engine::save_stream_init(s)) {
     engine::vm_log(engine::kLogMain, "save buffer over");
     s.bSnapValid = 0;
@@ -79,8 +80,8 @@ void save_snapshot_make(engine::VmContext& vm) {
 
 SaveCheck save_check_for(const engine::VmContext& vm) {
   SaveCheck check;
-  check.dwCodeSize = vm.runner.dwCodeSize;
-  check.dwCodeBase = vm.runner.dwBase;
+  check.dwCodeSize = machine(vm).runner.dwCodeSize;
+  check.dwCodeBase = machine(vm).runner.dwBase;
   return check;
 }
 
@@ -103,11 +104,11 @@ void save_data_read(engine::VmContext& vm, const uint8_t* data, size_t size, con
   fixed_save_read(vm, in);
   for (const BlockEntry& block : kBlocks) block.read(vm, in, mode);
   if (in.failed() || in.remaining() != 0) engine::vm_log(engine::kLogMain, "load error");
-  vm.runner.dwPc = vm.save.dwResumePc;
+  machine(vm).runner.dwPc = machine(vm).save.dwResumePc;
 }
 
 void save_snapshot_read(engine::VmContext& vm) {
-  engine::SaveStream& s = vm.save;
+  engine::SaveStream& s = machine(vm).save;
   const std::vector<uint8_t>* buffer = s.lpSnapshot;
   const size_t size = buffer ? std::min<size_t>(s.dwSnapLength, buffer->size()) : 0;
   SaveCheck check = save_check_for(vm);
@@ -118,7 +119,7 @@ void save_snapshot_read(engine::VmContext& vm) {
                                       static_cast<int32_t>(fixed.dwThumbHeight)))) {
     engine::vm_log(engine::kLogMain, "load error: snapshot refused (%s)",
                    check.field ? check.field : "memory");
-    vm.runner.dwPc = s.dwResumePc;
+    machine(vm).runner.dwPc = s.dwResumePc;
     return;
   }
   save_data_read(vm, buffer->data(), size, LoadMode{});

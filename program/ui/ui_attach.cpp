@@ -13,6 +13,7 @@
 #include "ui/settings/memory_stack.h"
 #include "ui/settings/player_settings.h"
 #include "ui/system/skip_modes.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 
@@ -43,7 +44,13 @@ void ui_attach() {
   s.select_release = select_release;
   s.select_close = select_close;
   s.select_show = select_show;
-  s.player_name_window_destroy = player_name_window_destroy;
+  s.player_name_window_destroy = [](engine::VmContext& vm) {
+    if (engine::player_name(vm).bWindow) player_name_window_destroy(vm);
+  };
+  s.player_name_reset = [](engine::VmContext& vm) { engine::player_name(vm) = {}; };
+  s.system_buttons_clear = [](engine::VmContext& vm) {
+    for (engine::SystemButton& b : engine::system_buttons(vm)) b = {};
+  };
   // The text window's calls on the buttons.
   textwindow::TextWindowSeams& tw = textwindow::text_window_seams;
   tw.button_hit = btn_any_hit;

@@ -1,5 +1,6 @@
-// The records of buttons, system buttons and the choice menu inside the script machine's
-// VmContext: the button system with its 16 groups, the 32 system-button hooks and the menu.
+// The records of buttons, system buttons, the choice menu and the player's name in the game's
+// record: the button system with its 16 groups, the 32 system-button hooks, the menu and the
+// name the player entered. Each is reached through its accessor below.
 //
 // All of them live in the zero-filled game state, so every field is valid when zero; the
 // button code sets the style numbers of a group to -1 when it creates the group.
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/neighbour_state.h"
 #include "orv/types.h"
 
 namespace layers {
@@ -77,11 +79,8 @@ struct SystemButton {
   uint32_t dwLabel;     // code offset, 0 none
 };
 
-struct ButtonSystem {
-  uint32_t bKeyRelease;  // decide keys act on release (btn_mode); get_skip_state reads it too
-  uint32_t dwWaitStart;  // the reaction pause shared with the system buttons (ms)
-  uint32_t dwInvalidTime;
-  uint32_t bRunSkip;  // btn_run_skip: no button processing while set
+// The words the frame procedure and the skip state read come first (ButtonRunWords).
+struct ButtonSystem : ButtonRunWords {
   ButtonGroup groups[kButtonGroups];
 };
 
@@ -108,5 +107,25 @@ struct SelectState {
   uint32_t dwItemFlags[kSelectSlots];  // bit 0 shown, bit 1 selectable
   char szItemText[kSelectSlots][kSelectTextBytes];
 };
+
+// The player's name (ui/name_entry/name_entry.h) and its entry window.
+struct PlayerNameBlock {
+  uint32_t bWindow;
+  uint32_t nLimit;
+  char szName[32];        // may be full with no terminator
+  uint32_t dwNameLength;  // bytes of the name (saved with it)
+  uint32_t bChanged;      // the player changed the name (saved with it)
+};
+
+using SystemButtonTable = SystemButton[kSystemButtons];
+
+ButtonSystem& button_system(VmContext& vm);
+const ButtonSystem& button_system(const VmContext& vm);
+SystemButtonTable& system_buttons(VmContext& vm);
+const SystemButtonTable& system_buttons(const VmContext& vm);
+SelectState& select_state(VmContext& vm);
+const SelectState& select_state(const VmContext& vm);
+PlayerNameBlock& player_name(VmContext& vm);
+const PlayerNameBlock& player_name(const VmContext& vm);
 
 }  // namespace engine

@@ -28,7 +28,7 @@ inline bool variables_ok(const char* name, uint32_t a, uint32_t b) {
 }
 // Writes value into the variable; -1 (and any index outside TempMemory) writes nothing.
 inline void variable_store(engine::VmContext& vm, uint32_t variable, int32_t value) {
-  if (variable_in_range(variable)) vm.tempMem[variable] = static_cast<uint32_t>(value);
+  if (variable_in_range(variable)) machine(vm).tempMem[variable] = static_cast<uint32_t>(value);
 }
 
 }  // namespace ui

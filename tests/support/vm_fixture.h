@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "engine/dispatch.h"
-#include "engine/game_state.h"
 #include "engine/interpreter.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/orv_static_bind.h"
+#include "engine/save_block/save_stream.h"
 #include "engine/script_files.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "game_state.h"
 #include "platform/clock.h"
 #include "platform/sjis.h"
-#include "save/save_stream.h"
 #include "subsystems.h"
 #include "vmasm/assembler.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "program/graphics/layers/graphic_info.h"
+#include "program/engine/formats/graphic_info.h"
 
 namespace graphicdat {
 

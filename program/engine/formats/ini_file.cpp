@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "commands/command_util.h"
 #include "engine/game_files.h"
 #include "engine/orv_api.h"
 #include "platform/file_handle.h"

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_util.h"
 #include "engine/formats/startup_info.h"
 #include "engine/formats/system_files.h"
 #include "engine/game_files.h"
 #include "engine/game_task.h"
+#include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "platform/message_box.h"
 #include "shared/byte_codec.h"
-#include "text/sound/sound_settings.h"
 
 namespace engine {
 namespace {
@@ -205,7 +205,7 @@ bool system_dat_load(GameState& gs) {
                  kept.c_str());
     if (!salvaged) return false;
   }
-  SeenFlags& seen = gs.vm.seen;
+  SeenFlags& seen = machine(game_vm(gs)).seen;
   seen.lpTextRead = alloc_bits(image.textRead);
   seen.lpFileSeen = alloc_bits(image.fileSeen);
   if ((!image.textRead.empty() && !seen.lpTextRead) ||
@@ -219,29 +219,31 @@ bool system_dat_load(GameState& gs) {
   }
   seen.dwTextReadBytes = static_cast<uint32_t>(image.textRead.size());
   seen.dwFileSeenBytes = static_cast<uint32_t>(image.fileSeen.size());
-  gs.settings = image.settings;
-  std::memcpy(gs.vm.sysMem, image.sysMem, sizeof image.sysMem);
-  sound_settings_read(image.sound, sizeof image.sound, gs.vm.sound);
-  orv.OrvEffectEnable(static_cast<int32_t>(gs.settings.bEffectEnable));
-  orv.OrvWindowChangeMode(static_cast<int32_t>(gs.settings.dwWindowMode));
-  orv.OrvCursorSetAutoHideTime(gs.settings.dwCursorHideTime);
+  system_record(gs).settings = image.settings;
+  std::memcpy(machine(game_vm(gs)).sysMem, image.sysMem, sizeof image.sysMem);
+  if (neighbours.text.sound_settings_read) {
+    neighbours.text.sound_settings_read(game_vm(gs), image.sound, sizeof image.sound);
+  }
+  orv.OrvEffectEnable(static_cast<int32_t>(system_record(gs).settings.bEffectEnable));
+  orv.OrvWindowChangeMode(static_cast<int32_t>(system_record(gs).settings.dwWindowMode));
+  orv.OrvCursorSetAutoHideTime(system_record(gs).settings.dwCursorHideTime);
   return true;
 }
 
 uint32_t system_dat_create(GameState& gs) {
-  SeenFlags& seen = gs.vm.seen;
+  SeenFlags& seen = machine(game_vm(gs)).seen;
   if (seen.lpTextRead) orv.OrvMemoryFree(seen.lpTextRead);
   if (seen.lpFileSeen) orv.OrvMemoryFree(seen.lpFileSeen);
   // The read marks start over; the entry-name list (when there is one) stays its own.
   const OrvHandle names = seen.hEntryNames;
   seen = SeenFlags{};
   seen.hEntryNames = names;
-  gs.settings = SystemSettings{};
-  std::memset(gs.vm.sysMem, 0, sizeof gs.vm.sysMem);
-  gs.bVoiceCheck = 0;
-  gs.dwBootFlag = 0;
+  system_record(gs).settings = SystemSettings{};
+  std::memset(machine(game_vm(gs)).sysMem, 0, sizeof machine(game_vm(gs)).sysMem);
+  system_record(gs).bVoiceCheck = 0;
+  system_record(gs).dwBootFlag = 0;
 
-  SystemSettings& s = gs.settings;
+  SystemSettings& s = system_record(gs).settings;
   s.bEffectEnable = 1;
   s.bAspectPos = 1;
   s.nNewestSave = -1;
@@ -250,7 +252,7 @@ uint32_t system_dat_create(GameState& gs) {
   s.nTextBaseImage = -1;
   s.nTextAlpha = -1;
 
-  sound_settings_default(gs.vm.sound);
+  neighbour_run(neighbours.text.sound_settings_default, game_vm(gs));
 
   if (!data_file_word("Script.src", 4, &s.dwScriptStamp)) {
     return data_file_missing(kNoScript, "Script.src");
@@ -291,12 +293,14 @@ uint32_t system_dat_create(GameState& gs) {
 }
 
 uint32_t system_dat_save(GameState& gs) {
-  gs.settings.dwWindowMode = static_cast<uint32_t>(orv.OrvCheckWindowMode());
+  system_record(gs).settings.dwWindowMode = static_cast<uint32_t>(orv.OrvCheckWindowMode());
   SystemDatImage image;
-  image.settings = gs.settings;
-  sound_settings_write(gs.vm.sound, image.sound);
-  std::memcpy(image.sysMem, gs.vm.sysMem, sizeof image.sysMem);
-  const SeenFlags& seen = gs.vm.seen;
+  image.settings = system_record(gs).settings;
+  if (neighbours.text.sound_settings_write) {
+    neighbours.text.sound_settings_write(game_vm(gs), image.sound);
+  }
+  std::memcpy(image.sysMem, machine(game_vm(gs)).sysMem, sizeof image.sysMem);
+  const SeenFlags& seen = machine(game_vm(gs)).seen;
   if (seen.lpTextRead)
     image.textRead.assign(seen.lpTextRead, seen.lpTextRead + seen.dwTextReadBytes);
   if (seen.lpFileSeen)
@@ -331,7 +335,7 @@ void access_dat_load(GameState& gs) {
 }
 
 uint32_t access_dat_save(GameState& gs) {
-  const OrvHandle list = gs.vm.seen.hEntryNames;
+  const OrvHandle list = machine(game_vm(gs)).seen.hEntryNames;
   if (!list) return 0;
   std::vector<EntryName> names;
   const uint32_t count = orv_list_count(list, 0);
@@ -347,7 +351,8 @@ uint32_t entry_name_add(GameState& gs, const char* name, uint8_t flag) {
   const size_t length = strnlen(name, 33);
   if (length > 32) return 0;
   auto* e = static_cast<EntryName*>(orv.OrvMemoryAlloc(sizeof(EntryName), 1));
-  if (e && !orv_list_push(gs.vm.seen.hEntryNames, reinterpret_cast<uintptr_t>(e), 0)) {
+  if (e &&
+      !orv_list_push(machine(game_vm(gs)).seen.hEntryNames, reinterpret_cast<uintptr_t>(e), 0)) {
     orv.OrvMemoryFree(e);
     e = nullptr;
   }

@@ -8,6 +8,7 @@
 #include "engine/formats/startup_info.h"
 #include "engine/game_files.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"

@@ -15,7 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/game_state.h"
+#include "engine/system_settings.h"
+#include "engine/vm_context.h"
 #include "orv/start_params.h"
 
 namespace engine {

@@ -14,6 +14,7 @@
 #include "graphics/actions/action_reset.h"
 #include "graphics/actions/action_runner.h"
 #include "graphics/actions/action_sections.h"
+#include "graphics/actions/action_state.h"
 #include "graphics/actions/easing.h"
 #include "graphics/layers/image_record.h"
 #include "platform/message_box.h"
@@ -83,7 +84,7 @@ SECTION_COMMAND(action_scale_xy, 28, 4, true, true, Timing::kPopped, 0)
 // for anything else outside 0-15. A refused command still reports success to the interpreter:
 // its own key-0 line says what was wrong, and nothing else is logged.
 bool slot_arg(VmContext& vm, uint32_t arg, const char* name, uint32_t* slot) {
-  if (arg == kActiveSlot) arg = vm.actions.nActive;
+  if (arg == kActiveSlot) arg = action_system(vm).nActive;
   if (arg >= kActionSlots) {
     vm_log(kLogMain, "%s count over [%d]", name, as_int(arg));
     return false;
@@ -105,13 +106,13 @@ void ease_window_reset() {
 // Parks the main script at a point for the slot's end to pop; a push that stored nothing
 // (skipping, or the point stack full) leaves the slot nothing to pop.
 void park_script(VmContext& vm, uint32_t s) {
-  const uint32_t before = vm.runner.dwPointCount;
+  const uint32_t before = machine(vm).runner.dwPointCount;
   engine::script_point_push(vm);
-  vm.actions.slots[s].bPointHeld = vm.runner.dwPointCount > before ? 1 : 0;
+  action_system(vm).slots[s].bPointHeld = machine(vm).runner.dwPointCount > before ? 1 : 0;
 }
 
 void start_slot(VmContext& vm, uint32_t s, uint32_t limit, uint32_t mode) {
-  engine::ActionSlot& slot = vm.actions.slots[s];
+  engine::ActionSlot& slot = action_system(vm).slots[s];
   slot.dwLimit = limit;
   slot.dwMode = mode;
   action_start(vm, s);
@@ -122,7 +123,7 @@ uint32_t cmd_action_run(VmContext& vm) {
   const uint32_t time = vm_pop(vm);
   uint32_t s;
   if (!slot_arg(vm, arg, "action_run", &s)) return 1;
-  if (vm.actions.slots[s].bRunning) return 1;
+  if (action_system(vm).slots[s].bRunning) return 1;
   orv.OrvUpdateTime();
   start_slot(vm, s, time, kModeRun);
   // Without effects, and in a scene skip, every line jumps to its end state at once.
@@ -142,13 +143,13 @@ uint32_t cmd_action_sync_run(VmContext& vm) {
            as_int(time));
     time = 0;
   }
-  if (vm.actions.slots[s].bRunning) return 1;
+  if (action_system(vm).slots[s].bRunning) return 1;
   orv.OrvUpdateTime();
   start_slot(vm, s, time, kModeSync);
   park_script(vm, s);
   // The slot's end pops the point again, also when it ends here.
   if (!effects_on() || engine::get_skip_state(vm) != 0 || time == 0) action_uninit(vm, s);
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   vm_log(kLogHistory, "action_sync_run %d, %d", as_int(s), as_int(time));
   return 1;
 }
@@ -158,7 +159,7 @@ uint32_t cmd_action_loop_run(VmContext& vm) {
   const uint32_t passes = vm_pop(vm);
   uint32_t s;
   if (!slot_arg(vm, arg, "action_loop_run", &s)) return 1;
-  if (vm.actions.slots[s].bRunning) return 1;
+  if (action_system(vm).slots[s].bRunning) return 1;
   start_slot(vm, s, passes, kModeLoop);
   vm_log(kLogHistory, "action_loop_run %d, %d", as_int(s), as_int(passes));
   return 1;
@@ -169,7 +170,7 @@ uint32_t cmd_action_clear(VmContext& vm) {
   uint32_t s;
   if (!slot_arg(vm, arg, "action_clear", &s)) return 1;
   vm_log(kLogHistory, "action_clear %d", as_int(s));
-  if (vm.actions.slots[s].bRunning) action_uninit(vm, s);
+  if (action_system(vm).slots[s].bRunning) action_uninit(vm, s);
   action_slot_zero(vm, s);
   ease_window_reset();
   return 1;
@@ -179,7 +180,7 @@ uint32_t cmd_action_sync_wait(VmContext& vm) {
   const uint32_t arg = vm_pop(vm);
   uint32_t s;
   if (!slot_arg(vm, arg, "action_sync_wait", &s)) return 1;
-  engine::ActionSystem& a = vm.actions;
+  engine::ActionSystem& a = action_system(vm);
   a.nSyncWaitSlot = s;
   a.bSyncWaitBusy = 1;
   if (engine::get_skip_state(vm)) {
@@ -192,12 +193,12 @@ uint32_t cmd_action_sync_wait(VmContext& vm) {
     action_uninit(vm, s);
   }
   a.bSyncWaitBusy = 0;
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   return 1;
 }
 
 uint32_t cmd_action_push(VmContext& vm) {
-  engine::ActionSystem& a = vm.actions;
+  engine::ActionSystem& a = action_system(vm);
   const uint32_t s = a.nActive % kActionSlots;
   if (!a.slots[s].bRunning) return 1;
   auto* pushed = static_cast<PushedSlot*>(a.lpPushBuffer);
@@ -231,7 +232,7 @@ uint32_t cmd_action_push(VmContext& vm) {
 }
 
 uint32_t cmd_action_pop(VmContext& vm) {
-  engine::ActionSystem& a = vm.actions;
+  engine::ActionSystem& a = action_system(vm);
   auto* pushed = static_cast<PushedSlot*>(a.lpPushBuffer);
   if (!pushed) return 1;
   const uint32_t s = a.nPushSlot % kActionSlots;
@@ -248,7 +249,7 @@ uint32_t cmd_action_pop(VmContext& vm) {
 
 uint32_t cmd_set_active_action(VmContext& vm) {
   const uint32_t s = vm_pop(vm);
-  engine::ActionSystem& a = vm.actions;
+  engine::ActionSystem& a = action_system(vm);
   if (s >= kActionSlots) {
     vm_log(kLogMain, "action count over [%d][old=%d]", as_int(s), as_int(a.nActive));
     return 1;
@@ -260,8 +261,8 @@ uint32_t cmd_set_active_action(VmContext& vm) {
 }
 
 uint32_t cmd_get_active_action(VmContext& vm) {
-  vm_log(kLogHistory, "[%d]get_active_action", as_int(vm.actions.nActive));
-  engine::vm_set_result(vm, vm.actions.nActive);
+  vm_log(kLogHistory, "[%d]get_active_action", as_int(action_system(vm).nActive));
+  engine::vm_set_result(vm, action_system(vm).nActive);
   return 1;
 }
 
@@ -269,7 +270,7 @@ uint32_t cmd_action_run_all(VmContext& vm) {
   const uint32_t time = vm_pop(vm);
   orv.OrvUpdateTime();
   for (uint32_t s = 0; s < kActionSlots; ++s) {
-    if (vm.actions.slots[s].bRunning) continue;
+    if (action_system(vm).slots[s].bRunning) continue;
     start_slot(vm, s, time, kModeRun);
     if (!effects_on() || (engine::get_skip_state(vm) & engine::kSkipAny)) action_uninit(vm, s);
   }
@@ -286,12 +287,12 @@ uint32_t cmd_action_sync_run_all(VmContext& vm) {
   // Every idle slot takes part, also one without sections, which waits out the time; each
   // holds a script point, so the script goes on when the last has ended.
   for (uint32_t s = 0; s < kActionSlots; ++s) {
-    if (vm.actions.slots[s].bRunning) continue;
+    if (action_system(vm).slots[s].bRunning) continue;
     start_slot(vm, s, time, kModeSync);
     park_script(vm, s);
     if (!effects_on() || engine::get_skip_state(vm) != 0 || time == 0) action_uninit(vm, s);
   }
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   vm_log(kLogHistory, "action_sync_run_all %d", as_int(time));
   return 1;
 }
@@ -299,7 +300,7 @@ uint32_t cmd_action_sync_run_all(VmContext& vm) {
 uint32_t cmd_action_loop_run_all(VmContext& vm) {
   const uint32_t passes = vm_pop(vm);
   for (uint32_t s = 0; s < kActionSlots; ++s) {
-    if (!vm.actions.slots[s].bRunning) start_slot(vm, s, passes, kModeLoop);
+    if (!action_system(vm).slots[s].bRunning) start_slot(vm, s, passes, kModeLoop);
   }
   vm_log(kLogHistory, "action_loop_run_all %d", as_int(passes));
   return 1;
@@ -307,7 +308,7 @@ uint32_t cmd_action_loop_run_all(VmContext& vm) {
 
 uint32_t cmd_action_clear_all(VmContext& vm) {
   for (uint32_t s = 0; s < kActionSlots; ++s) {
-    if (vm.actions.slots[s].bRunning) action_uninit(vm, s);
+    if (action_system(vm).slots[s].bRunning) action_uninit(vm, s);
     action_slot_zero(vm, s);
   }
   ease_window_reset();
@@ -319,20 +320,20 @@ uint32_t cmd_set_action_clear(VmContext& vm) {
   const uint32_t arg = vm_pop(vm);
   uint32_t s;
   if (!slot_arg(vm, arg, "set_action_clear", &s)) return 1;
-  vm.actions.clearMarks[s] = 1;
+  action_system(vm).clearMarks[s] = 1;
   vm_log(kLogHistory, "set_action_clear %d", as_int(s));
   return 1;
 }
 
 uint32_t cmd_is_action_run(VmContext& vm) {
   uint32_t s = vm_pop(vm);
-  if (s == kActiveSlot) s = vm.actions.nActive;
+  if (s == kActiveSlot) s = action_system(vm).nActive;
   if (s >= kActionSlots) {
     vm_log(kLogMain, "is_action_run [%d]", as_int(s));
     engine::vm_set_result(vm, 0);
     return 1;
   }
-  engine::vm_set_result(vm, vm.actions.slots[s].bRunning ? 1 : 0);
+  engine::vm_set_result(vm, action_system(vm).slots[s].bRunning ? 1 : 0);
   return 1;
 }
 
@@ -341,7 +342,7 @@ uint32_t cmd_set_action_stop(VmContext& vm) {
   const uint32_t flag = vm_pop(vm);
   uint32_t s;
   if (!slot_arg(vm, arg, "set_action_stop", &s)) return 1;
-  vm.actions.stopFlags[s] = flag != 0;
+  action_system(vm).stopFlags[s] = flag != 0;
   vm_log(kLogHistory, "set_action_stop %d %d", as_int(s), as_int(flag));
   return 1;
 }
@@ -368,7 +369,8 @@ bool moves_image(uint32_t kind) {
 // image at that table index.
 bool image_moved(const VmContext& vm, uint32_t index) {
   for (uint32_t s = 0; s < kActionSlots; ++s) {
-    if (!vm.actions.slots[s].bRunning || !(engine::action_slots_written & (1u << s))) continue;
+    if (!action_system(vm).slots[s].bRunning || !(engine::action_slots_written & (1u << s)))
+      continue;
     for (const engine::ActionLine& line : engine::action_lines[s]) {
       const uint32_t count =
           line.nSections < engine::kActionSections ? line.nSections : engine::kActionSections;

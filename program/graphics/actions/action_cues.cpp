@@ -4,7 +4,10 @@
 #include "engine/vm_services.h"
 #include "graphics/actions/action_kind_common.h"
 #include "graphics/actions/action_kinds.h"
+#include "graphics/actions/action_state.h"
 #include "graphics/layers/layer_args.h"
+#include "graphics/layers/layer_state.h"
+#include "text/sound/sound_state.h"
 
 namespace actions {
 namespace {
@@ -25,7 +28,7 @@ void* se_play_create(VmContext& vm, ActionSection s) {
   }
   const uint32_t loop = s.params[1], fade = s.params[2];
   if ((engine::get_skip_state(vm) & kSkipQuiet) && !loop) return kNoStateMarker;
-  engine::SeChannel& se = vm.sound.se[channel];
+  engine::SeChannel& se = sound_state(vm).se[channel];
   if (loop) se.flags |= kSeLoop;
   if (fade) se.flags |= kSeFadeIn;
   if (!se.sound) return kNoStateMarker;
@@ -84,7 +87,7 @@ uint32_t layer_sprite(VmContext& vm, uint32_t layer) {
     layers::log_range_error(layer);
     return 0;
   }
-  const ImageRecord* image = vm.layers[layer].lpImage;
+  const ImageRecord* image = layer_slots(vm)[layer].lpImage;
   return image ? image->hSprite : 0;
 }
 

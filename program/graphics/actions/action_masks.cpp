@@ -8,6 +8,7 @@
 #include "engine/vm_log.h"
 #include "graphics/actions/action_kind_common.h"
 #include "graphics/actions/action_kinds.h"
+#include "graphics/actions/action_state.h"
 
 namespace actions {
 namespace {

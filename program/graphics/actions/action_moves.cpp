@@ -5,6 +5,7 @@
 #include "engine/orv_calls.h"
 #include "graphics/actions/action_kind_common.h"
 #include "graphics/actions/action_kinds.h"
+#include "graphics/actions/action_state.h"
 #include "graphics/actions/easing.h"
 #include "graphics/layers/layer_layout.h"
 

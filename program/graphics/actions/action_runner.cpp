@@ -8,6 +8,7 @@
 #include "engine/vm_services.h"
 #include "graphics/actions/action_kinds.h"
 #include "graphics/actions/action_reset.h"
+#include "graphics/actions/action_state.h"
 #include "graphics/layers/image_record.h"
 
 namespace actions {
@@ -146,7 +147,7 @@ void debug_map(const engine::ActionSystem& a) {
 }  // namespace
 
 void action_update(VmContext& vm) {
-  engine::ActionSystem& a = vm.actions;
+  engine::ActionSystem& a = action_system(vm);
   for (uint32_t s = 0; s < kActionSlots; ++s) {
     ActionSlot& slot = a.slots[s];
     if (!slot.bRunning) continue;
@@ -180,7 +181,7 @@ void action_update(VmContext& vm) {
 }
 
 void action_start(VmContext& vm, uint32_t s) {
-  ActionSlot& slot = vm.actions.slots[s];
+  ActionSlot& slot = action_system(vm).slots[s];
   const ActionLine* lines = engine::action_lines[s];
   int32_t last = 0;
   for (uint32_t n = 0; n < kActionLines; ++n) {
@@ -192,7 +193,7 @@ void action_start(VmContext& vm, uint32_t s) {
 }
 
 void action_slot_zero(VmContext& vm, uint32_t s) {
-  vm.actions.slots[s] = ActionSlot{};
+  action_system(vm).slots[s] = ActionSlot{};
   if (ActionLine* lines = written_lines(s)) {
     std::memset(static_cast<void*>(lines), 0, sizeof engine::action_lines[s]);
     engine::action_slots_written &= ~(1u << s);
@@ -201,9 +202,9 @@ void action_slot_zero(VmContext& vm, uint32_t s) {
 
 void action_uninit(VmContext& vm, uint32_t s) {
   engine::vm_log(engine::kLogHistory, "action_uninit");
-  end_slot(vm, vm.actions.slots[s], written_lines(s), vm.actions.stopFlags[s]);
+  end_slot(vm, action_system(vm).slots[s], written_lines(s), action_system(vm).stopFlags[s]);
   action_slot_zero(vm, s);
-  vm.actions.stopFlags[s] = 0;
+  action_system(vm).stopFlags[s] = 0;
 }
 
 void action_uninit_pushed(VmContext& vm, PushedSlot& pushed) {
@@ -213,7 +214,7 @@ void action_uninit_pushed(VmContext& vm, PushedSlot& pushed) {
 }
 
 void action_clear_marked(VmContext& vm) {
-  engine::ActionSystem& a = vm.actions;
+  engine::ActionSystem& a = action_system(vm);
   for (uint32_t s = 0; s < kActionSlots; ++s) {
     if (!a.clearMarks[s]) continue;
     if (a.slots[s].bRunning) action_uninit(vm, s);
@@ -224,14 +225,14 @@ void action_clear_marked(VmContext& vm) {
 }
 
 void action_end_active_and_marked(VmContext& vm) {
-  const uint32_t s = vm.actions.nActive % kActionSlots;
-  if (vm.actions.slots[s].bRunning) action_uninit(vm, s);
+  const uint32_t s = action_system(vm).nActive % kActionSlots;
+  if (action_system(vm).slots[s].bRunning) action_uninit(vm, s);
   action_slot_zero(vm, s);
   action_clear_marked(vm);
 }
 
 bool action_sync_running(VmContext& vm) {
-  for (const ActionSlot& slot : vm.actions.slots) {
+  for (const ActionSlot& slot : action_system(vm).slots) {
     if (slot.bRunning && slot.dwMode == kModeSync) return true;
   }
   return false;
@@ -239,13 +240,13 @@ bool action_sync_running(VmContext& vm) {
 
 void action_slots_system_clear(VmContext& vm) {
   for (const uint32_t s : {7u, 8u}) {
-    if (vm.actions.slots[s].bRunning) action_uninit(vm, s);
+    if (action_system(vm).slots[s].bRunning) action_uninit(vm, s);
     action_slot_zero(vm, s);
   }
 }
 
 void action_uninit_all(VmContext& vm) {
-  engine::ActionSystem& a = vm.actions;
+  engine::ActionSystem& a = action_system(vm);
   if (a.lpPushBuffer) {
     drop_states(*static_cast<PushedSlot*>(a.lpPushBuffer));
     orv.OrvMemoryFree(a.lpPushBuffer);

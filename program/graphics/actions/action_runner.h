@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/vm_context.h"
+#include "graphics/actions/action_state.h"
 
 namespace actions {
 

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/orv_api.h"
+#include "graphics/actions/action_state.h"
 #include "save/save_blocks.h"
 
 namespace save {
@@ -91,7 +92,7 @@ bool check_line(codec::ByteReader& in, SaveCheck& check) {
 }  // namespace
 
 void action_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const engine::ActionSystem& a = vm.actions;
+  const engine::ActionSystem& a = action_system(vm);
   StoredHead head;
   head.nActive = a.nActive;
   std::memcpy(head.clearMarks, a.clearMarks, sizeof head.clearMarks);
@@ -144,7 +145,7 @@ bool action_save_check(codec::ByteReader& in, SaveCheck& check) {
 }
 
 void action_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
-  engine::ActionSystem& a = vm.actions;
+  engine::ActionSystem& a = action_system(vm);
   StoredHead head;
   sync_head(in, head);
   a.nActive = head.nActive < kActionSlots ? head.nActive : 0;

@@ -2,6 +2,7 @@
 // and the eased scales with an ease window, even (13) and per axis (28). Changes are percent.
 #include "graphics/actions/action_kind_common.h"
 #include "graphics/actions/action_kinds.h"
+#include "graphics/actions/action_state.h"
 #include "graphics/actions/easing.h"
 
 namespace actions {

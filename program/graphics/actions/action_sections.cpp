@@ -5,6 +5,7 @@
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "graphics/actions/action_state.h"
 #include "graphics/layers/image_record.h"
 
 namespace actions {
@@ -56,7 +57,7 @@ uint32_t add_section(engine::VmContext& vm, const SectionCommand& c) {
     engine::vm_log(engine::kLogMain, "action line over [%d]", static_cast<int32_t>(line));
     return 1;
   }
-  const uint32_t slot = vm.actions.nActive % engine::kActionSlots;
+  const uint32_t slot = action_system(vm).nActive % engine::kActionSlots;
   engine::ActionLine& target = engine::action_lines[slot][line];
   if (target.nSections >= kActionSections) {
     engine::vm_log(engine::kLogMain, "action section over [%d]",

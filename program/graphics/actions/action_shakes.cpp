@@ -4,6 +4,7 @@
 
 #include "graphics/actions/action_kind_common.h"
 #include "graphics/actions/action_kinds.h"
+#include "graphics/actions/action_state.h"
 #include "graphics/actions/easing.h"
 #include "graphics/sine.h"
 

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+struct VmContext;
+
 constexpr uint32_t kActionSlots = 16;
 constexpr uint32_t kActionLines = 60;
 constexpr uint32_t kActionSections = 120;
@@ -75,5 +77,8 @@ inline uint32_t action_slots_written = 0;
 // The ease window copied into the sections the commands add; reset to 0 and 1000.
 inline uint32_t action_ease_start = 0;
 inline uint32_t action_ease_end = 1000;
+
+ActionSystem& action_system(VmContext& vm);
+const ActionSystem& action_system(const VmContext& vm);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "graphics/layers/display_ops.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_args.h"
+#include "graphics/layers/layer_state.h"
 
 namespace animations {
 namespace {
@@ -40,7 +41,7 @@ SetAnime pop_set_anime(VmContext& vm) {
 
 // Replaces the animation of the layer's picture; the caller has checked the layer.
 void set_anime(VmContext& vm, const SetAnime& a, const char* command) {
-  layers::ImageRecord* image = vm.layers[a.layer].lpImage;
+  layers::ImageRecord* image = layer_slots(vm)[a.layer].lpImage;
   if (!image) {
     vm_log(kLogMain, "not image : %s %d", command, as_int(a.layer));
     return;
@@ -83,7 +84,7 @@ uint32_t cmd_sp_set_anime_ex(VmContext& vm) {
 uint32_t cmd_sp_anime_clear(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   if (!layers::layer_in_range(layer)) return 0;
-  if (layers::ImageRecord* image = vm.layers[layer].lpImage) {
+  if (layers::ImageRecord* image = layer_slots(vm)[layer].lpImage) {
     AdvAnimUnload(vm, image->dwAnimeNo);
     vm_log(kLogHistory, "sp_anime_clear %d", as_int(layer));
   }

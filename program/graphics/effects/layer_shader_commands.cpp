@@ -6,6 +6,7 @@
 #include "graphics/effects/layer_shader_command_list.h"
 #include "graphics/effects/layer_shader_pool.h"
 #include "graphics/layers/image_record.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
 namespace {
@@ -26,8 +27,8 @@ uint32_t cmd_fx_effect_cls(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   vm_log(kLogHistory, "fx_effect_cls %d", as_int(layer));
   if (layer >= 128) return 1;
-  shader_effect_node_release(vm, vm.layers[layer].lpEffectNode);
-  vm.layers[layer].lpEffectNode = nullptr;
+  shader_effect_node_release(vm, layer_slots(vm)[layer].lpEffectNode);
+  layer_slots(vm)[layer].lpEffectNode = nullptr;
   return 1;
 }
 
@@ -35,11 +36,12 @@ uint32_t cmd_fx_raster_stop(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   const uint32_t time = vm_pop(vm);
   vm_log(kLogHistory, "fx_raster_stop %d, %d", as_int(layer), as_int(time));
-  if (layer >= 128 || !vm.layers[layer].lpEffectNode) return 1;
-  auto* node = static_cast<FxEffectNode*>(vm.layers[layer].lpEffectNode);
+  if (layer >= 128 || !layer_slots(vm)[layer].lpEffectNode) return 1;
+  auto* node = static_cast<FxEffectNode*>(layer_slots(vm)[layer].lpEffectNode);
   node->dwState = kShaderReleasing;
-  if (vm.layers[layer].lpImage) {
-    orv.OrvSetFxEffect(&vm.layers[layer].lpImage->hSprite, kShaderRaster, kReverse, time, nullptr);
+  if (layer_slots(vm)[layer].lpImage) {
+    orv.OrvSetFxEffect(&layer_slots(vm)[layer].lpImage->hSprite, kShaderRaster, kReverse, time,
+                       nullptr);
   }
   return 1;
 }
@@ -52,14 +54,14 @@ uint32_t cmd_fx_effect_wait(VmContext& vm) {
     vm_log(kLogHistory, "fx_effect_wait %d", pool.nWaitLayer);
   }
   const uint32_t layer = static_cast<uint32_t>(pool.nWaitLayer);
-  const layers::ImageRecord* image = layer < 128 ? vm.layers[layer].lpImage : nullptr;
+  const layers::ImageRecord* image = layer < 128 ? layer_slots(vm)[layer].lpImage : nullptr;
   if (!image || engine::get_skip_state(vm) != 0 ||
       orv.OrvGetFxEffectState(&image->hSprite, kPerSprite) == 0) {
     pool.bWaiting = 0;
     return 1;
   }
   engine::script_retry_call(vm);
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   return 1;
 }
 

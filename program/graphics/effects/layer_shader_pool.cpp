@@ -4,6 +4,7 @@
 
 #include "engine/orv_api.h"
 #include "graphics/layers/image_record.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
 namespace {
@@ -21,8 +22,8 @@ void unlink(ShaderEffectPool& pool, uint32_t index) {
 void drop(engine::VmContext& vm, FxEffectNode& node) {
   ShaderEffectPool& pool = shader_effect_pool;
   const uint32_t index = static_cast<uint32_t>(&node - pool.nodes);
-  if (node.nLayer >= 0 && node.nLayer < 128 && vm.layers[node.nLayer].lpEffectNode == &node) {
-    vm.layers[node.nLayer].lpEffectNode = nullptr;
+  if (node.nLayer >= 0 && node.nLayer < 128 && layer_slots(vm)[node.nLayer].lpEffectNode == &node) {
+    layer_slots(vm)[node.nLayer].lpEffectNode = nullptr;
   }
   unlink(pool, index);
   node = FxEffectNode{};
@@ -62,11 +63,11 @@ void shader_effect_sweep(engine::VmContext& vm) {
 
 void shader_effect_start(engine::VmContext& vm, uint32_t layer, uint32_t kind,
                          const int32_t (&params)[3]) {
-  if (layer >= 128 || !vm.layers[layer].lpImage) return;
+  if (layer >= 128 || !layer_slots(vm)[layer].lpImage) return;
   shader_effect_sweep(vm);
   FxEffectNode* node = shader_effect_node_take(static_cast<int32_t>(layer), kind, params);
   if (!node) return;
-  vm.layers[layer].lpEffectNode = node;
+  layer_slots(vm)[layer].lpEffectNode = node;
   const int32_t a = params[0], b = params[1], c = params[2];
   uint32_t block[3];
   uint32_t duration = 0;
@@ -80,22 +81,22 @@ void shader_effect_start(engine::VmContext& vm, uint32_t layer, uint32_t kind,
     const float f[3] = {hundredths(c), hundredths(a), hundredths(b)};
     std::memcpy(block, f, sizeof block);
   }
-  orv.OrvSetFxEffect(&vm.layers[layer].lpImage->hSprite, kind, 1, duration, block);
+  orv.OrvSetFxEffect(&layer_slots(vm)[layer].lpImage->hSprite, kind, 1, duration, block);
 }
 
 void shader_effect_node_release(engine::VmContext& vm, void* p) {
   if (!p) return;
   auto* node = static_cast<FxEffectNode*>(p);
   if (node < shader_effect_pool.nodes || node >= shader_effect_pool.nodes + kShaderNodes) return;
-  if (node->nLayer >= 0 && node->nLayer < 128 && vm.layers[node->nLayer].lpImage) {
-    orv.OrvReleaseFxEffect(&vm.layers[node->nLayer].lpImage->hSprite, kPerSprite);
+  if (node->nLayer >= 0 && node->nLayer < 128 && layer_slots(vm)[node->nLayer].lpImage) {
+    orv.OrvReleaseFxEffect(&layer_slots(vm)[node->nLayer].lpImage->hSprite, kPerSprite);
   }
   drop(vm, *node);
 }
 
 void shader_effect_pool_reset(engine::VmContext& vm) {
   shader_effect_pool = ShaderEffectPool{};
-  for (engine::LayerSlot& slot : vm.layers) slot.lpEffectNode = nullptr;
+  for (engine::LayerSlot& slot : layer_slots(vm)) slot.lpEffectNode = nullptr;
 }
 
 }  // namespace layers

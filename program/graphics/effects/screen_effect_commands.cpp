@@ -11,6 +11,7 @@
 #include "engine/vm_services.h"
 #include "graphics/effects/screen_effect_command_list.h"
 #include "graphics/effects/screen_effect_handlers.h"
+#include "graphics/effects/screen_effect_state.h"
 #include "graphics/effects/screen_effects.h"
 
 namespace effects {
@@ -33,8 +34,8 @@ void fading(uint32_t& state, uint32_t& start, uint32_t& time, uint32_t fade, uin
 }
 
 void release_flush(VmContext& vm) {
-  ScreenEffectState& fx = vm.screenEffects;
-  if (fx.dwFlushSprite) orv.OrvSpriteRelease(vm.hRender, fx.dwFlushSprite);
+  ScreenEffectState& fx = screen_effects(vm);
+  if (fx.dwFlushSprite) orv.OrvSpriteRelease(machine(vm).hRender, fx.dwFlushSprite);
   fx.dwFlushSprite = 0;
 }
 
@@ -49,7 +50,7 @@ uint32_t cmd_effect_stop(VmContext& vm) {
   } else {
     engine::vm_log(engine::kLogHistory, "effect_stop %d, %d", as_int(kinds), as_int(fade));
   }
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   const uint32_t now = orv.OrvtimeGetTime();
   if (kinds & kJobShake) shake_stop(vm, fade);
   if (kinds & kJobSnow) fading(fx.dwSnowState, fx.dwSnowFadeStart, fx.dwSnowFadeTime, fade, now);
@@ -66,12 +67,12 @@ uint32_t cmd_flush(VmContext& vm) {
   const uint32_t blue = engine::vm_pop(vm);
   const uint32_t time = engine::vm_pop(vm);
   const uint32_t color = 0xFF000000u | (red & 0xFF) << 16 | (green & 0xFF) << 8 | (blue & 0xFF);
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   if (orv.OrvEffectEnableIs() && engine::get_skip_state(vm) == 0) {
     release_flush(vm);
     uint32_t w, h;
     engine::game_screen_size(&w, &h);
-    fx.dwFlushSprite = orv.OrvSpriteCreate(vm.hRender, as_int(w), as_int(h), 0);
+    fx.dwFlushSprite = orv.OrvSpriteCreate(machine(vm).hRender, as_int(w), as_int(h), 0);
     orv.OrvSpriteViewCtrl(fx.dwFlushSprite, 1);
     orv.OrvSpritePaint(fx.dwFlushSprite, nullptr, color);
     fx.dwFlushLength = time;
@@ -85,7 +86,7 @@ uint32_t cmd_flush(VmContext& vm) {
   } else {
     engine::vm_log(engine::kLogHistory, "flush off");
   }
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   return 1;
 }
 
@@ -94,7 +95,7 @@ uint32_t cmd_raster(VmContext& vm) {
   for (uint32_t& a : args) a = engine::vm_pop(vm);
   engine::vm_log(engine::kLogHistory, "raster %d, %d, %d, %d", as_int(args[0]), as_int(args[1]),
                  as_int(args[2]), as_int(args[3]));
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   // The platform runs one full-screen effect and refuses to start a second over it: the running
   // one goes first, so that what is saved as running is what the screen shows.
   if (fx.dwActiveJobs & kJobRaster) orv.OrvReleaseFxEffect(&fx.nRasterPriority, kFxFullScreen);
@@ -102,18 +103,18 @@ uint32_t cmd_raster(VmContext& vm) {
   fx.dwRasterState = engine::kEffectRunning;
   fx.dwActiveJobs |= kJobRaster;
   // The priority of the layer's picture.
-  fx.nRasterPriority = as_int(vm.run.dwSpritePriorityBase - args[0] + 4999);
+  fx.nRasterPriority = as_int(machine(vm).run.dwSpritePriorityBase - args[0] + 4999);
   fx.rasterBlock[0] = args[3];
   fx.rasterBlock[1] = std::bit_cast<uint32_t>(static_cast<float>(args[1]) * 0.01f);
   fx.rasterBlock[2] = std::bit_cast<uint32_t>(static_cast<float>(args[2]) * 0.01f);
   orv.OrvSetFxEffect(&fx.nRasterPriority, kFxRaster | kFxFullScreen, kFxStart, args[3],
                      fx.rasterBlock);
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   return 1;
 }
 
 void raster_stop(VmContext& vm, uint32_t fade) {
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   if (fx.dwRasterState != engine::kEffectRunning) return;
   fx.dwRasterState = engine::kEffectFading;
   orv.OrvSetFxEffect(&fx.nRasterPriority, kFxRaster | kFxFullScreen, kFxReverse, fade,
@@ -121,7 +122,7 @@ void raster_stop(VmContext& vm, uint32_t fade) {
 }
 
 bool effect_raster_update(VmContext& vm) {
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   if (fx.dwRasterState != engine::kEffectFading) return false;
   if (orv.OrvGetFxEffectState(&fx.nRasterPriority, kFxFullScreen) != 0) return false;
   orv.OrvReleaseFxEffect(&fx.nRasterPriority, kFxFullScreen);
@@ -130,7 +131,7 @@ bool effect_raster_update(VmContext& vm) {
 }
 
 void screen_effects_release(VmContext& vm) {
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   flakes_release(vm);
   petals_release(vm);
   if (fx.dwActiveJobs & kJobRaster) orv.OrvReleaseFxEffect(&fx.nRasterPriority, kFxFullScreen);
@@ -172,6 +173,9 @@ void screen_effects_attach() {
   l.effect_sakura_update = effect_sakura_update;
   l.effect_raster_update = effect_raster_update;
   l.screen_effects_release = screen_effects_release;
+  l.screen_effects_reset = [](engine::VmContext& vm) {
+    engine::screen_effects(vm) = engine::ScreenEffectState{};
+  };
 }
 
 }  // namespace effects

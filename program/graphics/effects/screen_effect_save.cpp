@@ -3,6 +3,7 @@
 // A flush and effects that fade out are not stored. Idle: the 4-byte mask 0.
 #include <algorithm>
 
+#include "graphics/effects/screen_effect_state.h"
 #include "graphics/effects/screen_effects.h"
 #include "save/save_blocks.h"
 
@@ -31,7 +32,7 @@ constexpr Group kGroups[] = {
 }  // namespace
 
 void screen_effect_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const engine::ScreenEffectState& fx = vm.screenEffects;
+  const engine::ScreenEffectState& fx = screen_effects(vm);
   uint32_t mask = 0;
   for (const Group& g : kGroups) {
     if (fx.*g.state == engine::kEffectRunning) mask |= g.bit;
@@ -58,7 +59,7 @@ bool screen_effect_save_check(codec::ByteReader& in, SaveCheck& check) {
 // next save. A timed shake that its command refuses (screen effects off, or skipping) is not
 // kept: it would never run nor end, and would play once effects were on again.
 void screen_effect_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
-  engine::ScreenEffectState& fx = vm.screenEffects;
+  engine::ScreenEffectState& fx = screen_effects(vm);
   const uint32_t mask = in.u32();
   for (const Group& g : kGroups) {
     if (!(mask & g.bit)) continue;

@@ -1,5 +1,5 @@
 // ScreenEffectState: the screen-wide effects the script starts (shake, flush, snow, petals,
-// raster) inside the VmContext; zero at start, cleared by the script reset.
+// raster) in the game's record; zero at start, cleared by the script reset.
 //
 // The flush fields drive the flush's colour sprite in the frame procedure. The state words and
 // start arguments of shake, snow, petals and raster are what save data keeps of them: a
@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "engine/neighbour_state.h"
 
 namespace engine {
 
@@ -33,15 +35,9 @@ struct SakuraPetal {
 constexpr uint32_t kSnowFlakes = 255;
 constexpr uint32_t kSakuraPetals = 127;
 
-struct ScreenEffectState {
-  uint32_t dwSyncBits;    // bit 0: a timed shake holds the script; bit 1: a flush does
-  uint32_t dwActiveJobs;  // bit 0 shake, 1 flush colour sprite, 2 snow, 3 petals, 4 raster
-  // The flush colour sprite: its sprite on the game's render list, a second word, start and
-  // length (ms of OrvClockGetTime, the clock of the frame procedure that ends it).
-  uint32_t dwFlushSprite;
-  uint32_t dwFlushWord2;
-  uint32_t dwFlushStart;
-  uint32_t dwFlushLength;
+// The jobs and the flush colour sprite, which the frame procedure runs, come first
+// (EffectJobs).
+struct ScreenEffectState : EffectJobs {
   // Each effect's state (kEffect...) and its start arguments as the command received them:
   // shake mode, amplitude, time, target; snow and petals file, keep flag, count, drift; raster
   // layer and its three values.
@@ -65,5 +61,8 @@ struct ScreenEffectState {
   int32_t nRasterPriority;
   uint32_t rasterBlock[3];
 };
+
+ScreenEffectState& screen_effects(VmContext& vm);
+const ScreenEffectState& screen_effects(const VmContext& vm);
 
 }  // namespace engine

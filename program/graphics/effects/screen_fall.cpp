@@ -9,6 +9,7 @@
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/effects/screen_effect_handlers.h"
+#include "graphics/effects/screen_effect_state.h"
 #include "graphics/effects/screen_effects.h"
 #include "graphics/layers/sprite_loader.h"
 #include "graphics/sine.h"
@@ -75,7 +76,7 @@ bool keeps_fall(uint32_t keep, const SnowFlake& f) {
 }
 
 void release_sprite(VmContext& vm, uint32_t& sprite) {
-  if (sprite) orv.OrvSpriteRelease(vm.hRender, sprite);
+  if (sprite) orv.OrvSpriteRelease(machine(vm).hRender, sprite);
   sprite = 0;
 }
 
@@ -107,7 +108,7 @@ bool fade_step(uint32_t start, uint32_t time, uint32_t now, uint32_t* color) {
 }  // namespace
 
 void flakes_release(VmContext& vm) {
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   for (SnowFlake& f : fx.flakes) {
     release_sprite(vm, f.hSprite);
     f = SnowFlake{};
@@ -115,7 +116,7 @@ void flakes_release(VmContext& vm) {
 }
 
 void petals_release(VmContext& vm) {
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   for (SakuraPetal& p : fx.petals) {
     release_sprite(vm, p.fall.hSprite);
     p = SakuraPetal{};
@@ -126,7 +127,7 @@ uint32_t cmd_snow(VmContext& vm) {
   Args a = pop_args(vm, kSnowFlakes);
   int32_t drift = clamp_drift(a.drift);
   if (drift == 0) drift = 1;
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   const Screen sc = screen();
   const int32_t still = 512 - std::abs(drift);
   const int32_t speed = still / 51 + 1;
@@ -141,7 +142,7 @@ uint32_t cmd_snow(VmContext& vm) {
       engine::vm_log(engine::kLogMain,
                      "[%d]\x83\x58\x83\x76\x83\x89\x83\x43\x83\x67\x82\xCC\x93\xC7\x82\xDD\x8D"
                      "\x9E\x82\xDD\x82\xC9\x8E\xB8\x94\x73\x81\x42[%s]",
-                     as_int(vm.runner.dwPc), a.name);
+                     as_int(machine(vm).runner.dwPc), a.name);
       // The flakes made before the failure are not left on the screen.
       flakes_release(vm);
       fx.dwSnowState = engine::kEffectOff;
@@ -174,7 +175,7 @@ uint32_t cmd_snow(VmContext& vm) {
 uint32_t cmd_sakura(VmContext& vm) {
   Args a = pop_args(vm, kSakuraPetals);
   const int32_t drift = clamp_drift(a.drift);
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   const Screen sc = screen();
   const uint32_t sheet = layers::sprite_load_by_name_unlocked(vm, a.name, sc.w, sc.h, 5000);
   if (!sheet) {
@@ -196,7 +197,7 @@ uint32_t cmd_sakura(VmContext& vm) {
     const OrvRect src{0, row * cell_h, info.width, row * cell_h + cell_h};
     const OrvRect dst{0, 0, static_cast<int32_t>(static_cast<float>(info.width) * s),
                       static_cast<int32_t>(static_cast<float>(cell_h) * s)};
-    p.fall.hSprite = orv.OrvSpriteCopy(vm.hRender, sheet, &src, &dst, (500 - f) * 10);
+    p.fall.hSprite = orv.OrvSpriteCopy(machine(vm).hRender, sheet, &src, &dst, (500 - f) * 10);
     orv.OrvSpriteViewCtrl(p.fall.hSprite, 1);
     p.fall.dwSwayPhase = random_u32() & 511;
     if (!keeps_fall(a.keep, p.fall)) {
@@ -209,7 +210,7 @@ uint32_t cmd_sakura(VmContext& vm) {
     p.dwCellInterval = random_u32() % 50 + 50;
     p.fall.dwFallStart = p.dwCellTime = now;
   }
-  orv.OrvSpriteRelease(vm.hRender, sheet);
+  orv.OrvSpriteRelease(machine(vm).hRender, sheet);
   fx.petalArgs[0] = a.file;
   fx.petalArgs[1] = a.keep;
   fx.petalArgs[2] = a.count;
@@ -222,7 +223,7 @@ uint32_t cmd_sakura(VmContext& vm) {
 }
 
 bool effect_snow_update(VmContext& vm) {
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   const uint32_t now = orv.OrvtimeGetTime();
   const uint32_t count = std::min(fx.snowArgs[2], kSnowFlakes);
   if (fx.dwSnowState == engine::kEffectFading) {
@@ -242,7 +243,7 @@ bool effect_snow_update(VmContext& vm) {
 }
 
 bool effect_sakura_update(VmContext& vm) {
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   const uint32_t now = orv.OrvtimeGetTime();
   const uint32_t count = std::min(fx.petalArgs[2], kSakuraPetals);
   if (fx.dwPetalState == engine::kEffectFading) {

@@ -7,8 +7,11 @@
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/effects/screen_effect_handlers.h"
+#include "graphics/effects/screen_effect_state.h"
 #include "graphics/effects/screen_effects.h"
 #include "graphics/layers/image_record.h"
+#include "graphics/layers/layer_state.h"
+#include "text/window/text_window.h"
 
 namespace effects {
 namespace {
@@ -44,9 +47,9 @@ void put(layers::ImageRecord* image, Offset o) {
 }
 
 void shake_end(VmContext& vm) {
-  ScreenEffectState& fx = vm.screenEffects;
-  for (uint32_t n = 0; n < kShakenLayers; ++n) put(vm.layers[n].lpImage, {0, 0});
-  if (fx.shakeArgs[3] & kTargetTextWindow) put(vm.text.lpBase, {0, 0});
+  ScreenEffectState& fx = screen_effects(vm);
+  for (uint32_t n = 0; n < kShakenLayers; ++n) put(layer_slots(vm)[n].lpImage, {0, 0});
+  if (fx.shakeArgs[3] & kTargetTextWindow) put(text_window(vm).lpBase, {0, 0});
   if (fx.dwSyncBits & kSyncShake) {
     engine::script_point_pop(vm);
     fx.dwSyncBits &= ~kSyncShake;
@@ -69,7 +72,7 @@ uint32_t cmd_shake(VmContext& vm) {
     engine::vm_log(engine::kLogHistory, "shake off");
     return 1;
   }
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   std::copy(args, args + 4, fx.shakeArgs);
   fx.dwShakeStart = orv.OrvtimeGetTime();
   fx.dwShakeDuration = time;
@@ -79,13 +82,13 @@ uint32_t cmd_shake(VmContext& vm) {
     if (fx.dwSyncBits & kSyncShake) engine::script_point_pop(vm);
     fx.dwSyncBits |= kSyncShake;
     engine::script_point_push(vm);
-    vm.runner.bYield = 1;
+    machine(vm).runner.bYield = 1;
   }
   return 1;
 }
 
 void shake_stop(VmContext& vm, uint32_t fade) {
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   if (fx.dwSyncBits & kSyncFlush) {
     engine::script_point_pop(vm);
     fx.dwSyncBits &= ~kSyncFlush;
@@ -102,7 +105,7 @@ void shake_stop(VmContext& vm, uint32_t fade) {
 }
 
 bool effect_shake_update(VmContext& vm) {
-  ScreenEffectState& fx = vm.screenEffects;
+  ScreenEffectState& fx = screen_effects(vm);
   const uint32_t duration = fx.dwShakeDuration;
   const uint32_t e = std::min(orv.OrvtimeGetTime() - fx.dwShakeStart, duration);
   const int32_t amplitude = as_int(fx.shakeArgs[1]);
@@ -121,10 +124,10 @@ bool effect_shake_update(VmContext& vm) {
   }
   const uint32_t mode = fx.shakeArgs[0];
   const uint32_t target = fx.shakeArgs[3];
-  if (target & kTargetTextWindow) put(vm.text.lpBase, draw_offset(mode, range));
+  if (target & kTargetTextWindow) put(text_window(vm).lpBase, draw_offset(mode, range));
   const Offset together = (target & kTargetTogether) ? draw_offset(mode, range) : Offset{0, 0};
   for (uint32_t n = 0; n < kShakenLayers; ++n) {
-    const engine::LayerSlot& slot = vm.layers[n];
+    const engine::LayerSlot& slot = layer_slots(vm)[n];
     if (!slot.lpImage || (slot.dwFlags & kLayerLocked)) continue;
     put(slot.lpImage, (target & kTargetTogether) ? together : draw_offset(mode, range));
   }

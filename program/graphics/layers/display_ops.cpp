@@ -8,7 +8,10 @@
 #include "graphics/animations/anim_player.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/layers/run_command_list.h"
+#include "text/window/text_window.h"
+#include "ui/ui_state.h"
 
 namespace layers {
 namespace {
@@ -21,10 +24,10 @@ constexpr const char* kGoneLayer =
 // The batch of run_stack: [0] open, [1] pending kind (1 run, 2 run_no_wait), [2..4] the
 // recorded effect, time and skippable flag of a run.
 uint32_t& batch_open(engine::VmContext& vm) {
-  return vm.run.dwRunStack[0];
+  return machine(vm).run.dwRunStack[0];
 }
 uint32_t& pending_kind(engine::VmContext& vm) {
-  return vm.run.dwRunStack[1];
+  return machine(vm).run.dwRunStack[1];
 }
 
 // A layer emptied between its request and the commit: the error names the layer and the line
@@ -35,11 +38,11 @@ void report_gone_layer(engine::VmContext& vm, const char* what, uint32_t layer) 
 }
 
 void show_layer(engine::VmContext& vm, const engine::DisplayOp& op) {
-  if (op.args[0] >= kLayers || !vm.layers[op.args[0]].lpImage) {
+  if (op.args[0] >= kLayers || !layer_slots(vm)[op.args[0]].lpImage) {
     report_gone_layer(vm, "drawlayer", op.args[0]);
     return;
   }
-  const ImageRecord& image = *vm.layers[op.args[0]].lpImage;
+  const ImageRecord& image = *layer_slots(vm)[op.args[0]].lpImage;
   // A face belongs to the text window and appears only with it.
   const bool visible = op.dwId != kOpShowFace ||
                        engine::neighbour_ask(engine::neighbours.text.text_window_visible, vm, true);
@@ -49,7 +52,7 @@ void show_layer(engine::VmContext& vm, const engine::DisplayOp& op) {
 
 void start_layer_transition(engine::VmContext& vm, const engine::DisplayOp& op) {
   if (op.args[0] >= kLayers) return;
-  engine::LayerSlot& slot = vm.layers[op.args[0]];
+  engine::LayerSlot& slot = layer_slots(vm)[op.args[0]];
   if (!slot.dwTransState) return;
   if (!slot.lpImage) {
     report_gone_layer(vm, "tran layer", op.args[0]);
@@ -114,8 +117,8 @@ void start_screen_transition(engine::VmContext& vm, int32_t effect, int32_t time
   if (engine::get_skip_state(vm)) {
     engine::vm_log(engine::kLogHistory, stacked ? "run_stack[1][skip]" : "run  skip");
   } else {
-    vm.buttons.dwWaitStart = orv.OrvtimeGetTime();
-    vm.buttons.dwInvalidTime = 100;
+    button_system(vm).dwWaitStart = orv.OrvtimeGetTime();
+    button_system(vm).dwInvalidTime = 100;
     orv.OrvEffectEx(effect, time, skippable, 0);
     if (stacked) {
       engine::vm_log(engine::kLogHistory, "run_stack[1][%d][%d][%d]", effect, time, skippable);
@@ -123,7 +126,7 @@ void start_screen_transition(engine::VmContext& vm, int32_t effect, int32_t time
       engine::vm_log(engine::kLogHistory, "run  %d, %d", effect, time);
     }
   }
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
 }
 
 uint32_t cmd_run(engine::VmContext& vm) {
@@ -139,9 +142,9 @@ uint32_t cmd_run(engine::VmContext& vm) {
   }
   orv.OrvUpdateTime();
   if (batch_open(vm)) {
-    vm.run.dwRunStack[2] = effect;
-    vm.run.dwRunStack[3] = time;
-    vm.run.dwRunStack[4] = skippable;
+    machine(vm).run.dwRunStack[2] = effect;
+    machine(vm).run.dwRunStack[3] = time;
+    machine(vm).run.dwRunStack[4] = skippable;
     pending_kind(vm) = 1;
     return 1;
   }
@@ -177,9 +180,9 @@ uint32_t cmd_run_stack(engine::VmContext& vm) {
     display_ops_commit(vm);
   } else if (kind == 1) {
     display_ops_commit(vm);
-    start_screen_transition(vm, static_cast<int32_t>(vm.run.dwRunStack[2]),
-                            static_cast<int32_t>(vm.run.dwRunStack[3]),
-                            static_cast<int32_t>(vm.run.dwRunStack[4]), true);
+    start_screen_transition(vm, static_cast<int32_t>(machine(vm).run.dwRunStack[2]),
+                            static_cast<int32_t>(machine(vm).run.dwRunStack[3]),
+                            static_cast<int32_t>(machine(vm).run.dwRunStack[4]), true);
   }
   pending_kind(vm) = 0;
   return 1;
@@ -206,7 +209,7 @@ uint32_t display_op_queue_anim_start(engine::VmContext& vm, uint32_t no) {
 void display_ops_commit(engine::VmContext& vm) {
   engine::DisplayOp op;
   while (engine::display_op_pop(vm, &op)) apply(vm, op);
-  vm.text.bAdvanceRequest = 0;
+  text_window(vm).bAdvanceRequest = 0;
   g_run_no_wait = 0;
 }
 

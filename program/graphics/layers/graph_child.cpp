@@ -8,6 +8,7 @@
 #include "engine/vm_services.h"
 #include "graphics/layers/layer_args.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/layers/sprite_loader.h"
 
 namespace layers {
@@ -104,7 +105,7 @@ bool blur_sprites(VmContext& vm, const GraphChild& r, uint32_t* dst, uint32_t* s
 // Modes 17 and 18 end a transition of a listed layer first, so that the list draws what
 // the layer shows now.
 void end_listed_transition(VmContext& vm, uint32_t layer) {
-  engine::LayerSlot& slot = vm.layers[layer];
+  engine::LayerSlot& slot = layer_slots(vm)[layer];
   if (slot.hTransition) {
     const int32_t state = orv.OrvSpriteGetTransitionState(slot.hTransition);
     if (state == 1 || state == 2) {
@@ -135,7 +136,7 @@ uint32_t render_list_add(VmContext& vm, const GraphChild& r, uint32_t slot_index
 }
 
 uint32_t render_list_run(VmContext& vm, uint32_t layer, bool replay) {
-  const engine::LayerSlot& owner = vm.layers[layer];
+  const engine::LayerSlot& owner = layer_slots(vm)[layer];
   for (uint32_t k = 0; k < kGraphChildSlots; ++k) {
     const GraphChild listed = graph_child_get(owner, k);
     if ((listed.dwMode & 0xFFFF) == GRAPH_CHILD_MODE_RENDER_LIST_ADD && listed.dwSource < kLayers) {
@@ -288,9 +289,9 @@ uint32_t graph_child_run(VmContext& vm, uint32_t layer, const GraphChild& r, uin
 }
 
 void graph_child_replay(VmContext& vm, uint32_t layer) {
-  if (layer >= kLayers || !(vm.layers[layer].dwFlags & kLayerChildren)) return;
+  if (layer >= kLayers || !(layer_slots(vm)[layer].dwFlags & kLayerChildren)) return;
   for (uint32_t k = 0; k < kGraphChildSlots; ++k) {
-    const GraphChild r = graph_child_get(vm.layers[layer], k);
+    const GraphChild r = graph_child_get(layer_slots(vm)[layer], k);
     graph_child_run(vm, layer, r, k, true);
   }
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "engine/vm_context.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
 

@@ -12,6 +12,7 @@
 #include "graphics/layers/layer_args.h"
 #include "graphics/layers/layer_commands.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
 namespace {
@@ -77,7 +78,7 @@ uint32_t record_and_run(VmContext& vm, Request& q, Fill fill) {
   }
   if (q.source != kNone && !layer_image(vm, q.source)) return 1;
   if (q.file == kNoFile || q.nothing_to_do) return 1;
-  LayerSlot& slot = vm.layers[q.layer];
+  LayerSlot& slot = layer_slots(vm)[q.layer];
   const bool recorded = q.slot != kNone;
   GraphChild r = recorded ? graph_child_get(slot, q.slot) : GraphChild{};
   // A new operation replaces the one recorded in the slot; a child link there stays.
@@ -304,7 +305,7 @@ uint32_t cmd_stretch_image(VmContext& vm) {
   const int32_t mode = as_int(vm_pop(vm));
   if (!layer_in_range(to) || !layer_in_range(from)) return 0;
   if (!layer_image(vm, to) || !layer_image(vm, from)) return 1;
-  LayerSlot& slot = vm.layers[to];
+  LayerSlot& slot = layer_slots(vm)[to];
   GraphChild r = graph_child_get(slot, 0);
   r.dwMode |= GRAPH_CHILD_MODE_STRETCH;
   r.dwSource = from;
@@ -321,7 +322,7 @@ uint32_t cmd_stretch_image(VmContext& vm) {
 uint32_t cmd_sp_render_list_clear(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   for (uint32_t k = 0; k < kGraphChildSlots; ++k) graph_child_put(slot, k, GraphChild{});
   orv.OrvTargetRenderListClear();
   return 1;
@@ -344,7 +345,7 @@ uint32_t cmd_sp_render_list_add(VmContext& vm) {
   if (!layer_in_range(layer) || !layer_in_range(source)) return 0;
   if (k != kNone && !number_in_range(k, kGraphChildSlots)) return 0;
   if (!layer_sprite(vm, layer)) return 0;
-  record_list_step(vm.layers[layer], k, GRAPH_CHILD_MODE_RENDER_LIST_ADD, source);
+  record_list_step(layer_slots(vm)[layer], k, GRAPH_CHILD_MODE_RENDER_LIST_ADD, source);
   const uint32_t sprite = layer_sprite(vm, source);
   if (!sprite) return 0;
   orv.OrvTargetRenderListAdd(sprite);
@@ -356,7 +357,7 @@ uint32_t cmd_sp_render_list_draw(VmContext& vm) {
   const uint32_t k = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
   if (k != kNone && !number_in_range(k, kGraphChildSlots)) return 0;
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   record_list_step(slot, k, GRAPH_CHILD_MODE_RENDER_LIST_RUN, layer);
   if (skipping_scene(vm)) return 1;
   if (!layer_image(vm, layer)) return 0;

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/layers/graphic_info.h"
+#include "engine/formats/graphic_info.h"
 #include "shared/byte_codec.h"
 
 namespace engine {

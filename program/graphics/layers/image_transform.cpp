@@ -1,17 +1,12 @@
 // The per-frame sums of an image's transform sets and their push to the sprite.
 #include <cstring>
 
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "graphics/layers/image_record.h"
 
 namespace layers {
 namespace {
-
-engine::GameState& game_state_of(engine::VmContext& vm) {
-  return *reinterpret_cast<engine::GameState*>(reinterpret_cast<char*>(&vm) -
-                                               offsetof(engine::GameState, vm));
-}
 
 // Position of one axis without the shake: base, offset, both frame halves and both sets.
 int32_t pos_sum(const ImageRecord& r, int32_t Vec3i::*axis) {
@@ -85,7 +80,7 @@ void image_apply_transform(engine::VmContext& vm, ImageRecord& r) {
   const int32_t y = pos_sum(r, &Vec3i::y) + r.frame.shakeY;
   const int32_t z = pos_sum(r, &Vec3i::z);
   orv.OrvSpriteSetPos(s, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-  if (game_state_of(vm).settings.bAspectPos) {
+  if (system_record(vm).settings.bAspectPos) {
     orv.OrvSpriteConvertAspectPosition(s, static_cast<int32_t>(r.base.dwAspectType));
   }
   if (g_float_rotation) {

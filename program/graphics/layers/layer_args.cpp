@@ -4,6 +4,7 @@
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
 
@@ -25,7 +26,7 @@ bool number_in_range(uint32_t value, uint32_t limit) {
 }
 
 ImageRecord* layer_image(engine::VmContext& vm, uint32_t layer) {
-  return layer < kLayers ? vm.layers[layer].lpImage : nullptr;
+  return layer < kLayers ? layer_slots(vm)[layer].lpImage : nullptr;
 }
 
 uint32_t layer_sprite(engine::VmContext& vm, uint32_t layer) {

@@ -11,6 +11,7 @@
 #include "graphics/layers/layer_filters.h"
 #include "graphics/layers/layer_layout.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
 namespace {
@@ -217,11 +218,11 @@ uint32_t cmd_set_filter(VmContext& vm) {
     }
   };
   if (layer == 0xFFFFFFFFu) {
-    for (LayerSlot& slot : vm.layers) {
+    for (LayerSlot& slot : layer_slots(vm)) {
       if (slot.lpImage) apply(slot);
     }
   } else {
-    apply(vm.layers[layer]);
+    apply(layer_slots(vm)[layer]);
   }
   vm_log(kLogHistory, "set_filter  %d, %d", as_int(layer), index);
   return 1;
@@ -233,7 +234,7 @@ uint32_t cmd_sp_set_shake(VmContext& vm) {
   const int32_t amplitude = as_int(vm_pop(vm));
   const uint32_t duration = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   if (!slot.lpImage) return 1;
   vm_log(kLogHistory, "sp_set_shake %d, %d, %d, %d", as_int(layer), mode, amplitude,
          as_int(duration));
@@ -270,7 +271,7 @@ uint32_t cmd_sp_set_child(VmContext& vm) {
   if (child != 0xFFFFFFFFu && !layer_in_range(child)) return 0;
   // Eight entries: a number outside them would write past the layer's records.
   if (!number_in_range(entry, 8)) return 0;
-  LayerSlot& p = vm.layers[parent];
+  LayerSlot& p = layer_slots(vm)[parent];
   vm_log(kLogHistory, "sp_set_child %d, %d, %d, %d, %d", as_int(parent), as_int(child), x, y,
          as_int(entry));
   if (!p.lpImage) return 1;
@@ -283,7 +284,7 @@ uint32_t cmd_sp_set_child(VmContext& vm) {
     if (!any) p.dwFlags &= ~kLayerChildren;
     return 1;
   }
-  if (ImageRecord* c = vm.layers[child].lpImage) {
+  if (ImageRecord* c = layer_slots(vm)[child].lpImage) {
     const BaseTransform& pb = p.lpImage->base;
     BaseTransform& cb = c->base;
     cb.scaleOfs.x = cb.scale.x * pb.scale.x - pb.scale.x;
@@ -305,7 +306,7 @@ uint32_t cmd_sp_set_child(VmContext& vm) {
 
 uint32_t cmd_set_priority(VmContext& vm) {
   const int32_t n = as_int(vm_pop(vm));
-  const int64_t base = static_cast<int32_t>(vm.run.dwSpritePriorityBase);
+  const int64_t base = static_cast<int32_t>(machine(vm).run.dwSpritePriorityBase);
   vm_log(kLogHistory, "set_priority %d", n);
   if (5000 - base + 134 * int64_t{n} < 0) {
     vm_log(kLogMain,
@@ -313,7 +314,7 @@ uint32_t cmd_set_priority(VmContext& vm) {
            "\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7");
     return 0;
   }
-  vm.run.dwSpritePriorityBase = static_cast<uint32_t>(base + 134 * int64_t{n});
+  machine(vm).run.dwSpritePriorityBase = static_cast<uint32_t>(base + 134 * int64_t{n});
   return 1;
 }
 
@@ -335,7 +336,7 @@ uint32_t cmd_set_aspect_position_type(VmContext& vm) {
 uint32_t lock_or_unlock(VmContext& vm, bool lock) {
   const uint32_t layer = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   if (slot.lpImage) {
     if (lock) {
       slot.dwFlags |= kLayerLocked;
@@ -357,7 +358,7 @@ uint32_t cmd_sp_set_user_value(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   const int32_t value = as_int(vm_pop(vm));
   if (!layer_in_range(layer)) return 0;
-  vm.layers[layer].nUserValue = value;
+  layer_slots(vm)[layer].nUserValue = value;
   return 1;
 }
 
@@ -381,7 +382,8 @@ uint32_t cmd_sp_get_pos(VmContext& vm) {
   const Vec3i p = image_effective_pos(*image);
   const int32_t values[3] = {p.x, p.y, p.z};
   for (int i = 0; i < 3; ++i) {
-    if (vars[i] < engine::kTempMemoryCells) vm.tempMem[vars[i]] = static_cast<uint32_t>(values[i]);
+    if (vars[i] < engine::kTempMemoryCells)
+      machine(vm).tempMem[vars[i]] = static_cast<uint32_t>(values[i]);
   }
   return 1;
 }
@@ -486,7 +488,7 @@ uint32_t cmd_is_sp(VmContext& vm) {
   }
   uint32_t has = 0;
   if (number < kLayers) {
-    has = vm.layers[number].lpImage ? 1 : 0;
+    has = layer_slots(vm)[number].lpImage ? 1 : 0;
     vm_log(kLogHistory, "[%d]is_sp %d", as_int(has), as_int(number));
   } else {
     const ImageRecord* image = image_by_number(number);
@@ -500,12 +502,12 @@ uint32_t cmd_is_sp(VmContext& vm) {
 uint32_t cmd_sp_get_user_value(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
-  vm_set_result(vm, static_cast<uint32_t>(vm.layers[layer].nUserValue));
+  vm_set_result(vm, static_cast<uint32_t>(layer_slots(vm)[layer].nUserValue));
   return 1;
 }
 
 uint32_t cmd_get_priority(VmContext& vm) {
-  vm_set_result(vm, vm.run.dwSpritePriorityBase);
+  vm_set_result(vm, machine(vm).run.dwSpritePriorityBase);
   return 1;
 }
 

@@ -3,18 +3,19 @@
 #include <cstring>
 #include <new>
 
+#include "engine/formats/graphic_dat.h"
 #include "engine/formats/startup_info.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/layers/display_ops.h"
-#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_args.h"
 #include "graphics/layers/layer_command_list.h"
 #include "graphics/layers/layer_layout.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/layers/layer_text_items.h"
 #include "graphics/layers/sprite_loader.h"
 
@@ -101,7 +102,7 @@ enum class Place { kCodes, kPixels, kFace };
 // sp_set, sp_set_ex, face_set: the load and the placement of the new picture.
 uint32_t load_into_layer(VmContext& vm, Place place, uint32_t kind, uint32_t file, uint32_t layer,
                          int32_t a, int32_t b, int32_t z, const engine::FaceEntry* face, Named* n) {
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   release_for_load(vm, slot, place == Place::kPixels);
   if (file == kNoFile) return 1;
   resolve(vm, file, n);
@@ -206,7 +207,7 @@ uint32_t cmd_face_set(VmContext& vm) {
   const int32_t x = as_int(vm_pop(vm));
   const int32_t y = as_int(vm_pop(vm));
   if (!face_ok(face)) return 0;
-  const engine::FaceEntry entry = vm.faceTable[face];
+  const engine::FaceEntry entry = face_table(vm)[face];
   // An entry without a layer has nothing to load into.
   if (!layer_in_range(entry.dwLayer)) return 0;
   Named n;
@@ -227,9 +228,9 @@ uint32_t cmd_face_init(VmContext& vm) {
   if (!face_ok(face)) return 0;
   if (layer != kNoFaceLayer && !layer_in_range(layer)) return 0;
   if (layer == kNoFaceLayer) {
-    std::memset(&vm.faceTable[face], 0xFF, sizeof vm.faceTable[face]);
+    std::memset(&face_table(vm)[face], 0xFF, sizeof face_table(vm)[face]);
   } else {
-    vm.faceTable[face] = {layer, -134 * step, x, y};
+    face_table(vm)[face] = {layer, -134 * step, x, y};
   }
   vm_log(kLogHistory, "face_init  %d, %d, %d, %d, %d", as_int(face), as_int(layer), x, y, step);
   return 1;
@@ -238,8 +239,8 @@ uint32_t cmd_face_init(VmContext& vm) {
 uint32_t cmd_face_cls(VmContext& vm) {
   const uint32_t face = vm_pop(vm);
   if (!face_ok(face)) return 0;
-  const uint32_t layer = vm.faceTable[face].dwLayer;
-  if (layer < kLayers) layer_release_now(vm, vm.layers[layer]);
+  const uint32_t layer = face_table(vm)[face].dwLayer;
+  if (layer < kLayers) layer_release_now(vm, layer_slots(vm)[layer]);
   vm_log(kLogHistory, "face_cls  %d", as_int(face));
   return 1;
 }
@@ -248,11 +249,12 @@ uint32_t cmd_sp_cls(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   if (layer != 0xFFFFFFFFu && !layer_in_range(layer)) return 0;
   auto release = [&](uint32_t n) {
-    if (!layer_release(vm, vm.layers[n])) vm_log(kLogMain, "sprite cls error [%d]", as_int(n));
+    if (!layer_release(vm, layer_slots(vm)[n]))
+      vm_log(kLogMain, "sprite cls error [%d]", as_int(n));
   };
   if (layer == 0xFFFFFFFFu) {
     for (uint32_t n = 0; n < kLayers; ++n) {
-      if (vm.layers[n].lpImage) release(n);
+      if (layer_slots(vm)[n].lpImage) release(n);
     }
   } else {
     release(layer);
@@ -269,7 +271,7 @@ uint32_t cmd_sp_cls_ex(VmContext& vm) {
   int64_t end = int64_t{first} + count;
   if (end > kLayers) end = kLayers;
   for (int64_t n = begin; n < end; ++n) {
-    if (!layer_release(vm, vm.layers[n])) {
+    if (!layer_release(vm, layer_slots(vm)[n])) {
       vm_log(kLogMain, "sprite cls error [%d]", static_cast<int32_t>(n));
     }
   }
@@ -297,7 +299,7 @@ uint32_t cmd_sp_paint(VmContext& vm) {
   rect.right = as_int(vm_pop(vm));
   rect.bottom = as_int(vm_pop(vm));
   if (!layer_in_range(layer)) return 0;
-  const ImageRecord* image = vm.layers[layer].lpImage;
+  const ImageRecord* image = layer_slots(vm)[layer].lpImage;
   if (!image) return 1;
   uint32_t argb = 0;
   if (colour != kNoFile) {
@@ -317,7 +319,7 @@ uint32_t cmd_sp_fill_alpha(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   const uint32_t alpha = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
-  const ImageRecord* image = vm.layers[layer].lpImage;
+  const ImageRecord* image = layer_slots(vm)[layer].lpImage;
   vm_log(kLogHistory, "sp_fill_alpha %d, %d", as_int(layer), as_int(alpha));
   if (!image || !image->hSprite) return 1;
   int32_t w = 0, h = 0;
@@ -334,7 +336,7 @@ uint32_t cmd_sp_fill_alpha(VmContext& vm) {
 uint32_t cmd_get_backbuffer(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
-  const ImageRecord* image = vm.layers[layer].lpImage;
+  const ImageRecord* image = layer_slots(vm)[layer].lpImage;
   if (!image) return 1;
   if (!(engine::get_skip_state(vm) & engine::kSkipAny)) {
     orv.OrvSpriteBackBafferCopy(image->hSprite);
@@ -346,7 +348,7 @@ uint32_t cmd_get_backbuffer(VmContext& vm) {
 uint32_t cmd_sp_draw(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
-  const ImageRecord* image = vm.layers[layer].lpImage;
+  const ImageRecord* image = layer_slots(vm)[layer].lpImage;
   if (image && image->hSprite) {
     vm_log(kLogHistory, "sp_draw  %d", as_int(layer));
     display_op_queue(vm, kOpShowDraw, layer);
@@ -359,7 +361,7 @@ uint32_t cmd_sp_draw(VmContext& vm) {
 uint32_t show_or_hide(VmContext& vm, uint32_t kind, const char* format) {
   const uint32_t layer = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
-  const ImageRecord* image = vm.layers[layer].lpImage;
+  const ImageRecord* image = layer_slots(vm)[layer].lpImage;
   if (image) {
     display_op_queue(vm, kind, image->hSprite, kind == kOpViewOn ? 1 : 0);
     vm_log(kLogHistory, format, as_int(layer));
@@ -397,7 +399,7 @@ uint32_t g_async_serial = 0;  // the last request number handed out
 // The hand-over, under the render lock: only while the slot still waits for this request.
 void async_store(AsyncLoad& req, uint32_t sprite) {
   VmContext& vm = *req.vm;
-  LayerSlot& slot = vm.layers[req.layer];
+  LayerSlot& slot = layer_slots(vm)[req.layer];
   if (slot.dwAsyncRequest != req.serial || !slot.lpImage) {
     if (sprite) orv.OrvSpriteRelease(orv.OrvRenderGetActive(), sprite);
     return;
@@ -445,7 +447,7 @@ uint32_t cmd_sp_load(VmContext& vm) {
   const uint32_t mode = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
   if (file == kNoFile) return 1;
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   layer_release(vm, slot);
   slot.lpImage = image_alloc(kBaseLayer, layer);
   void* block = orv.OrvMemoryAlloc(sizeof(AsyncLoad), 1);
@@ -475,7 +477,7 @@ uint32_t cmd_sp_load(VmContext& vm) {
 uint32_t cmd_sp_load_wait(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   const uint32_t waited = slot.lpImage ? layer_async_wait(vm, slot) : 0;
   vm_log(kLogHistory, "sp_load_wait  %d : time %d", as_int(layer), as_int(waited));
   return 1;
@@ -485,7 +487,7 @@ uint32_t cmd_sp_load_wait(VmContext& vm) {
 
 uint32_t layer_create_sprite(VmContext& vm, uint32_t layer, uint32_t file, int32_t x, int32_t y,
                              int32_t w, int32_t h, bool keep_links) {
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   if (keep_links) {
     release_for_load(vm, slot, true);
   } else {
@@ -514,7 +516,7 @@ uint32_t layer_create_sprite(VmContext& vm, uint32_t layer, uint32_t file, int32
 
 void history_skip_cover_image(VmContext& vm) {
   constexpr uint32_t kCoverLayer = 65;
-  LayerSlot& slot = vm.layers[kCoverLayer];
+  LayerSlot& slot = layer_slots(vm)[kCoverLayer];
   release_for_load(vm, slot, false);
   ImageRecord* image = image_alloc(kBaseLayer, kCoverLayer);
   const ScreenSize sc = screen_size();

@@ -208,10 +208,10 @@ uint32_t cmd_sp_get_rect(VmContext& vm) {
   if (!image || var > engine::kTempMemoryCells - 4) return 0;
   OrvRect r{};
   if (image->hSprite) orv.OrvSpriteGetRect(image->hSprite, &r);
-  vm.tempMem[var] = static_cast<uint32_t>(r.left);
-  vm.tempMem[var + 1] = static_cast<uint32_t>(r.top);
-  vm.tempMem[var + 2] = static_cast<uint32_t>(r.right);
-  vm.tempMem[var + 3] = static_cast<uint32_t>(r.bottom);
+  machine(vm).tempMem[var] = static_cast<uint32_t>(r.left);
+  machine(vm).tempMem[var + 1] = static_cast<uint32_t>(r.top);
+  machine(vm).tempMem[var + 2] = static_cast<uint32_t>(r.right);
+  machine(vm).tempMem[var + 3] = static_cast<uint32_t>(r.bottom);
   vm_log(kLogHistory, "sp_get_rect  %d, %d => %d, %d, %d, %d", as_int(number), as_int(var), r.left,
          r.top, r.right, r.bottom);
   return 1;
@@ -221,11 +221,11 @@ uint32_t cmd_sp_get_child_pos(VmContext& vm) {
   const uint32_t number = vm_pop(vm);
   const uint32_t var = vm_pop(vm);
   if (var > engine::kTempMemoryCells - 2) return 0;
-  vm.tempMem[var] = vm.tempMem[var + 1] = 0;
+  machine(vm).tempMem[var] = machine(vm).tempMem[var + 1] = 0;
   const ImageRecord* image = image_by_number(number);
   if (!image) return 0;
-  vm.tempMem[var] = static_cast<uint32_t>(image->base.posOfs.x);
-  vm.tempMem[var + 1] = static_cast<uint32_t>(image->base.posOfs.y);
+  machine(vm).tempMem[var] = static_cast<uint32_t>(image->base.posOfs.x);
+  machine(vm).tempMem[var + 1] = static_cast<uint32_t>(image->base.posOfs.y);
   return 1;
 }
 

@@ -24,16 +24,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/formats/graphic_dat.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/animations/anim_player.h"
 #include "graphics/layers/graph_child.h"
-#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_args.h"
 #include "graphics/layers/layer_filters.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/layers/layer_text_items.h"
 #include "graphics/layers/sprite_info_record.h"
 #include "graphics/layers/sprite_loader.h"
@@ -224,7 +225,7 @@ void read_text_items(codec::ByteReader& in, uint32_t layer) {
 
 void restore_layer(engine::VmContext& vm, uint32_t n, uint32_t file, StoredLayer& l,
                    const char (&stored_name)[32]) {
-  LayerSlot& slot = vm.layers[n];
+  LayerSlot& slot = layer_slots(vm)[n];
   ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
   if (!image) return;
   image->base = l.base;
@@ -294,9 +295,9 @@ void restore_layer(engine::VmContext& vm, uint32_t n, uint32_t file, StoredLayer
 }  // namespace
 
 void layer_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  for (const FaceEntry& f : vm.faceTable) sync_face(out, f);
+  for (const FaceEntry& f : face_table(vm)) sync_face(out, f);
   for (uint32_t n = 0; n < kSavedLayers; ++n) {
-    const LayerSlot& slot = vm.layers[n];
+    const LayerSlot& slot = layer_slots(vm)[n];
     const uint32_t file = stored_file(slot);
     out.u32(file);
     if (file == 0) continue;
@@ -339,7 +340,7 @@ bool layer_save_check(codec::ByteReader& in, SaveCheck& check) {
 }
 
 void layer_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
-  for (FaceEntry& f : vm.faceTable) sync_face(in, f);
+  for (FaceEntry& f : face_table(vm)) sync_face(in, f);
   for (uint32_t n = 0; n < kSavedLayers; ++n) {
     const uint32_t file = in.u32();
     if (file == 0) continue;
@@ -349,7 +350,7 @@ void layer_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMod
     char stored_name[32] = {};
     if (file & engine::kStringHandleBit) in.bytes(stored_name);
     if (in.failed()) return;
-    if (vm.layers[n].lpImage) continue;  // the reset left every layer empty
+    if (layer_slots(vm)[n].lpImage) continue;  // the reset left every layer empty
     restore_layer(vm, n, file, l, stored_name);
   }
   layers::face_view_ctrl(vm, 0);

@@ -5,6 +5,7 @@
 #include "engine/orv_api.h"
 #include "engine/vm_services.h"
 #include "graphics/effects/layer_shader_pool.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/layers/layer_text_items.h"
 #include "platform/sleep.h"
 
@@ -39,7 +40,7 @@ void release_unhanded(engine::VmContext& vm, engine::LayerSlot& slot, bool now) 
 
 int32_t layer_priority(const engine::VmContext& vm, uint32_t layer, int32_t priority_step,
                        int32_t face_offset) {
-  return 4999 + static_cast<int32_t>(vm.run.dwSpritePriorityBase) - face_offset -
+  return 4999 + static_cast<int32_t>(machine(vm).run.dwSpritePriorityBase) - face_offset -
          static_cast<int32_t>(layer) + 134 * priority_step;
 }
 
@@ -91,21 +92,21 @@ uint32_t layer_release_now(engine::VmContext& vm, engine::LayerSlot& slot) {
 }
 
 void layers_clear_all(engine::VmContext& vm) {
-  for (engine::LayerSlot& slot : vm.layers) {
+  for (engine::LayerSlot& slot : layer_slots(vm)) {
     slot.dwAsyncRequest = 0;  // a worker still running finds its request gone
     layer_release_now(vm, slot);
   }
-  std::memset(vm.faceTable, 0xFF, sizeof vm.faceTable);
+  std::memset(face_table(vm), 0xFF, sizeof face_table(vm));
 }
 
 void layers_frame_update(engine::VmContext& vm) {
   auto children = [&](engine::LayerSlot& slot, auto fn) {
     for (const auto& entry : slot.graphChild) {
       if (!(entry[0] & kChildLink) || entry[1] >= kLayers) continue;
-      fn(vm.layers[entry[1]]);
+      fn(layer_slots(vm)[entry[1]]);
     }
   };
-  for (engine::LayerSlot& slot : vm.layers) {
+  for (engine::LayerSlot& slot : layer_slots(vm)) {
     ImageRecord* image = slot.lpImage;
     if (!image) continue;
     if (slot.dwFlags & kLayerShake) {
@@ -149,7 +150,7 @@ void layers_frame_update(engine::VmContext& vm) {
     }
   }
   for (uint32_t n = 0; n < 64; ++n) {
-    engine::LayerSlot& parent = vm.layers[n];
+    engine::LayerSlot& parent = layer_slots(vm)[n];
     if (!parent.lpImage || !(parent.dwFlags & kLayerChildren)) continue;
     children(parent, [&](engine::LayerSlot& child) {
       if (child.lpImage && child.lpImage != parent.lpImage) {
@@ -176,9 +177,9 @@ uint32_t layer_transition_cancel(engine::VmContext& vm, engine::LayerSlot& slot)
 }
 
 void face_view_ctrl(engine::VmContext& vm, int32_t show) {
-  for (const engine::FaceEntry& f : vm.faceTable) {
-    if (f.dwLayer >= kLayers || !vm.layers[f.dwLayer].lpImage) continue;
-    const engine::LayerSlot& slot = vm.layers[f.dwLayer];
+  for (const engine::FaceEntry& f : face_table(vm)) {
+    if (f.dwLayer >= kLayers || !layer_slots(vm)[f.dwLayer].lpImage) continue;
+    const engine::LayerSlot& slot = layer_slots(vm)[f.dwLayer];
     if (slot.dwTransState && slot.hTransOut) orv.OrvSpriteViewCtrl(slot.hTransOut, show);
     orv.OrvSpriteViewCtrl(slot.lpImage->hSprite, show);
   }
@@ -187,10 +188,11 @@ void face_view_ctrl(engine::VmContext& vm, int32_t show) {
 uint32_t layer_image_is_child(const engine::VmContext& vm, const ImageRecord* image) {
   if (!image) return 0;
   for (uint32_t n = 0; n < 64; ++n) {
-    const engine::LayerSlot& parent = vm.layers[n];
+    const engine::LayerSlot& parent = layer_slots(vm)[n];
     if (!parent.lpImage || !(parent.dwFlags & kLayerChildren)) continue;
     for (const auto& entry : parent.graphChild) {
-      if ((entry[0] & kChildLink) && entry[1] < kLayers && vm.layers[entry[1]].lpImage == image) {
+      if ((entry[0] & kChildLink) && entry[1] < kLayers &&
+          layer_slots(vm)[entry[1]].lpImage == image) {
         return 1;
       }
     }
@@ -200,15 +202,15 @@ uint32_t layer_image_is_child(const engine::VmContext& vm, const ImageRecord* im
 
 uint32_t is_face_layer(const engine::VmContext& vm, uint32_t layer) {
   if (layer == kNoFaceLayer) return 0;
-  for (const engine::FaceEntry& f : vm.faceTable) {
+  for (const engine::FaceEntry& f : face_table(vm)) {
     if (f.dwLayer == layer) return 1;
   }
   return 0;
 }
 
 int32_t layer_index_of(const engine::VmContext& vm, const engine::LayerSlot* slot) {
-  if (slot < vm.layers || slot >= vm.layers + kLayers) return -1;
-  return static_cast<int32_t>(slot - vm.layers);
+  if (slot < layer_slots(vm) || slot >= layer_slots(vm) + kLayers) return -1;
+  return static_cast<int32_t>(slot - layer_slots(vm));
 }
 
 }  // namespace layers

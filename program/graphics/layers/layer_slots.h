@@ -12,6 +12,7 @@
 
 #include "engine/vm_context.h"
 #include "graphics/layers/image_record.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
 

@@ -8,10 +8,12 @@
 #include "graphics/layers/layer_args.h"
 #include "graphics/layers/layer_commands.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/layers/layer_text_command_list.h"
 #include "graphics/layers/layer_text_items.h"
 #include "text/render/text_render.h"
 #include "text/window/text_settings.h"
+#include "text/window/text_window.h"
 
 namespace layers {
 namespace {
@@ -76,7 +78,7 @@ uint32_t new_text_picture(VmContext& vm, uint32_t layer, const char* text, int32
   image->base.fRot = {si.rotation_x, si.rotation_y, si.rotation_z};
   image->base.scale = {si.scale_x, si.scale_y};
   image->base.dwColor = si.color;
-  vm.layers[layer].lpImage = image;
+  layer_slots(vm)[layer].lpImage = image;
   display_op_queue(vm, kOpShowText, layer);
   return 1;
 }
@@ -98,7 +100,7 @@ uint32_t cmd_sp_text(VmContext& vm) {
     }
     return 1;
   }
-  const ImageRecord* image = vm.layers[number].lpImage;
+  const ImageRecord* image = layer_slots(vm)[number].lpImage;
   if (!image) return new_text_picture(vm, number, text, x, y, z);
   if (!skipping_scene(vm) && !orv.OrvSpriteCreateTextEx(image->hSprite, text, x, y, kNoColour)) {
     return create_error(text);
@@ -123,7 +125,7 @@ uint32_t cmd_draw_text(VmContext& vm) {
   orv.OrvSpriteGetInfo(sprite, &si);
   OrvRect kept{};
   orv.OrvSpriteGetRect(sprite, &kept);
-  const auto& tw = vm.text;
+  const auto& tw = text_window(vm);
   textrender::draw_text_tagged(vm, engine::text_settings.render, sprite, arg.text(), &x, &y,
                                si.width, si.height, tw.nCharSize, tw.nRubySize, tw.dwColor,
                                tw.dwShadowColor, nullptr);

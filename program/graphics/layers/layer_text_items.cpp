@@ -4,6 +4,7 @@
 #include "engine/vm_log.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
 namespace {
@@ -22,7 +23,7 @@ void layer_text_items_clear(uint32_t layer) {
 
 void layer_text_items_redraw(engine::VmContext& vm, uint32_t layer) {
   if (layer >= kLayers) return;
-  const ImageRecord* image = vm.layers[layer].lpImage;
+  const ImageRecord* image = layer_slots(vm)[layer].lpImage;
   for (const TagText& item : lists[layer]) {
     if (!image || !image->hSprite) {
       engine::vm_log(engine::kLogMain, "error hSprite or lpImage = nullptr");

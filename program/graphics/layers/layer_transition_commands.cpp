@@ -1,15 +1,16 @@
 // The layer transition commands (layer_transition_command_list.h).
 #include <cstring>
 
+#include "engine/formats/graphic_dat.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/layers/display_ops.h"
 #include "graphics/layers/graph_child.h"
-#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/layer_args.h"
 #include "graphics/layers/layer_commands.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/layers/layer_transition_command_list.h"
 #include "graphics/layers/sprite_loader.h"
 
@@ -54,7 +55,7 @@ uint32_t cmd_sp_set_transition(VmContext& vm) {
   const int32_t type = as_int(vm_pop(vm));
   const int32_t time = as_int(vm_pop(vm));
   if (!layer_in_range(layer)) return 0;
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   slot.nMovieLoop = 0;
   // The recorded image operations belong to the old picture; child links stay.
   for (uint32_t k = 0; k < kGraphChildSlots; ++k) slot.graphChild[k][0] &= 0xF0000000u;
@@ -152,7 +153,7 @@ uint32_t cmd_sp_cls_transition(VmContext& vm) {
   const int32_t type = as_int(vm_pop(vm));
   const int32_t time = as_int(vm_pop(vm));
   if (!layer_in_range(layer)) return 0;
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   if (!slot.lpImage || slot.dwTransState == kFadeOut) return 1;
   if (!fades(vm)) {
     if (!layer_release(vm, slot)) vm_log(kLogMain, "sprite cls error [%d]", as_int(layer));
@@ -180,7 +181,7 @@ uint32_t cmd_sp_cls_transition(VmContext& vm) {
 uint32_t cmd_sp_copy_image(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   if (slot.dwTransState) layer_transition_cancel(vm, slot);
   drop_kept_source(vm, slot);
   slot.bTransQueued = 1;
@@ -197,7 +198,7 @@ uint32_t cmd_sp_transition(VmContext& vm) {
   const int32_t type = as_int(vm_pop(vm));
   const int32_t time = as_int(vm_pop(vm));
   if (!layer_in_range(layer)) return 0;
-  LayerSlot& slot = vm.layers[layer];
+  LayerSlot& slot = layer_slots(vm)[layer];
   if (!layer_transition_handle(slot)) {
     vm_log(kLogMain, "sprite create transition handle error");
     return 0;

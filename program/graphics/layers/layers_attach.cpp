@@ -1,6 +1,7 @@
 #include "graphics/layers/layers_attach.h"
 
 #include "engine/neighbours.h"
+#include "engine/orv_api.h"
 #include "graphics/actions/action_reset.h"
 #include "graphics/effects/layer_shader_pool.h"
 #include "graphics/layers/display_ops.h"
@@ -9,6 +10,14 @@
 #include "graphics/layers/layer_slots.h"
 
 namespace layers {
+namespace {
+
+// Rotations reach the sprites as floats when the renderer takes them.
+void rotation_mode_set() {
+  g_float_rotation = orv.Orv3DIs && orv.Orv3DIs() != 0;
+}
+
+}  // namespace
 
 void layers_attach() {
   engine::command_list_install(layer_commands);
@@ -30,6 +39,7 @@ void layers_attach() {
   l.history_skip_cover_image = history_skip_cover_image;
   if (!l.action_uninit_all) l.action_uninit_all = engine::action_system_clear;
   l.layer_shader_pool_clear = shader_effect_pool_reset;
+  l.layers_start = [](engine::VmContext&) { rotation_mode_set(); };
 }
 
 }  // namespace layers

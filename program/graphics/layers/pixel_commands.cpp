@@ -48,7 +48,7 @@ uint8_t* bytes_at(VmContext& vm, uint32_t layer, uint32_t buffer, int32_t offset
 }
 
 void set_var(VmContext& vm, uint32_t var, uint32_t value) {
-  if (var < engine::kTempMemoryCells) vm.tempMem[var] = value;
+  if (var < engine::kTempMemoryCells) machine(vm).tempMem[var] = value;
 }
 
 uint32_t cmd_sp_lock_pixels(VmContext& vm) {

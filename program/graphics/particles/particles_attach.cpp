@@ -1,12 +1,13 @@
 #include "engine/orv_api.h"
 #include "graphics/layers/image_record.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/particles/particle_command_list.h"
 #include "graphics/particles/particles.h"
 
 namespace particles {
 
 uint32_t layer_sprite(const engine::VmContext& vm, uint32_t layer) {
-  const layers::ImageRecord* image = vm.layers[layer].lpImage;
+  const layers::ImageRecord* image = layer_slots(vm)[layer].lpImage;
   return image ? image->hSprite : 0;
 }
 

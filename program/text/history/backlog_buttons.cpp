@@ -2,14 +2,15 @@
 
 #include <cstring>
 
+#include "engine/formats/graphic_dat.h"
 #include "engine/operand.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
-#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/sprite_loader.h"
 #include "text/window/text_window_ops.h"
 #include "ui/buttons/buttons.h"
+#include "ui/ui_state.h"
 
 namespace backlog {
 namespace {
@@ -21,7 +22,7 @@ using engine::ButtonGroup;
 uint32_t label_offset(engine::VmContext& vm, uint32_t label) {
   uint32_t pc = 0;
   if (label == 0 || !engine::label_target(vm, label, &pc)) return 0;
-  return pc - vm.runner.dwBase;
+  return pc - machine(vm).runner.dwBase;
 }
 
 bool in_range(uint32_t group, uint32_t no) {
@@ -32,7 +33,7 @@ bool in_range(uint32_t group, uint32_t no) {
 
 void history_button_delete(engine::VmContext& vm, uint32_t group, uint32_t no) {
   if (!in_range(group, no)) return;
-  ButtonGroup& g = vm.buttons.groups[group];
+  ButtonGroup& g = button_system(vm).groups[group];
   ButtonEntry& e = g.entries[no];
   if (g.lpHovered == &e) {
     ui::btn_off_mouse_run(vm, e);
@@ -49,7 +50,7 @@ void history_button_delete(engine::VmContext& vm, uint32_t group, uint32_t no) {
 layers::ImageRecord* history_button_create(engine::VmContext& vm, uint32_t group, uint32_t no,
                                            const char* name, int32_t x, int32_t y,
                                            uint32_t click_label, uint32_t hover_label) {
-  if (!in_range(group, no) || !vm.buttons.groups[group].bInit) return nullptr;
+  if (!in_range(group, no) || !button_system(vm).groups[group].bInit) return nullptr;
   history_button_delete(vm, group, no);
   char field[32];
   layers::graphic_name_field(name, field);
@@ -58,7 +59,7 @@ layers::ImageRecord* history_button_create(engine::VmContext& vm, uint32_t group
   char load[33] = {};
   std::memcpy(load, found ? info.loadName : field, 32);
   int32_t priority =
-      static_cast<int32_t>(vm.run.dwSpritePriorityBase) - static_cast<int32_t>(no) + 4866;
+      static_cast<int32_t>(machine(vm).run.dwSpritePriorityBase) - static_cast<int32_t>(no) + 4866;
   if (found) priority += 134 * info.priorityStep;
   layers::ImageRecord* image =
       layers::image_alloc(layers::kBasePlane, group * engine::kButtonsPerGroup + no);
@@ -72,7 +73,7 @@ layers::ImageRecord* history_button_create(engine::VmContext& vm, uint32_t group
     return nullptr;
   }
   image->hSprite = sprite;
-  ButtonGroup& g = vm.buttons.groups[group];
+  ButtonGroup& g = button_system(vm).groups[group];
   orv.OrvButtonEntryEx(g.hGroup, sprite, 1);
   image->base.pos = {x, y, 0};
   image->base.fPos = {static_cast<float>(x), static_cast<float>(y), 0.0f};

@@ -9,6 +9,10 @@
 
 #include "engine/vm_context.h"
 
+namespace layers {
+struct ImageRecord;
+}
+
 namespace backlog {
 
 // Makes button `no` of script group `group` from an image name at (x, y): a button already

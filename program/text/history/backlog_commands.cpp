@@ -11,8 +11,10 @@
 #include "engine/vm_services.h"
 #include "text/history/backlog_command_list.h"
 #include "text/history/backlog_window.h"
+#include "text/history/history_entry.h"
 #include "text/history/history_write.h"
 #include "text/sound/sound_load.h"
+#include "ui/ui_state.h"
 
 namespace backlog {
 namespace {
@@ -61,7 +63,7 @@ bool entry_ok(const char* command, int32_t index) {
 }
 
 uint32_t cmd_history_init(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   h.nNameX = pop_int(vm);
   h.nNameY = pop_int(vm);
   h.nTextX = pop_int(vm);
@@ -98,19 +100,19 @@ uint32_t cmd_history_end(VmContext& vm) {
 }
 
 uint32_t cmd_history_get_count(VmContext& vm) {
-  vm_set_result(vm, vm.history.nEntryCount);
+  vm_set_result(vm, history_log(vm).nEntryCount);
   return 1;
 }
 
 uint32_t cmd_history_set_pos(VmContext& vm) {
   const int32_t index = pop_int(vm);
-  if (index != vm.history.nPos) history_layout(vm, index);
+  if (index != history_log(vm).nPos) history_layout(vm, index);
   return 1;
 }
 
 uint32_t cmd_history_get_height(VmContext& vm) {
-  vm_set_result(vm, static_cast<uint32_t>(vm.history.nTotalHeight));
-  vm_log(kLogHistory, "[%d] history_get_height", vm.history.nTotalHeight);
+  vm_set_result(vm, static_cast<uint32_t>(history_log(vm).nTotalHeight));
+  vm_log(kLogHistory, "[%d] history_get_height", history_log(vm).nTotalHeight);
   return 1;
 }
 
@@ -120,22 +122,22 @@ uint32_t cmd_history_update(VmContext& vm) {
 }
 
 uint32_t cmd_history_get_pos(VmContext& vm) {
-  vm_set_result(vm, static_cast<uint32_t>(vm.history.nPos));
+  vm_set_result(vm, static_cast<uint32_t>(history_log(vm).nPos));
   return 1;
 }
 
 uint32_t cmd_history_get_max_pos(VmContext& vm) {
-  vm_set_result(vm, static_cast<uint32_t>(vm.history.nMaxPos));
+  vm_set_result(vm, static_cast<uint32_t>(history_log(vm).nMaxPos));
   return 1;
 }
 
 uint32_t cmd_history_get_page_count(VmContext& vm) {
-  vm_set_result(vm, static_cast<uint32_t>(vm.history.nPageCount));
+  vm_set_result(vm, static_cast<uint32_t>(history_log(vm).nPageCount));
   return 1;
 }
 
 uint32_t cmd_history_set_rect(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   h.nLeft = pop_int(vm);
   h.nTop = pop_int(vm);
   h.nRight = pop_int(vm);
@@ -146,15 +148,15 @@ uint32_t cmd_history_set_rect(VmContext& vm) {
 
 uint32_t cmd_history_clear(VmContext& vm) {
   engine::history_reset(vm);
-  vm.run.dwSavePointMark = 0;
-  vm.run.qwSavePointValue = 0;
+  machine(vm).run.dwSavePointMark = 0;
+  machine(vm).run.qwSavePointValue = 0;
   vm_log(kLogHistory, "history_clear");
   return 1;
 }
 
 uint32_t cmd_history_set(VmContext& vm) {
   const uint32_t file = vm_pop(vm);
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   h.bVoiceMark = 1;
   image_name(vm, file, h.szVoiceMark);
   vm_log(kLogHistory, "history_set %s", h.szVoiceMark);
@@ -162,7 +164,7 @@ uint32_t cmd_history_set(VmContext& vm) {
 }
 
 uint32_t cmd_history_set_face(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   const uint32_t on = vm_pop(vm) != 0;
   h.nFaceX = pop_int(vm);
   h.nFaceY = pop_int(vm);
@@ -172,13 +174,13 @@ uint32_t cmd_history_set_face(VmContext& vm) {
 }
 
 uint32_t cmd_history_face_enable(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   h.bFaceForNew = vm_pop(vm) == 0 ? 0 : h.bFaceOn;
   return 1;
 }
 
 uint32_t cmd_history_set_btn(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   const uint32_t group = vm_pop(vm);
   const uint32_t file = vm_pop(vm);
   const uint32_t label = vm_pop(vm);
@@ -187,7 +189,7 @@ uint32_t cmd_history_set_btn(VmContext& vm) {
   if (!h.bFaceOn) return 1;
   for (OrvSoundHandle& s : h.hButtonSounds) sound_release(s);
   if (group < engine::kButtonGroups) {
-    const engine::ButtonGroup& g = vm.buttons.groups[group];
+    const engine::ButtonGroup& g = button_system(vm).groups[group];
     h.hButtonSounds[0] = sound_from_file(vm, g.dwHoverSound);
     h.hButtonSounds[1] = sound_from_file(vm, g.dwClickSound);
   }
@@ -197,7 +199,7 @@ uint32_t cmd_history_set_btn(VmContext& vm) {
 }
 
 uint32_t cmd_history_release_btn_sound(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   if (h.bFaceOn) {
     for (OrvSoundHandle& s : h.hButtonSounds) sound_release(s);
   }
@@ -205,14 +207,15 @@ uint32_t cmd_history_release_btn_sound(VmContext& vm) {
 }
 
 uint32_t cmd_history_set_face_call(VmContext& vm) {
-  vm.history.dwFaceCallLabel = vm_pop(vm);
-  vm_log(kLogHistory, "history_set_face_call %d", static_cast<int32_t>(vm.history.dwFaceCallLabel));
+  history_log(vm).dwFaceCallLabel = vm_pop(vm);
+  vm_log(kLogHistory, "history_set_face_call %d",
+         static_cast<int32_t>(history_log(vm).dwFaceCallLabel));
   return 1;
 }
 
 uint32_t cmd_history_set_face_sound(VmContext& vm) {
   const uint32_t file = vm_pop(vm);
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   sound_release(h.hFaceSound);
   h.hFaceSound = sound_from_file(vm, file);
   vm_log(kLogHistory, "history_set_face_sound %s",
@@ -221,7 +224,7 @@ uint32_t cmd_history_set_face_sound(VmContext& vm) {
 }
 
 uint32_t cmd_history_set_face_sound_release(VmContext& vm) {
-  sound_release(vm.history.hFaceSound);
+  sound_release(history_log(vm).hFaceSound);
   vm_log(kLogHistory, "history_set_face_sound_release");
   return 1;
 }
@@ -242,7 +245,7 @@ uint32_t cmd_history_get_text(VmContext& vm) {
     vm_set_result(vm, 0);
     return 0;
   }
-  const engine::HistoryEntry& e = vm.history.entries[index];
+  const engine::HistoryEntry& e = history_log(vm).entries[index];
   engine::slot_store(slots[0], std::string_view(e.name, strnlen(e.name, sizeof e.name)));
   engine::slot_store(slots[1], std::string_view(e.voice, strnlen(e.voice, sizeof e.voice)));
   engine::slot_store(slots[2], std::string_view(e.text, strnlen(e.text, sizeof e.text)));
@@ -257,12 +260,12 @@ uint32_t cmd_history_get_hist_no(VmContext& vm) {
     vm_set_result(vm, 0xFFFFFFFFu);
     return 1;
   }
-  vm_set_result(vm, static_cast<uint32_t>(vm.history.entries[index].historyNo));
+  vm_set_result(vm, static_cast<uint32_t>(history_log(vm).entries[index].historyNo));
   return 1;
 }
 
 uint32_t cmd_history_set_jump_btn(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   const uint32_t group = vm_pop(vm);
   const uint32_t file = vm_pop(vm);
   const uint32_t click = vm_pop(vm);
@@ -282,7 +285,7 @@ uint32_t cmd_history_set_jump_btn(VmContext& vm) {
 }
 
 uint32_t cmd_history_clear_jump_btn(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   if (h.bSnapshotsOn) {
     h.dwJumpGroup = 0;
     h.dwJumpClickLabel = 0;
@@ -292,7 +295,7 @@ uint32_t cmd_history_clear_jump_btn(VmContext& vm) {
 }
 
 uint32_t cmd_history_save_enable(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   h.bSnapshotsOn = vm_pop(vm) != 0;
   h.nJumpX = pop_int(vm);
   h.nJumpY = pop_int(vm);
@@ -300,7 +303,7 @@ uint32_t cmd_history_save_enable(VmContext& vm) {
 }
 
 uint32_t cmd_history_set_entry_image(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   h.bEntryImageOn = vm_pop(vm) != 0;
   image_name(vm, vm_pop(vm), h.szEntryImage);
   h.nEntryImageX = pop_int(vm);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "save/save_blocks.h"
+#include "text/history/history_entry.h"
 #include "text/history/history_write.h"
 
 namespace save {
@@ -12,8 +13,8 @@ using engine::kHistoryEntries;
 using engine::kHistoryEntryBytes;
 
 void backlog_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  out.u32(vm.history.nEntryCount);
-  for (const HistoryEntry& e : vm.history.entries) engine::history_entry_store(e, out);
+  out.u32(history_log(vm).nEntryCount);
+  for (const HistoryEntry& e : history_log(vm).entries) engine::history_entry_store(e, out);
 }
 
 bool backlog_save_check(codec::ByteReader& in, SaveCheck& check) {
@@ -26,7 +27,7 @@ bool backlog_save_check(codec::ByteReader& in, SaveCheck& check) {
 }
 
 void backlog_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
-  engine::HistoryLog& h = vm.history;
+  engine::HistoryLog& h = history_log(vm);
   const uint32_t count = in.u32();
   h.nEntryCount = count <= kHistoryEntries ? count : kHistoryEntries;
   for (HistoryEntry& e : h.entries) engine::history_entry_load(e, in);

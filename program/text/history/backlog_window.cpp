@@ -10,12 +10,15 @@
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/sprite_loader.h"
 #include "text/history/backlog_buttons.h"
+#include "text/history/history_entry.h"
 #include "text/lines/text_line.h"
 #include "text/render/text_render.h"
 #include "text/sound/voices.h"
 #include "text/window/text_settings.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 #include "text/window/voice_replay.h"
+#include "ui/ui_state.h"
 
 namespace backlog {
 namespace {
@@ -33,7 +36,7 @@ constexpr uint32_t kLeftButton = 0x800000;
 constexpr uint32_t kReplayFlags = engine::kVoiceNoAutopan;
 
 int32_t priority(const VmContext& vm, int32_t offset) {
-  return static_cast<int32_t>(vm.run.dwSpritePriorityBase) + offset;
+  return static_cast<int32_t>(machine(vm).run.dwSpritePriorityBase) + offset;
 }
 
 void release_sprite(OrvHandle& sprite) {
@@ -44,7 +47,7 @@ void release_sprite(OrvHandle& sprite) {
 // Draws text at the sprite's origin in the text window's area; returns the height of the
 // rectangle it drew (the source rectangle the renderer set).
 int32_t draw(VmContext& vm, OrvHandle sprite, const char* text) {
-  const engine::TextWindow& tw = vm.text;
+  const engine::TextWindow& tw = text_window(vm);
   int32_t colour = 0, shadow = 0;
   orv.OrvFontGetColor(&colour, &shadow);
   textrender::TextDrawRequest req{};
@@ -63,7 +66,7 @@ int32_t draw(VmContext& vm, OrvHandle sprite, const char* text) {
 
 // Releases line l's sprites and buttons.
 void line_release(VmContext& vm, uint32_t l) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   release_sprite(h.hEntryImage[l]);
   release_sprite(h.hName[l]);
   release_sprite(h.hText[l]);
@@ -95,8 +98,8 @@ OrvHandle load_image(VmContext& vm, const char (&name)[32]) {
 // Lays out line l for entry e with its bottom at *y; false when it does not fit (its sprites
 // and buttons are then released again).
 bool layout_line(VmContext& vm, uint32_t l, const HistoryEntry& e, int32_t x, int32_t* y) {
-  HistoryLog& h = vm.history;
-  engine::TextWindow& tw = vm.text;
+  HistoryLog& h = history_log(vm);
+  engine::TextWindow& tw = text_window(vm);
   int32_t font_colour = 0, font_shadow = 0;
   orv.OrvFontGetColor(&font_colour, &font_shadow);
   const uint32_t window_colour = tw.dwColor, window_shadow = tw.dwShadowColor;
@@ -177,13 +180,13 @@ std::string face_image_name(const char* voice) {
 }
 
 void history_page_release(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   for (uint32_t l = kHistoryEntries; l-- > 0;) line_release(vm, l);
   h.nPageCount = 0;
 }
 
 void history_layout(VmContext& vm, int32_t start) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   history_page_release(vm);
   const int32_t count = static_cast<int32_t>(h.nEntryCount);
   if (start < 0 || start > count) return;
@@ -202,8 +205,8 @@ void history_layout(VmContext& vm, int32_t start) {
 }
 
 void history_begin(VmContext& vm) {
-  HistoryLog& h = vm.history;
-  const engine::TextWindow& tw = vm.text;
+  HistoryLog& h = history_log(vm);
+  const engine::TextWindow& tw = text_window(vm);
   history_page_release(vm);
   h.bWindowOpen = 1;
   engine::text_settings.render.bBacklogOpen = 1;
@@ -235,7 +238,7 @@ void history_begin(VmContext& vm) {
 }
 
 void history_end(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   h.bWindowOpen = 0;
   engine::text_settings.render.bBacklogOpen = 0;
   history_page_release(vm);
@@ -243,7 +246,7 @@ void history_end(VmContext& vm) {
 }
 
 void history_update(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   if (h.hHighlight) {
     orv.OrvSpriteViewCtrl(h.hHighlight, 0);
     const OrvRect empty{0, 0, 0, 0};
@@ -272,7 +275,7 @@ void history_update(VmContext& vm) {
       orv.OrvSpriteViewCtrl(h.hHighlight, 1);
     }
     const uint32_t keys =
-        vm.buttons.bKeyRelease ? orv.OrvInputGetKeyPull() : orv.OrvInputGetKeyPush();
+        button_system(vm).bKeyRelease ? orv.OrvInputGetKeyPull() : orv.OrvInputGetKeyPush();
     if (keys & kLeftButton) {
       textwindow::voice_replay(vm, std::string(voice, strnlen(voice, sizeof h.entries[0].voice)),
                                kReplayFlags);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/vm_context.h"
+#include "text/history/history_entry.h"
 
 namespace backlog {
 

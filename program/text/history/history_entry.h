@@ -23,6 +23,8 @@ struct ImageRecord;
 
 namespace engine {
 
+struct VmContext;
+
 struct HistoryEntry {
   char name[64];
   char text[384];
@@ -83,5 +85,8 @@ struct HistoryLog {
   uint32_t bVoiceMark;
   char szVoiceMark[32];
 };
+
+HistoryLog& history_log(VmContext& vm);
+const HistoryLog& history_log(const VmContext& vm);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/neighbours.h"
 #include "shared/sjis_units.h"
+#include "text/history/history_entry.h"
 
 namespace engine {
 namespace {
@@ -34,18 +35,19 @@ void put_text(char (&field)[N], const char* text) {
 // A line closed at the command takes the history file's number only while history snapshots
 // are on (-1 else); one closed at the snapshot always takes it.
 void close_line(VmContext& vm, uint32_t point, bool always_numbered) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   HistoryEntry& e = h.entries[0];
   e.scriptPoint = point;
-  e.historyNo =
-      h.bSnapshotsOn || always_numbered ? static_cast<int32_t>(vm.sysMem[kSysMemHistoryNo]) : -1;
+  e.historyNo = h.bSnapshotsOn || always_numbered
+                    ? static_cast<int32_t>(machine(vm).sysMem[kSysMemHistoryNo])
+                    : -1;
   if (h.nEntryCount < kHistoryEntries) ++h.nEntryCount;
 }
 
 }  // namespace
 
 void history_write_field(VmContext& vm, const char* text, int32_t kind) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   if (h.bDisabled) return;
   HistoryEntry& e = h.entries[0];
   switch (kind) {
@@ -69,10 +71,10 @@ void history_write_field(VmContext& vm, const char* text, int32_t kind) {
       e.faceFlag = h.bFaceForNew;
       break;
     case kHistoryCloseAtCommand:
-      close_line(vm, vm.dwCurrentPc, false);
+      close_line(vm, machine(vm).dwCurrentPc, false);
       break;
     case kHistoryCloseAtSnapshot:
-      close_line(vm, vm.save.dwResumePc, true);
+      close_line(vm, machine(vm).save.dwResumePc, true);
       break;
     default:
       break;
@@ -89,7 +91,7 @@ void history_write_line(VmContext& vm, const char* name, const char* text, const
 }
 
 void history_reset(VmContext& vm) {
-  HistoryLog& h = vm.history;
+  HistoryLog& h = history_log(vm);
   for (HistoryEntry& e : h.entries) e = HistoryEntry{};
   h.nEntryCount = 0;
   h.bDisabled = 0;

@@ -13,6 +13,7 @@
 
 #include "engine/vm_context.h"
 #include "shared/byte_codec.h"
+#include "text/history/history_entry.h"
 
 namespace engine {
 

@@ -8,10 +8,13 @@
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "text/history/history_entry.h"
 #include "text/history/history_write.h"
 #include "text/lines/set_history_command_list.h"
 #include "text/lines/text_line.h"
 #include "text/render/text_render.h"
+#include "text/window/text_window.h"
+#include "ui/ui_state.h"
 
 namespace textlines {
 namespace {
@@ -22,7 +25,7 @@ using engine::vm_pop;
 constexpr int32_t kVoiceButtonStyles[] = {2, 8};
 
 void voice_buttons_follow(VmContext& vm, bool has_voice) {
-  const uint32_t group = vm.text.dwButtonGroup & 0xFFFF;
+  const uint32_t group = text_window(vm).dwButtonGroup & 0xFFFF;
   engine::InteractionServices& ui = engine::neighbours.interaction;
   if (group >= engine::kButtonGroups || !ui.btn_style_get || !ui.btn_ctrl_set_pos) return;
   for (const int32_t style : kVoiceButtonStyles) {
@@ -36,7 +39,7 @@ uint32_t set_history(VmContext& vm, bool at_snapshot) {
   const uint32_t voice = vm_pop(vm);
   const uint32_t name = vm_pop(vm);
   const uint32_t text = vm_pop(vm);
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   tw.dwVoiceId = voice;
   tw.dwNameId = name;
   tw.dwBacklogTextId = text;
@@ -55,9 +58,9 @@ uint32_t set_history(VmContext& vm, bool at_snapshot) {
   textrender::text_expand(vm, expanded, sizeof expanded,
                           reinterpret_cast<const char*>(buffer.data() + 4));
   engine::history_write_field(vm, expanded, engine::kHistoryText);
-  std::memset(vm.save.szSaveText, 0, sizeof vm.save.szSaveText);
-  std::memcpy(vm.save.szSaveText, expanded,
-              strnlen(expanded, std::min(sizeof expanded, sizeof vm.save.szSaveText) - 1));
+  std::memset(machine(vm).save.szSaveText, 0, sizeof machine(vm).save.szSaveText);
+  std::memcpy(machine(vm).save.szSaveText, expanded,
+              strnlen(expanded, std::min(sizeof expanded, sizeof machine(vm).save.szSaveText) - 1));
   engine::vm_log(engine::kLogHistory, "set_history %s", expanded);
 
   bool has_voice = false;
@@ -86,7 +89,7 @@ uint32_t cmd_set_history_ex(VmContext& vm) {
 }
 
 uint32_t cmd_enable_history(VmContext& vm) {
-  vm.history.bDisabled = vm_pop(vm) == 0;
+  history_log(vm).bDisabled = vm_pop(vm) == 0;
   return 1;
 }
 

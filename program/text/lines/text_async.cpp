@@ -7,15 +7,18 @@
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "text/history/history_entry.h"
 #include "text/history/history_write.h"
 #include "text/lines/text_line.h"
 #include "text/sound/sound_load.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/voice_calls.h"
 #include "text/sound/voice_load_async.h"
 #include "text/sound/voice_mix_list.h"
 #include "text/sound/voices.h"
 #include "text/window/text_page.h"
 #include "text/window/text_wait.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 
 namespace textlines {
@@ -51,7 +54,7 @@ std::string voice_name_of(VmContext& vm, uint32_t operand) {
 }
 
 void voice_cut_rule(VmContext& vm) {
-  if (vm.sound.bVoiceCut) engine::line_voices_clear(vm);
+  if (sound_state(vm).bVoiceCut) engine::line_voices_clear(vm);
 }
 
 // Ends the previous line's voices and posts the load of this one; false when nothing is loaded
@@ -65,12 +68,12 @@ bool text_voice_start_async(VmContext& vm, TextWindow& tw, uint32_t voice) {
   }
   const std::string name = voice_name_of(vm, voice);
   const size_t prefix = sizeof engine::kVoicePrefix - 1;
-  if (name.compare(0, prefix, engine::kVoicePrefix) == 0 && !vm.sound.bVoicePrefixPresent) {
+  if (name.compare(0, prefix, engine::kVoicePrefix) == 0 && !sound_state(vm).bVoicePrefixPresent) {
     voice_cut_rule(vm);
     return false;
   }
   engine::line_voices_clear(vm);
-  vm.sound.dwVoiceWaitMask = 0;
+  sound_state(vm).dwVoiceWaitMask = 0;
   if (name.empty()) {
     voice_cut_rule(vm);
     return false;
@@ -91,7 +94,7 @@ bool text_voice_start_async(VmContext& vm, TextWindow& tw, uint32_t voice) {
 void draw_line(VmContext& vm, TextWindow& tw) {
   std::memset(tw.szMessage, 0, sizeof tw.szMessage);
   font_colours_read(tw);
-  if (g_args.mode & engine::kModeNoClickLine) vm.history.bDisabled = 1;
+  if (g_args.mode & engine::kModeNoClickLine) history_log(vm).bDisabled = 1;
   engine::history_write_field(vm, nullptr, engine::kHistoryNewLine);
   text_set_name(vm, tw, g_args.name);
   text_set_message(vm, tw, g_args.text);
@@ -112,22 +115,23 @@ void text_async_finish(VmContext& vm, TextWindow& tw) {
   const bool backlog = !(g_args.mode & engine::kModeNoClickLine);
   if (backlog) {
     engine::history_write_field(vm, nullptr, engine::kHistoryCloseAtCommand);
-    std::memset(vm.save.szSaveText, 0, sizeof vm.save.szSaveText);
-    std::memcpy(vm.save.szSaveText, tw.szMessage, strnlen(tw.szMessage, sizeof tw.szMessage - 1));
+    std::memset(machine(vm).save.szSaveText, 0, sizeof machine(vm).save.szSaveText);
+    std::memcpy(machine(vm).save.szSaveText, tw.szMessage,
+                strnlen(tw.szMessage, sizeof tw.szMessage - 1));
   }
   tw.dwColor = tw.dwSavedColor;
   tw.dwShadowColor = tw.dwSavedShadowColor;
   orv.OrvFontSetColor(tw.dwColor, tw.dwShadowColor);
   textwindow::text_set_reveal_time(vm, tw, g_args.time);
   tw.bAdvanceRequest = 0;
-  if (!backlog) vm.history.bDisabled = 0;  // history is on again, whatever it was
+  if (!backlog) history_log(vm).bDisabled = 0;  // history is on again, whatever it was
   textwindow::text_window_show(vm, tw, true);
   engine::vm_log(engine::kLogHistory, "text*  %s", tw.szMessage);
   clear_marked_actions_when_skipping(vm);
   if (!(g_args.mode & engine::kModeNoWaitLine)) engine::script_point_push(vm);
   if (backlog && tw.dwTextMode == 1) textwindow::text_page_append(vm, tw);
   textwindow::text_icons_place(vm, tw);
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
 }
 
 // The pending step: once the voice has loaded, the line is drawn, its voice starts and the
@@ -136,10 +140,10 @@ void text_async_poll() {
   if (!engine::voice_async_load_done()) return;  // frames go on; the script waits
   engine::pending_async_step.store(nullptr);
   VmContext& vm = *g_args.vm;
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   draw_line(vm, tw);
   const std::string name = voice_name_of(vm, g_args.voice);
-  vm.sound.bVoiceUpdateSuspended = 0;
+  sound_state(vm).bVoiceUpdateSuspended = 0;
   if (engine::voice_async_load_result() == engine::kVoicePlayed) {
     engine::voice_async_loaded_start(vm);
     copy_field(tw.szVoice, sizeof tw.szVoice, name);
@@ -156,12 +160,13 @@ bool text_async_voice_on() {
 
 uint32_t text_async_begin(VmContext& vm, uint32_t voice, uint32_t name, uint32_t text, int32_t time,
                           uint32_t mode) {
-  engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", vm.runner.dwPc, vm.dwCurrentPc);
+  engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", machine(vm).runner.dwPc,
+                 machine(vm).dwCurrentPc);
   ret_stack_dump(vm);
   g_args = {&vm, voice, name, text, time, mode};
   engine::pending_async_step.store(nullptr);
-  TextWindow& tw = vm.text;
-  if (!vm.text.bInit) {
+  TextWindow& tw = text_window(vm);
+  if (!text_window(vm).bInit) {
     engine::vm_log(engine::kLogMain, "text initialize error : %s", "text*");
     return 0;
   }
@@ -176,13 +181,13 @@ uint32_t text_async_begin(VmContext& vm, uint32_t voice, uint32_t name, uint32_t
   tw.dwMode = mode;
   if (scene_skip_stop_at_unread(vm, tw)) return 1;
   tw.dwMode = 0;
-  vm.sound.bVoiceUpdateSuspended = 1;
+  sound_state(vm).bVoiceUpdateSuspended = 1;
   if (text_voice_start_async(vm, tw, voice)) {
     // No yield: the interpreter stops at once on the pending step.
     engine::pending_async_step.store(text_async_poll);
     return 1;
   }
-  vm.sound.bVoiceUpdateSuspended = 0;
+  sound_state(vm).bVoiceUpdateSuspended = 0;
   draw_line(vm, tw);
   std::memcpy(tw.szVoice, g_skip_voice, std::min(sizeof tw.szVoice, sizeof g_skip_voice));
   tw.szVoice[sizeof tw.szVoice - 1] = 0;

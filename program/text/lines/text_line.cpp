@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "commands/command_util.h"
-#include "engine/game_state.h"
 #include "engine/interpreter.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/layers/image_record.h"
@@ -21,7 +21,9 @@
 #include "text/sound/voices.h"
 #include "text/window/reveal.h"
 #include "text/window/text_settings.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
+#include "ui/ui_state.h"
 
 namespace textlines {
 namespace {
@@ -82,8 +84,8 @@ std::string speaker_name_resolve(VmContext& vm, TextWindow& tw, uint32_t name_op
   // The colour is looked up first: an entry named "/n" colours the player's name.
   name_colour_apply(vm, tw, name);
   if (name.compare(0, 2, "/n") == 0) {
-    const char* player = vm.playerName.szName;
-    name.assign(player, strnlen(player, sizeof vm.playerName.szName));
+    const char* player = player_name(vm).szName;
+    name.assign(player, strnlen(player, sizeof player_name(vm).szName));
   }
   return name;
 }
@@ -138,11 +140,11 @@ void text_mark_read(VmContext& vm, TextWindow& tw, uint32_t id) {
   }
   engine::text_read_set(vm, id);
   tw.bRead = 0;
-  if (engine::player_settings(vm).bSkipUnread == 0 && vm.run.bSkip) {
+  if (engine::player_settings(vm).bSkipUnread == 0 && machine(vm).run.bSkip) {
     tw.bAdvanceRequest = 0;
-    vm.messages.bPending = 1;
-    vm.messages.slots[1].bPosted = 1;
-    vm.messages.slots[1].dwParam = 0;
+    machine(vm).messages.bPending = 1;
+    machine(vm).messages.slots[1].bPosted = 1;
+    machine(vm).messages.slots[1].dwParam = 0;
   }
 }
 
@@ -198,7 +200,7 @@ void text_voice_start(VmContext& vm, TextWindow& tw, uint32_t voice_operand) {
 }
 
 bool scene_skip_stop_at_unread(VmContext& vm, TextWindow& tw) {
-  if (!vm.run.bSceneSkip || vm.run.dwSceneSkipArg != 0) return false;
+  if (!machine(vm).run.bSceneSkip || machine(vm).run.dwSceneSkipArg != 0) return false;
   if (engine::text_read_get(vm, text_id_of(vm, tw.dwTextId))) return false;
   const uint32_t kind = tw.dwMode & 0xFFFF0000u;
   if (kind == engine::kModeNormalLine || kind == engine::kModeNoWaitLine ||
@@ -209,26 +211,26 @@ bool scene_skip_stop_at_unread(VmContext& vm, TextWindow& tw) {
   engine::vm_push(vm, tw.dwNameId);
   engine::vm_push(vm, tw.dwVoiceId);
   engine::vm_log(engine::kLogHistory, "cancel scene skip text\n");
-  vm.run.bSceneSkip = 0;
-  if (!vm.save.bSavePointLock) {
-    vm.save.dwResumePc = vm.runner.dwPc - 12;
-    vm.save.dwSnapOffset = 0;
+  machine(vm).run.bSceneSkip = 0;
+  if (!machine(vm).save.bSavePointLock) {
+    machine(vm).save.dwResumePc = machine(vm).runner.dwPc - 12;
+    machine(vm).save.dwSnapOffset = 0;
     engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
   }
   if (!engine::neighbour_ask(engine::neighbours.interaction.save_snapshot_reload, vm, false)) {
     // Nothing to go back to (no snapshot held, or no saves): the command runs again from the
     // operands it put back, now without skip.
-    vm.runner.dwPc -= 12;
-    vm.runner.bYield = 1;
+    machine(vm).runner.dwPc -= 12;
+    machine(vm).runner.bYield = 1;
   }
   return true;
 }
 
 void ret_stack_dump(VmContext& vm) {
-  const uint32_t count = engine::orv_list_count(vm.hReturnStack, engine::kChannelReturns);
+  const uint32_t count = engine::orv_list_count(machine(vm).hReturnStack, engine::kChannelReturns);
   for (uint32_t n = 0; n < count; ++n) {
     const auto* e = reinterpret_cast<const engine::DataEntry*>(
-        engine::orv_list_get_data(vm.hReturnStack, engine::kChannelReturns, n));
+        engine::orv_list_get_data(machine(vm).hReturnStack, engine::kChannelReturns, n));
     if (!e) continue;
     engine::vm_log(engine::kLogHistory, "ret stack %08x %d/%d", e->dwValue, n + 1, count);
   }

@@ -18,6 +18,7 @@
 
 #include "engine/command_list.h"
 #include "engine/vm_context.h"
+#include "text/window/text_window.h"
 
 namespace textlines {
 

@@ -7,6 +7,7 @@
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "shared/sjis_units.h"
+#include "text/history/history_entry.h"
 #include "text/history/history_write.h"
 #include "text/lines/text_async.h"
 #include "text/lines/text_line.h"
@@ -16,6 +17,7 @@
 #include "text/window/text_page.h"
 #include "text/window/text_settings.h"
 #include "text/window/text_wait.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 
 namespace textlines {
@@ -56,10 +58,11 @@ int32_t pop_i32(VmContext& vm) {
 // Steps every line command begins with: the log of where it stands, the latch, the glyphs of
 // an earlier part of the line (kept only by text_cat).
 void line_begin(VmContext& vm, uint32_t latch, bool keep_glyphs) {
-  engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", vm.runner.dwPc, vm.dwCurrentPc);
+  engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", machine(vm).runner.dwPc,
+                 machine(vm).dwCurrentPc);
   ret_stack_dump(vm);
   if (engine::script_thread_id.load() == 0) engine::g_advance_latch.bEnabled = latch;
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   tw.bEndOfText[0] = 0;
   tw.bEndOfText[1] = 0;
   if (keep_glyphs) {
@@ -71,9 +74,9 @@ void line_begin(VmContext& vm, uint32_t latch, bool keep_glyphs) {
 
 // The automatic save snapshot: a load shows this line again.
 void line_snapshot(VmContext& vm) {
-  if (vm.save.bSavePointLock) return;
-  vm.save.dwResumePc = vm.runner.dwPc - 12;
-  vm.save.dwSnapOffset = 0;
+  if (machine(vm).save.bSavePointLock) return;
+  machine(vm).save.dwResumePc = machine(vm).runner.dwPc - 12;
+  machine(vm).save.dwSnapOffset = 0;
   engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
 }
 
@@ -108,7 +111,7 @@ uint32_t run_line(VmContext& vm, const LineKind& k) {
   const uint32_t voice = engine::vm_pop(vm);
   const uint32_t name = engine::vm_pop(vm);
   const uint32_t text = engine::vm_pop(vm);
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   int32_t time = k.timed ? pop_i32(vm) : tw.nTime;
   if (!textwindow::text_window_ready(vm, k.name)) return 0;
   const bool no_click = &k == &kTextH && time == kAtOnceNoClick;
@@ -122,7 +125,7 @@ uint32_t run_line(VmContext& vm, const LineKind& k) {
   tw.bExternal = 0;
   if (scene_skip_stop_at_unread(vm, tw)) return 1;
 
-  if (!k.backlog) vm.history.bDisabled = 1;
+  if (!k.backlog) history_log(vm).bDisabled = 1;
   std::memset(tw.szMessage, 0, sizeof tw.szMessage);
   font_colours_read(tw);
   engine::history_write_field(vm, nullptr, engine::kHistoryNewLine);
@@ -131,8 +134,9 @@ uint32_t run_line(VmContext& vm, const LineKind& k) {
   text_voice_start(vm, tw, voice);
   engine::history_write_field(vm, nullptr, engine::kHistoryCloseAtCommand);
   if (k.backlog) {
-    std::memset(vm.save.szSaveText, 0, sizeof vm.save.szSaveText);
-    std::memcpy(vm.save.szSaveText, tw.szMessage, strnlen(tw.szMessage, sizeof tw.szMessage - 1));
+    std::memset(machine(vm).save.szSaveText, 0, sizeof machine(vm).save.szSaveText);
+    std::memcpy(machine(vm).save.szSaveText, tw.szMessage,
+                strnlen(tw.szMessage, sizeof tw.szMessage - 1));
   }
   tw.dwColor = tw.dwSavedColor;
   tw.dwShadowColor = tw.dwSavedShadowColor;
@@ -152,8 +156,8 @@ uint32_t run_line(VmContext& vm, const LineKind& k) {
   if (k.page && !no_click && tw.dwTextMode == 1) textwindow::text_page_append(vm, tw);
   textwindow::text_icons_place(vm, tw);
   if (k.parks) engine::script_point_push(vm);
-  if (!k.backlog) vm.history.bDisabled = 0;  // history is on again, whatever it was
-  vm.runner.bYield = 1;
+  if (!k.backlog) history_log(vm).bDisabled = 0;  // history is on again, whatever it was
+  machine(vm).runner.bYield = 1;
   engine::vm_log(engine::kLogHistory, k.log, tw.szMessage);
   return 1;
 }
@@ -166,14 +170,14 @@ uint32_t cmd_text_cat(VmContext& vm) {
   const uint32_t text = engine::vm_pop(vm);
   const int32_t time = pop_i32(vm);
   if (!textwindow::text_window_ready(vm, "text_cat")) return 0;
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   tw.dwNameId = name;
   tw.dwVoiceId = voice;
   tw.nTime = time;
   tw.dwMode = kText.mode;
   tw.bExternal = 0;
   tw.dwTextId = tw.dwBacklogTextId;
-  vm.history.bDisabled = 1;
+  history_log(vm).bDisabled = 1;
   font_colours_read(tw);
   text_set_name(vm, tw, name);
   const int32_t before = tw.nRenderedLength;
@@ -220,13 +224,13 @@ uint32_t cmd_text_cat(VmContext& vm) {
                              static_cast<float>(time)));
   }
   tw.bAdvanceRequest = 0;
-  vm.history.bDisabled = 0;
+  history_log(vm).bDisabled = 0;
   textwindow::text_reveal_step(vm, tw, 0);
   textwindow::text_window_show(vm, tw, true);
   clear_marked_actions_when_skipping(vm);
   textwindow::text_icons_place(vm, tw);
   engine::script_point_push(vm);
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   engine::vm_log(engine::kLogHistory, "text_cat  %s", tw.szMessage);
   return 1;
 }
@@ -256,7 +260,7 @@ uint32_t cmd_text_wh(VmContext& vm) {
 const engine::CommandEntry kLineCommands[] = {TEXT_LINE_COMMANDS(COMMAND_ENTRY)};
 
 const char* window_voice_name(VmContext& vm) {
-  return vm.text.szVoice;
+  return text_window(vm).szVoice;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "shared/sjis_units.h"
 #include "text/render/text_measure.h"
 #include "text/render/text_render.h"
+#include "text/render/text_tips.h"
 #include "text/render/text_units.h"
 
 namespace textrender {
@@ -60,7 +61,7 @@ class Layout {
     TextDrawResult result{};
     x_ = req_.x;
     y_ = req_.y;
-    if (vm_.run.bSceneSkip || vm_.run.bHistorySkip) {
+    if (machine(vm_).run.bSceneSkip || machine(vm_).run.bHistorySkip) {
       result.x = req_.x;
       result.y = req_.y;
       result.bSkipped = 1;
@@ -88,7 +89,7 @@ class Layout {
     type_ = entry_type_;
     remembered_type_ = type_;
     last_right_ = x_ + step_;
-    vm_.tips.dwState &= ~engine::kTipsBeginEnabled;
+    text_tips(vm_).dwState &= ~engine::kTipsBeginEnabled;
 
     const char* p = req_.text ? req_.text : "";
     while (!stop_) {
@@ -126,7 +127,7 @@ class Layout {
 
  private:
   bool recording_tips() const { return !s_.bBacklogOpen; }
-  engine::TextTip& tip() { return vm_.tips.tips[vm_.tips.nCount]; }
+  engine::TextTip& tip() { return text_tips(vm_).tips[text_tips(vm_).nCount]; }
 
   // The reveal distance over the kept and the new rectangles.
   int64_t distance() const {
@@ -341,7 +342,7 @@ class Layout {
   }
 
   void tip_begin(const char* p, const char* next) {
-    engine::TextTipsState& tips = vm_.tips;
+    engine::TextTipsState& tips = text_tips(vm_);
     if (tips.nCount < 0 || tips.nCount >= static_cast<int32_t>(engine::kTipKeep)) tips.nCount = 0;
     engine::TextTip& t = tip();
     std::memset(t.fields, 0, sizeof t.fields);
@@ -360,7 +361,7 @@ class Layout {
   }
 
   void tip_end(const char* p) {
-    engine::TextTipsState& tips = vm_.tips;
+    engine::TextTipsState& tips = text_tips(vm_);
     engine::TextTip& t = tip();
     std::memset(t.strings, 0, sizeof t.strings);
     tip_string(t.strings[0], tip_start_, static_cast<size_t>(p - tip_start_));

@@ -7,6 +7,7 @@
 #include "shared/sjis_units.h"
 #include "text/render/text_render.h"
 #include "text/render/text_units.h"
+#include "ui/ui_state.h"
 
 namespace textrender {
 
@@ -45,11 +46,11 @@ const uint32_t* field_word(const engine::VmContext& vm, const char* field, size_
   if (digits == 0 || 3 + digits + 1 != length) return nullptr;
   switch (field[1]) {
     case 'f':
-      return index < engine::kSystemMemoryCells ? &vm.sysMem[index] : nullptr;
+      return index < engine::kSystemMemoryCells ? &machine(vm).sysMem[index] : nullptr;
     case 'm':
-      return index < engine::kUserMemoryCells ? &vm.userMem[index] : nullptr;
+      return index < engine::kUserMemoryCells ? &machine(vm).userMem[index] : nullptr;
     case 't':
-      return index < engine::kTempMemoryCells ? &vm.tempMem[index] : nullptr;
+      return index < engine::kTempMemoryCells ? &machine(vm).tempMem[index] : nullptr;
     default:
       return nullptr;
   }
@@ -86,8 +87,8 @@ size_t text_expand(engine::VmContext& vm, char* dst, size_t capacity, const char
   const char* p = src ? src : "";
   while (*p && !out.full) {
     if (p[0] == '/' && p[1] == 'n') {
-      const char* name = vm.playerName.szName;
-      const size_t name_length = strnlen(name, sizeof vm.playerName.szName);
+      const char* name = player_name(vm).szName;
+      const size_t name_length = strnlen(name, sizeof player_name(vm).szName);
       out.put(name, sjis_cut_incomplete_tail(kSjisRendererUnits, name, name_length));
       p += 2;
       continue;

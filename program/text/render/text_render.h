@@ -133,7 +133,7 @@ struct TextDrawResult {
 // Lays out request.text. With a sprite: locks it, draws every glyph with OrvFontDrawText,
 // unlocks it and sets its source rectangle to (0, 0, width offset + width + char size,
 // height offset + line pitch + end y). With a RevealState: clears its lineRects and records
-// every drawn glyph's GlyphRect. Records tips words in vm.tips (unless bBacklogOpen).
+// every drawn glyph's GlyphRect. Records tips words in text_tips(vm) (unless bBacklogOpen).
 //
 // Result distance: 0 during a scene or history skip (nothing drawn or written), after a failed
 // glyph, or without a RevealState; otherwise in the line wipe (reveal type 0, fade on, space
@@ -156,7 +156,7 @@ int32_t draw_text_tagged(engine::VmContext& vm, const TextRenderSettings& settin
 // ---- text preparation ----
 
 // Expands src into dst (capacity bytes, zero-terminated; capacity 0 writes nothing):
-//   "/n" at a unit boundary: the player name (vm.playerName);
+//   "/n" at a unit boundary: the player name (player_name(vm));
 //   "&" letter "[" index "]": the word of system ("f"), user ("m") or temporary ("t") memory as
 //     full-width digits, a negative value after the full-width minus (0x81 0x7C); an index
 //     outside its memory or another letter reads 0 (key-0 line); an "&" with no "]" is copied;

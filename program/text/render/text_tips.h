@@ -73,4 +73,7 @@ void tips_begin_hook(VmContext& vm);
 // Neither hook changes dwState.
 void tips_end_hook(VmContext& vm);
 
+TextTipsState& text_tips(VmContext& vm);
+const TextTipsState& text_tips(const VmContext& vm);
+
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include "engine/command_list.h"
 #include "engine/vm_context.h"
+#include "text/sound/sound_state.h"
 
 namespace engine {
 

@@ -12,6 +12,7 @@
 #include "text/sound/bgv_command_list.h"
 #include "text/sound/category_commands.h"
 #include "text/sound/sound_load.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/voices.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ uint32_t cmd_bgv_play(VmContext& vm) {
   const uint32_t flags = vm_pop(vm);
   const int32_t fade = pop_i32(vm);
   if (!slot_ok(n, true, "bgv_play")) return 1;
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (n == -1) {
     n = 0;
     for (int i = 0; i < kBgvSlots; ++i) {
@@ -90,7 +91,7 @@ uint32_t cmd_bgv_stop(VmContext& vm) {
   const int32_t n = pop_i32(vm);
   int32_t fade = pop_i32(vm);
   if (!slot_ok(n, true, "bgv_stop")) return 1;
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (!s.switches[kCatBgv]) fade = 0;
   const bool fading = fade != 0 && get_skip_state(vm) == 0;
   for (int i = 0; i < kBgvSlots; ++i) {
@@ -120,7 +121,7 @@ uint32_t cmd_bgv_enable(VmContext& vm) {
   const uint32_t flag = vm_pop(vm);
   if (!slot_ok(n, true, "bgv_enable")) return 1;
   for (int i = 0; i < kBgvSlots; ++i) {
-    if (in_range(n, i)) vm.sound.bgv[i].enabled = flag;
+    if (in_range(n, i)) sound_state(vm).bgv[i].enabled = flag;
   }
   vm_log(kLogHistory, "bgv_enable %d, %d", n, static_cast<int32_t>(flag));
   return 1;
@@ -132,7 +133,7 @@ uint32_t cmd_bgv_pause(VmContext& vm) {
   const int32_t fade = pop_i32(vm);
   if (!slot_ok(n, true, "bgv_pause")) return 1;
   for (int i = 0; i < kBgvSlots; ++i) {
-    BgvSlot& slot = vm.sound.bgv[i];
+    BgvSlot& slot = sound_state(vm).bgv[i];
     if (!in_range(n, i) || slot.sound == 0 || slot.paused == pause) continue;
     slot.paused = pause;
     orv.OrvSoundPause(slot.sound, static_cast<int32_t>(pause), fade);
@@ -164,7 +165,7 @@ uint32_t cmd_set_bgv_auto_volume(VmContext& vm) {
   get_file_name_operand(vm, buffer, sizeof buffer, key, 0);
   buffer[sizeof buffer - 1] = 0;
   const std::string name(reinterpret_cast<const char*>(buffer));
-  BgvSlot& slot = vm.sound.bgv[n];
+  BgvSlot& slot = sound_state(vm).bgv[n];
   if (name.size() > sizeof slot.key - 1) {
     vm_log(kLogMain, "set_bgv_auto_volume_key : size over[%s]", name.c_str());
     return 0;
@@ -174,7 +175,7 @@ uint32_t cmd_set_bgv_auto_volume(VmContext& vm) {
   slot.hasKey = 1;
   // A line voice of that speaker playing now silences it at once.
   for (int i = 0; i < kLineVoiceSlots; ++i) {
-    const VoiceSlot& v = vm.sound.voice[i];
+    const VoiceSlot& v = sound_state(vm).voice[i];
     if (v.sound == 0 || !key_begins(slot.key, v.name, strnlen(v.name, sizeof v.name))) continue;
     orv.OrvSoundPause(slot.sound, 1, kVoicePauseFade);
   }

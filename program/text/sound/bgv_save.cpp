@@ -7,12 +7,13 @@
 #include <string>
 
 #include "commands/command_util.h"
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "save/save_blocks.h"
 #include "text/sound/bgv.h"
 #include "text/sound/sound_load.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/voices.h"
 
 namespace save {
@@ -42,7 +43,7 @@ using engine::kBgvLoop;
 }  // namespace
 
 void bgv_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  for (const BgvSlot& slot : vm.sound.bgv) sync_slot(out, slot);
+  for (const BgvSlot& slot : sound_state(vm).bgv) sync_slot(out, slot);
 }
 
 bool bgv_save_check(codec::ByteReader& in, SaveCheck& check) {
@@ -53,7 +54,7 @@ bool bgv_save_check(codec::ByteReader& in, SaveCheck& check) {
 }
 
 void bgv_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
-  for (BgvSlot& slot : vm.sound.bgv) {
+  for (BgvSlot& slot : sound_state(vm).bgv) {
     sync_slot(in, slot);
     slot.sound = 0;
     if (slot.file == 0 || !(slot.flags & kBgvLoop)) continue;

@@ -12,6 +12,7 @@
 #include "text/sound/music_command_list.h"
 #include "text/sound/sound_commands.h"
 #include "text/sound/sound_load.h"
+#include "text/sound/sound_state.h"
 
 namespace engine {
 namespace {
@@ -108,7 +109,7 @@ uint32_t cmd_bgm_play(VmContext& vm) {
   const uint32_t start = vm_pop(vm);
   const uint32_t loop = vm_pop(vm);
   const uint32_t end = vm_pop(vm);
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (ch == -1) {
     // A record whose music no longer holds its platform channel is emptied. Its channel is the
     // one of its own sound: after a cross-fade record 0's music plays on the platform channel
@@ -162,7 +163,7 @@ uint32_t cmd_bgm_stop(VmContext& vm) {
   const int32_t ch = pop_i32(vm);
   const int32_t fade = skip_fade(vm, pop_i32(vm));
   if (!channel_ok(ch, true, "bgm_stop")) return 1;
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (ch == -1) stop_record(s.bgm[1], fade, true);
   BgmChannel& rec = s.bgm[ch == -1 ? 0 : ch];
   if (rec.sound != 0) stop_record(rec, fade, false);
@@ -172,7 +173,7 @@ uint32_t cmd_bgm_stop(VmContext& vm) {
 }
 
 uint32_t cmd_bgm_set_volume(VmContext& vm) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   const int32_t v = pop_i32(vm);
   s.volumes[kCatBgm] = volume_of(v) * 100;
   bgm_type_volume_restore(s);
@@ -185,7 +186,7 @@ uint32_t cmd_bgm_get_volume(VmContext& vm) {
 }
 
 uint32_t cmd_bgm_get_auto_volume(VmContext& vm) {
-  vm_set_result(vm, vm.sound.bgmAuto.factor);
+  vm_set_result(vm, sound_state(vm).bgmAuto.factor);
   vm_log(kLogHistory, "bgm_get_auto_volume");
   return 1;
 }
@@ -195,7 +196,7 @@ uint32_t cmd_bgm_set_volume_users(VmContext& vm) {
   const int32_t volume = pop_i32(vm);
   const int32_t fade = pop_i32(vm);
   if (!channel_ok(ch, false, "bgm_set_volume_users")) return 1;
-  BgmChannel& rec = vm.sound.bgm[ch];
+  BgmChannel& rec = sound_state(vm).bgm[ch];
   const uint32_t now = orv.OrvtimeGetTime();
   if (fading(rec)) rec.volume = fade_volume_now(rec, now);
   rec.flags |= kBgmFading;
@@ -208,7 +209,7 @@ uint32_t cmd_bgm_set_volume_users(VmContext& vm) {
 }
 
 uint32_t cmd_bgm_set_auto_volume(VmContext& vm) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   const uint32_t on = vm_pop(vm);
   const uint32_t factor = vm_pop(vm);
   s.bgmAuto.on = on != 0 ? 1 : 0;
@@ -224,7 +225,7 @@ uint32_t cmd_bgm_pause(VmContext& vm) {
   const uint32_t pause = vm_pop(vm);
   const int32_t fade = pop_i32(vm);
   if (!channel_ok(ch, true, "bgm_pause")) return 1;
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (ch == -1 && s.bgm[1].sound != 0 && orv.OrvSoundPlayIs(s.bgm[1].sound)) {
     orv.OrvSoundRelease(s.bgm[1].sound);  // a running cross-fade is cut off
     s.bgm[1].sound = 0;
@@ -244,8 +245,9 @@ uint32_t cmd_bgm_pause(VmContext& vm) {
 uint32_t cmd_get_bgm_filename(VmContext& vm) {
   const int32_t ch = pop_i32(vm);
   if (!channel_ok(ch, false, "get_bgm_filename")) return 1;
-  vm_set_result(vm, vm.sound.bgm[ch].file);
-  vm_log(kLogHistory, "[%d]get_bgm_filename %d", static_cast<int32_t>(vm.sound.bgm[ch].file), ch);
+  vm_set_result(vm, sound_state(vm).bgm[ch].file);
+  vm_log(kLogHistory, "[%d]get_bgm_filename %d", static_cast<int32_t>(sound_state(vm).bgm[ch].file),
+         ch);
   return 1;
 }
 
@@ -259,7 +261,7 @@ uint32_t cmd_bgm_load(VmContext& vm) {
     vm_log(kLogMain, "sound ch entry error [%d]", ch);
     return 0;
   }
-  BgmChannel& rec = vm.sound.bgm[ch];
+  BgmChannel& rec = sound_state(vm).bgm[ch];
   if (rec.sound != 0) orv.OrvSoundRelease(rec.sound);
   rec = {};
   rec.flags = kBgmReserved;
@@ -282,7 +284,7 @@ uint32_t cmd_bgm_play2(VmContext& vm) {
     vm_log(kLogMain, "sound ch entry error [%d]", ch);
     return 0;
   }
-  BgmChannel& rec = vm.sound.bgm[ch];
+  BgmChannel& rec = sound_state(vm).bgm[ch];
   rec.flags = flags;
   const int32_t f = skip_fade(vm, fade);
   orv.OrvSoundPlayFade(rec.sound, static_cast<int32_t>(flags & kBgmLoop),
@@ -294,8 +296,8 @@ uint32_t cmd_bgm_play2(VmContext& vm) {
 
 uint32_t cmd_set_master_volume(VmContext& vm) {
   const int32_t v = pop_i32(vm);
-  vm.sound.volumes[kCatMaster] = volume_of(v) * 100;
-  apply_primary(vm.sound);
+  sound_state(vm).volumes[kCatMaster] = volume_of(v) * 100;
+  apply_primary(sound_state(vm));
   vm_log(kLogHistory, "set_master_volume %d", v);
   return 1;
 }
@@ -306,23 +308,23 @@ uint32_t cmd_get_master_volume(VmContext& vm) {
 
 uint32_t cmd_mute_master_volume(VmContext& vm) {
   const uint32_t flag = vm_pop(vm);
-  vm.sound.switches[kCatMaster] = flag == 0 ? 1 : 0;
-  apply_primary(vm.sound);
+  sound_state(vm).switches[kCatMaster] = flag == 0 ? 1 : 0;
+  apply_primary(sound_state(vm));
   vm_log(kLogHistory, "mute_master_volume %d", static_cast<int32_t>(flag));
   return 1;
 }
 
 uint32_t cmd_bgm_mute(VmContext& vm) {
   const uint32_t flag = vm_pop(vm);
-  vm.sound.switches[kCatBgm] = flag == 0 ? 1 : 0;
-  bgm_type_volume_restore(vm.sound);
+  sound_state(vm).switches[kCatBgm] = flag == 0 ? 1 : 0;
+  bgm_type_volume_restore(sound_state(vm));
   vm_log(kLogHistory, "bgm_mute %d", static_cast<int32_t>(flag));
   return 1;
 }
 
 uint32_t cmd_mute_bgm_auto_volume(VmContext& vm) {
   const uint32_t flag = vm_pop(vm);
-  vm.sound.bgmAuto.keep = flag == 0 ? 1 : 0;
+  sound_state(vm).bgmAuto.keep = flag == 0 ? 1 : 0;
   vm_log(kLogHistory, "mute_bgm_auto_volume %d", static_cast<int32_t>(flag));
   return 1;
 }
@@ -337,7 +339,8 @@ uint32_t cmd_get_bgm_status(VmContext& vm) {
     return 1;
   }
   // The sounding channel is a platform channel already; a record asks its own sound's.
-  const int32_t platform = asked >= 0 && ch < 2 ? platform_channel_of_record(vm.sound, ch) : ch;
+  const int32_t platform =
+      asked >= 0 && ch < 2 ? platform_channel_of_record(sound_state(vm), ch) : ch;
   const int32_t status = orv.OrvSoundGetStatus(platform);
   vm_set_result(vm, static_cast<uint32_t>(status));
   vm_log(kLogHistory, "[%d] get_bgm_status %d", status, ch);
@@ -352,7 +355,8 @@ uint32_t cmd_get_bgm_pos(VmContext& vm) {
   int32_t platform = -1;
   if (ch == -1) {
     platform = orv.OrvSoundGetNowChannel();
-    ch = platform >= 0 && platform < 2 ? record_of_platform_channel(vm.sound, platform) : platform;
+    ch = platform >= 0 && platform < 2 ? record_of_platform_channel(sound_state(vm), platform)
+                                       : platform;
   }
   if (ch < 0) {
     vm_set_result(vm, static_cast<uint32_t>(-1));
@@ -364,8 +368,8 @@ uint32_t cmd_get_bgm_pos(VmContext& vm) {
     vm_log(kLogMain, "error get_bgm_pos ch over [%d]", ch);
     return 1;
   }
-  if (platform < 0) platform = platform_channel_of_record(vm.sound, ch);
-  const BgmChannel& rec = vm.sound.bgm[ch];
+  if (platform < 0) platform = platform_channel_of_record(sound_state(vm), ch);
+  const BgmChannel& rec = sound_state(vm).bgm[ch];
   int32_t value = -1;
   if (param == -1) {
     value = static_cast<int32_t>(rec.sound);
@@ -407,7 +411,7 @@ void bgm_fade_step(BgmChannel& ch) {
 }
 
 void bgm_frame_update(VmContext& vm) {
-  for (BgmChannel& ch : vm.sound.bgm) {
+  for (BgmChannel& ch : sound_state(vm).bgm) {
     if (ch.sound == 0 || (ch.flags & kBgmReserved)) continue;
     if (!orv.OrvSoundPlayIs(ch.sound)) {
       orv.OrvSoundRelease(ch.sound);
@@ -437,11 +441,11 @@ void bgm_auto_volume_apply(SoundState& s, bool on) {
 }
 
 void bgm_release_all(VmContext& vm) {
-  for (BgmChannel& ch : vm.sound.bgm) {
+  for (BgmChannel& ch : sound_state(vm).bgm) {
     if (ch.sound != 0) orv.OrvSoundRelease(ch.sound);
     ch = {};
   }
-  bgm_type_volume_restore(vm.sound);
+  bgm_type_volume_restore(sound_state(vm));
 }
 
 void bgm_state_save(const SoundState& s, codec::ByteWriter& out) {
@@ -460,7 +464,7 @@ void bgm_state_save(const SoundState& s, codec::ByteWriter& out) {
 }
 
 bool bgm_state_restore(VmContext& vm, codec::ByteReader& in, bool history) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   bgm_type_volume_restore(s);
   BgmChannel read[2] = {};
   for (BgmChannel& ch : read) sync(in, ch);

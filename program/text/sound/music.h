@@ -20,6 +20,7 @@
 #include "engine/command_list.h"
 #include "engine/vm_context.h"
 #include "shared/byte_codec.h"
+#include "text/sound/sound_state.h"
 
 namespace engine {
 

@@ -13,8 +13,10 @@
 #include "text/sound/sound_effects.h"
 #include "text/sound/sound_load.h"
 #include "text/sound/sound_settings.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/voice_autopan.h"
 #include "text/window/text_window_ops.h"
+#include "ui/ui_state.h"
 
 namespace engine {
 namespace {
@@ -42,8 +44,8 @@ bool fast_forward(VmContext& vm) {
 
 // The buttons hold still while a blocking effect plays.
 void button_hold_start(VmContext& vm) {
-  vm.buttons.dwWaitStart = orv.OrvClockGetTime();
-  vm.buttons.dwInvalidTime = 0xFFFFFFFF;
+  button_system(vm).dwWaitStart = orv.OrvClockGetTime();
+  button_system(vm).dwInvalidTime = 0xFFFFFFFF;
 }
 
 void release(SeChannel& ch) {
@@ -98,7 +100,7 @@ uint32_t cmd_se_load(VmContext& vm) {
     vm_log(kLogMain, "*** channel error se_load [%d]", static_cast<int32_t>(type));
     return 0;
   }
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   SeChannel& ch = s.se[n];
   // The record is overwritten: a sound it still holds would be lost to the platform for good.
   release(ch);
@@ -117,7 +119,7 @@ uint32_t cmd_se_play(VmContext& vm) {
   const uint32_t flags = vm_pop(vm);
   const int32_t fade = pop_i32(vm);
   if (!channel_ok(n)) return 0;
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   SeChannel& ch = s.se[n];
   ch.flags = (ch.flags & 0xFFFF0000u) | (flags & 0xFFFFu);
   if (passed_over(vm, flags)) return 1;
@@ -128,7 +130,7 @@ uint32_t cmd_se_play(VmContext& vm) {
   start(ch, flags, fade);
   if (blocking) {
     if (!fast_forward(vm)) script_retry_call(vm);
-    vm.runner.bYield = 1;
+    machine(vm).runner.bYield = 1;
     button_hold_start(vm);
   }
   vm_log(kLogHistory, "se_play  %d, %d, %d", n, static_cast<int32_t>(flags), fade);
@@ -151,7 +153,7 @@ uint32_t play_ex(VmContext& vm, bool ch_ex) {
            static_cast<int32_t>(type));
     return 0;
   }
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (n == -1) {
     n = 0;  // every channel busy: channel 0's effect is cut off
     for (int i = 0; i < kSeChannels; ++i) {
@@ -195,7 +197,7 @@ uint32_t play_ex(VmContext& vm, bool ch_ex) {
   if ((flags & kSeWait) && !fast_forward(vm)) {
     s.dwBlockingSe = static_cast<uint32_t>(n + 1);
     script_retry_call(vm);
-    vm.runner.bYield = 1;
+    machine(vm).runner.bYield = 1;
     button_hold_start(vm);
   } else {
     s.dwBlockingSe = 0;
@@ -222,7 +224,7 @@ uint32_t cmd_se_stop(VmContext& vm) {
   const int32_t n = pop_i32(vm);
   const int32_t fade = pop_i32(vm);
   if (!range_ok(n)) return 0;
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   const bool fading = fade != 0 && get_skip_state(vm) == 0;
   for (int i = 0; i < kSeChannels; ++i) {
     if (n != -1 && i != n) continue;
@@ -250,7 +252,7 @@ uint32_t cmd_se_set_volume(VmContext& vm) {
     vm_log(kLogMain, "*** channel error se_set_volume [%d]", static_cast<int32_t>(type));
     return 0;
   }
-  sound_category_set_volume(vm.sound, se_volume_index(type), se_category(type), v);
+  sound_category_set_volume(sound_state(vm), se_volume_index(type), se_category(type), v);
   vm_log(kLogHistory, "se_set_volume  %d, %d", v, static_cast<int32_t>(type));
   return 1;
 }
@@ -261,7 +263,7 @@ uint32_t cmd_se_get_volume(VmContext& vm) {
     vm_log(kLogMain, "*** channel error se_get_volume [%d]", static_cast<int32_t>(type));
     return 0;
   }
-  vm_set_result(vm, static_cast<uint32_t>(vm.sound.volumes[se_volume_index(type)] / 100));
+  vm_set_result(vm, static_cast<uint32_t>(sound_state(vm).volumes[se_volume_index(type)] / 100));
   vm_log(kLogHistory, "se_get_volume  %d", static_cast<int32_t>(type));
   return 1;
 }
@@ -276,8 +278,8 @@ uint32_t cmd_se_unload(VmContext& vm) {
     if (n != -1 && i != n) continue;
     // Released during a skip too: a reserved effect loaded before it would otherwise hold its
     // platform channel for the rest of the game.
-    release(vm.sound.se[i]);
-    vm.sound.se[i] = {};
+    release(sound_state(vm).se[i]);
+    sound_state(vm).se[i] = {};
   }
   vm_log(kLogHistory, "se_unload %d", n);
   return 1;
@@ -288,9 +290,9 @@ uint32_t cmd_se_wait(VmContext& vm) {
   const int32_t n = pop_i32(vm);
   if (!channel_ok(n)) return 0;
   if (!fast_forward(vm)) {
-    vm.sound.dwBlockingSe = static_cast<uint32_t>(n + 1);
+    sound_state(vm).dwBlockingSe = static_cast<uint32_t>(n + 1);
     script_retry_call(vm);
-    vm.runner.bYield = 1;
+    machine(vm).runner.bYield = 1;
     button_hold_start(vm);
   }
   vm_log(kLogHistory, "se_wait  %d", n);
@@ -299,7 +301,7 @@ uint32_t cmd_se_wait(VmContext& vm) {
 
 // Entry n (0..3) of the prefix table, null (with the command's line) for another number.
 SeInfo* info_at(VmContext& vm, int32_t n, const char* command) {
-  if (n >= 0 && n < 4) return &vm.sound.seInfo[n];
+  if (n >= 0 && n < 4) return &sound_state(vm).seInfo[n];
   vm_log(kLogMain, "channel error : %s[%d]", command, n);
   return nullptr;
 }
@@ -387,7 +389,7 @@ uint32_t cmd_is_se_enable(VmContext& vm) {
 
 uint32_t cmd_se_set_pan(VmContext& vm) {
   const int32_t level = pop_i32(vm);
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   const int32_t w = game_screen_width();
   s.nPendingSePan = autopan_pan_at(autopan_level_x(level, w), w, s.nAutopanRange);
   vm_log(kLogHistory, "se_set_pan  %d", s.nPendingSePan);
@@ -401,7 +403,7 @@ uint32_t cmd_se_mute(VmContext& vm) {
     vm_log(kLogMain, "*** channel error se_mute [%d]", static_cast<int32_t>(type));
     return 0;
   }
-  sound_category_mute(vm.sound, se_volume_index(type), se_category(type), flag);
+  sound_category_mute(sound_state(vm), se_volume_index(type), se_category(type), flag);
   vm_log(kLogHistory, "se_mute  %d, %d", static_cast<int32_t>(flag), static_cast<int32_t>(type));
   return 1;
 }
@@ -411,7 +413,7 @@ uint32_t cmd_se_set_freq(VmContext& vm) {
   const int32_t frequency = pop_i32(vm);
   const uint32_t apply = vm_pop(vm);
   if (!channel_ok(n)) return 0;
-  SeChannelOverride& o = vm.sound.seOverrides[n];
+  SeChannelOverride& o = sound_state(vm).seOverrides[n];
   if (frequency < 1) {
     o.flags &= ~kOverrideFrequency;
   } else {
@@ -419,14 +421,14 @@ uint32_t cmd_se_set_freq(VmContext& vm) {
   }
   o.frequency = static_cast<uint32_t>(std::max(frequency, 0));
   // 0 gives the effect back its own rate.
-  if (apply) orv.OrvSoundSetFreq(vm.sound.se[n].sound, static_cast<uint32_t>(frequency));
+  if (apply) orv.OrvSoundSetFreq(sound_state(vm).se[n].sound, static_cast<uint32_t>(frequency));
   vm_log(kLogHistory, "se_set_freq  %d, %d", n, frequency);
   return 1;
 }
 
 uint32_t cmd_se_get_ch_freq(VmContext& vm) {
   const int32_t n = pop_i32(vm);
-  const int32_t hz = channel_ok(n) ? orv.OrvSoundGetFreq(vm.sound.se[n].sound) : -1;
+  const int32_t hz = channel_ok(n) ? orv.OrvSoundGetFreq(sound_state(vm).se[n].sound) : -1;
   vm_set_result(vm, static_cast<uint32_t>(hz));
   vm_log(kLogHistory, "se_get_ch_freq  %d => [%d]", n, hz);
   return 1;
@@ -437,7 +439,7 @@ uint32_t cmd_se_set_ch_volume(VmContext& vm) {
   const int32_t volume = pop_i32(vm);
   const uint32_t apply = vm_pop(vm);
   if (!channel_ok(n)) return 0;
-  SeChannelOverride& o = vm.sound.seOverrides[n];
+  SeChannelOverride& o = sound_state(vm).seOverrides[n];
   if (volume < 0) {
     o.flags &= ~kOverrideVolume;
     o.volume = 0;
@@ -445,7 +447,7 @@ uint32_t cmd_se_set_ch_volume(VmContext& vm) {
     o.flags |= kOverrideVolume;
     o.volume = static_cast<uint32_t>(volume);
   }
-  const OrvSoundHandle sound = vm.sound.se[n].sound;
+  const OrvSoundHandle sound = sound_state(vm).se[n].sound;
   if (apply && sound != 0) {
     if (o.flags & kOverrideVolume) orv.OrvSoundSetVolumeChannel(sound, channel_volume(o.volume));
     if (o.flags & kOverrideFrequency) orv.OrvSoundSetFreq(sound, o.frequency);
@@ -461,7 +463,7 @@ const CommandEntry kSeCommands[] = {SE_COMMANDS(COMMAND_ENTRY)};
 const CommandList se_commands = command_list(kSeCommands);
 
 bool se_wait_poll(VmContext& vm) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (s.dwBlockingSe == 0) return false;
   bool done = true;
   if (s.dwBlockingSe <= static_cast<uint32_t>(kSeChannels)) {
@@ -478,10 +480,10 @@ bool se_wait_poll(VmContext& vm) {
     }
   }
   if (done) {
-    vm.buttons.dwInvalidTime = 0;  // the buttons react again
+    button_system(vm).dwInvalidTime = 0;  // the buttons react again
     s.dwBlockingSe = 0;
   }
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   return true;
 }
 
@@ -489,7 +491,7 @@ bool se_play_for_action(VmContext& vm, int32_t n, uint32_t loop, uint32_t fade_i
                         uint32_t fade_ms) {
   if (!channel_ok(n)) return false;
   if (!loop && (get_skip_state(vm) & kSkipSkipping)) return true;
-  SeChannel& ch = vm.sound.se[n];
+  SeChannel& ch = sound_state(vm).se[n];
   if (loop) ch.flags |= kSeLoop;
   if (fade_in) {
     ch.flags |= kSeFadeIn;

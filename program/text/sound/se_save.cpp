@@ -12,6 +12,7 @@
 #include "text/sound/se_volume.h"
 #include "text/sound/sound_effects.h"
 #include "text/sound/sound_load.h"
+#include "text/sound/sound_state.h"
 
 namespace save {
 namespace {
@@ -76,7 +77,7 @@ constexpr uint32_t kOverrideVolume = 0x1;
 }  // namespace
 
 void sound_effect_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const engine::SoundState& s = vm.sound;
+  const engine::SoundState& s = sound_state(vm);
   out.i32(s.nPendingSePan);
   for (const SeInfo& r : s.seInfo) sync_info(out, r);
   for (const SeChannelOverride& r : s.seOverrides) sync_override(out, r);
@@ -96,7 +97,7 @@ bool sound_effect_save_check(codec::ByteReader& in, SaveCheck& check) {
 void sound_effect_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
   SeBlock b;
   sync_block(in, b);
-  engine::SoundState& s = vm.sound;
+  engine::SoundState& s = sound_state(vm);
   s.nPendingSePan = b.pendingPan;
   for (int i = 0; i < 4; ++i) s.seInfo[i] = b.info[i];
   for (int i = 0; i < 16; ++i) s.seOverrides[i] = b.overrides[i];

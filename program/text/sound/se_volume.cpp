@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/orv_api.h"
+#include "text/sound/sound_state.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 
 #include "engine/vm_context.h"
 #include "orv/sound_types.h"
+#include "text/sound/sound_state.h"
 
 namespace engine {
 

@@ -9,6 +9,8 @@
 #include "text/sound/sound_command_list.h"
 #include "text/sound/sound_effects.h"
 #include "text/sound/sound_frame.h"
+#include "text/sound/sound_settings.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/spectrum.h"
 #include "text/sound/voice_calls.h"
 #include "text/sound/voices.h"
@@ -80,7 +82,7 @@ uint32_t cmd_sound_ch_to_orv_ch(VmContext& vm) {
     vm_log(kLogHistory, "error sound_ch_to_orv_ch ch ? [%d]", ch);
     return 1;
   }
-  const OrvSoundHandle h = record_handle(vm.sound, type, ch, "sound_ch_to_orv_ch");
+  const OrvSoundHandle h = record_handle(sound_state(vm), type, ch, "sound_ch_to_orv_ch");
   const int32_t index = h == kNoHandle ? -1 : sound_handle_index(h);
   vm_set_result(vm, static_cast<uint32_t>(index));
   vm_log(kLogHistory, "[%d] sound_ch_to_orv_ch type=%d, ch=%d", index, type, ch);
@@ -95,7 +97,7 @@ uint32_t cmd_sound_ch_to_orv_ch_ex(VmContext& vm) {
     vm_log(kLogHistory, "error sound_ch_to_orv_ch_ex ch ? &H[%X]", static_cast<uint32_t>(ch));
     return 1;
   }
-  const OrvSoundHandle h = record_handle(vm.sound, type, ch, "sound_ch_to_orv_ch_ex");
+  const OrvSoundHandle h = record_handle(sound_state(vm), type, ch, "sound_ch_to_orv_ch_ex");
   vm_set_result(vm, h);
   vm_log(kLogHistory, "&H[%X] sound_ch_to_orv_ch_ex type=%d, ch=%d", h, type, ch);
   return 1;
@@ -128,7 +130,14 @@ void sound_attach() {
   t.voice_any_playing = voice_any_playing;
   t.voice_playing_muted = voice_playing_muted;
   t.se_play_for_action = se_play_for_action;
-  t.bgv_voice_resume = [](VmContext& vm) { bgv_resume_for_voices(vm.sound); };
+  t.bgv_voice_resume = [](VmContext& vm) { bgv_resume_for_voices(sound_state(vm)); };
+  t.sound_settings_read = [](VmContext& vm, const uint8_t* bytes, size_t size) {
+    sound_settings_read(bytes, size, sound_state(vm));
+  };
+  t.sound_settings_write = [](VmContext& vm, uint8_t* out) {
+    sound_settings_write(sound_state(vm), out);
+  };
+  t.sound_settings_default = [](VmContext& vm) { sound_settings_default(sound_state(vm)); };
   // The text window ends the voice calls and cuts the line voices through these.
   textwindow::text_window_seams.voice_call_end = voice_call_end;
   textwindow::text_window_seams.line_voices_cut = line_voices_clear;

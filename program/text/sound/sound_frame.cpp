@@ -7,6 +7,7 @@
 #include "text/sound/bgv.h"
 #include "text/sound/music.h"
 #include "text/sound/sound_effects.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/voice_autopan.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ static_assert(offsetof(BgvSlot, enabled) == kBgvPlayBytes);
 }  // namespace
 
 void se_frame_update(VmContext& vm) {
-  for (SeChannel& ch : vm.sound.se) {
+  for (SeChannel& ch : sound_state(vm).se) {
     if (ch.sound == 0 || (ch.flags & kSeReserved)) continue;
     if (!orv.OrvSoundPlayIs(ch.sound)) {
       orv.OrvSoundRelease(ch.sound);
@@ -29,7 +30,7 @@ void se_frame_update(VmContext& vm) {
 }
 
 void voice_frame_update(VmContext& vm) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (s.bVoiceUpdateSuspended) return;  // a line voice is loading into the slots
   bool any_playing = false;
   for (int i = 0; i < 9; ++i) {
@@ -62,12 +63,12 @@ void sound_channels_update(VmContext& vm) {
 }
 
 void se_release_all(VmContext& vm) {
-  for (SeChannel& ch : vm.sound.se) {
+  for (SeChannel& ch : sound_state(vm).se) {
     if (ch.sound != 0) orv.OrvSoundRelease(ch.sound);
     ch = {};
   }
   // A wait left over from before would swallow the next effect command's first run.
-  vm.sound.dwBlockingSe = 0;
+  sound_state(vm).dwBlockingSe = 0;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The music channels and the voice autopan table in save data.
 #include "save/save_blocks.h"
 #include "text/sound/music.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/voice_autopan.h"
 
 namespace save {
@@ -13,7 +14,7 @@ constexpr size_t kAutopanBlockBytes = 16 * engine::kAutopanEntryBytes;
 // ---- 7: music ----
 
 void music_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  engine::bgm_state_save(vm.sound, out);
+  engine::bgm_state_save(sound_state(vm), out);
 }
 
 // The reader brings every value into range and reads names within their bounds, so only the
@@ -30,7 +31,7 @@ void music_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMod
 // ---- 9: voice autopan ----
 
 void autopan_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  engine::autopan_state_save(vm.sound, out);
+  engine::autopan_state_save(sound_state(vm), out);
 }
 
 bool autopan_save_check(codec::ByteReader& in, SaveCheck& check) {
@@ -39,7 +40,7 @@ bool autopan_save_check(codec::ByteReader& in, SaveCheck& check) {
 }
 
 void autopan_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
-  engine::autopan_state_restore(vm.sound, in);
+  engine::autopan_state_restore(sound_state(vm), in);
 }
 
 }  // namespace save

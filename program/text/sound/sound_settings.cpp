@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "shared/byte_codec.h"
+#include "text/sound/sound_state.h"
 
 namespace engine {
 namespace {

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+struct VmContext;
+
 // Platform sound types, used as the sound categories.
 constexpr int32_t kSoundTypeVoice = 1;
 constexpr int32_t kSoundTypeBgv = 2;
@@ -182,5 +184,8 @@ struct SoundState {
   uint32_t bVoicePrefixPresent;
   uint32_t bVoiceUpdateSuspended;
 };
+
+SoundState& sound_state(VmContext& vm);
+const SoundState& sound_state(const VmContext& vm);
 
 }  // namespace engine

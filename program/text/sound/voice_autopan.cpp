@@ -4,6 +4,7 @@
 #include "engine/orv_calls.h"
 #include "graphics/layers/image_record.h"
 #include "text/sound/sound_load.h"
+#include "text/sound/sound_state.h"
 
 namespace engine {
 namespace {

@@ -15,6 +15,7 @@
 
 #include "engine/vm_context.h"
 #include "shared/byte_codec.h"
+#include "text/sound/sound_state.h"
 
 namespace engine {
 

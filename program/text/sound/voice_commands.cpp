@@ -15,9 +15,11 @@
 #include "text/sound/bgv.h"
 #include "text/sound/category_commands.h"
 #include "text/sound/sound_load.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/voice_calls.h"
 #include "text/sound/voice_command_list.h"
 #include "text/sound/voices.h"
+#include "ui/ui_state.h"
 
 namespace engine {
 namespace {
@@ -72,10 +74,10 @@ void copy_field(char (&field)[32], const std::string& text) {
 // voice, the background voices paused for it resume.
 void empty_slot(VmContext& vm, int32_t slot) {
   voice_call_end(vm);
-  VoiceSlot& v = vm.sound.voice[slot];
+  VoiceSlot& v = sound_state(vm).voice[slot];
   if (v.sound != 0) orv.OrvSoundRelease(v.sound);
   v = {};
-  if (slot != kSystemVoiceSlot) bgv_resume_for_voices(vm.sound);
+  if (slot != kSystemVoiceSlot) bgv_resume_for_voices(sound_state(vm));
 }
 
 uint32_t cmd_voice_play(VmContext& vm) {
@@ -85,7 +87,7 @@ uint32_t cmd_voice_play(VmContext& vm) {
   const uint32_t flags = vm_pop(vm);
   const int32_t fade = pop_i32(vm);
   if (!slot_ok(slot, "voice_play")) return 1;
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (slot == -1) {
     slot = 0;
     for (int i = 0; i < kLineVoiceSlots; ++i) {
@@ -115,7 +117,7 @@ uint32_t cmd_voice_play(VmContext& vm) {
       s.dwVoiceWaitMask = 0;
     } else {
       script_retry_call(vm);
-      vm.runner.bYield = 1;
+      machine(vm).runner.bYield = 1;
     }
   }
   vm_log(kLogHistory, "voice_play  %d, %s, %d, %d", slot, name.c_str(), static_cast<int32_t>(flags),
@@ -128,7 +130,7 @@ uint32_t cmd_voice_stop(VmContext& vm) {
   const int32_t slot = pop_i32(vm);
   int32_t fade = pop_i32(vm);
   if (!slot_ok(slot, "voice_stop")) return 1;
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   const bool on = slot == kSystemVoiceSlot ? s.switches[kCatSystemVoice] : s.switches[kCatVoice];
   if (!on) fade = 0;
   const int32_t first = slot == -1 ? 0 : slot;
@@ -162,7 +164,7 @@ uint32_t cmd_set_voice_info(VmContext& vm) {
   const uint32_t prefix = vm_pop(vm);
   const int32_t volume = pop_i32(vm);
   const uint32_t enabled = vm_pop(vm);
-  VoiceInfo* info = voice_info_at(vm.sound, n, "set_voice_info");
+  VoiceInfo* info = voice_info_at(sound_state(vm), n, "set_voice_info");
   if (!info) return 1;
   info->used = 1;
   info->volume = static_cast<uint32_t>(percent(volume));
@@ -183,14 +185,14 @@ uint32_t cmd_voice_enable(VmContext& vm) {
   const int32_t n = pop_i32(vm);
   const uint32_t enabled = vm_pop(vm);
   const uint32_t apply = vm_pop(vm);
-  VoiceInfo* info = voice_info_at(vm.sound, n, "voice_enable");
+  VoiceInfo* info = voice_info_at(sound_state(vm), n, "voice_enable");
   if (!info) return 1;
   if (!info->used) {
     vm_log(kLogMain, "voice_enable not init : %d", n);
     return 1;
   }
   info->enabled = enabled;
-  if (apply) apply_record_to_lines(vm.sound, *info);
+  if (apply) apply_record_to_lines(sound_state(vm), *info);
   vm_log(kLogHistory, "voice_enable %d, %d, %d", n, static_cast<int32_t>(enabled),
          static_cast<int32_t>(apply));
   return 1;
@@ -198,20 +200,20 @@ uint32_t cmd_voice_enable(VmContext& vm) {
 
 uint32_t cmd_is_voice_enable(VmContext& vm) {
   const int32_t n = pop_i32(vm);
-  const VoiceInfo* info = voice_info_at(vm.sound, n, "is_voice_enable");
+  const VoiceInfo* info = voice_info_at(sound_state(vm), n, "is_voice_enable");
   vm_set_result(vm, info ? info->enabled : 0);
   vm_log(kLogHistory, "is_voice_enable %d", n);
   return 1;
 }
 
 uint32_t cmd_enable_voice_ex_volume(VmContext& vm) {
-  vm.sound.bVoiceExVolume = vm_pop(vm) != 0 ? 1 : 0;
+  sound_state(vm).bVoiceExVolume = vm_pop(vm) != 0 ? 1 : 0;
   return 1;
 }
 
 uint32_t cmd_get_voice_ex_volume(VmContext& vm) {
   const int32_t n = pop_i32(vm);
-  const VoiceInfo* info = voice_info_at(vm.sound, n, "get_voice_ex_volume");
+  const VoiceInfo* info = voice_info_at(sound_state(vm), n, "get_voice_ex_volume");
   vm_set_result(vm, info ? info->volume : 0);
   vm_log(kLogHistory, "get_voice_ex_volume %d", n);
   return 1;
@@ -221,14 +223,14 @@ uint32_t cmd_set_voice_ex_volume(VmContext& vm) {
   const int32_t n = pop_i32(vm);
   const int32_t volume = pop_i32(vm);
   const uint32_t apply = vm_pop(vm);
-  VoiceInfo* info = voice_info_at(vm.sound, n, "set_voice_ex_volume");
+  VoiceInfo* info = voice_info_at(sound_state(vm), n, "set_voice_ex_volume");
   if (!info) return 1;
   if (!info->used) {
     vm_log(kLogMain, "set_voice_ex_volume not init : %d", n);
     return 1;
   }
   info->volume = static_cast<uint32_t>(percent(volume));
-  if (apply) apply_record_to_lines(vm.sound, *info);
+  if (apply) apply_record_to_lines(sound_state(vm), *info);
   vm_log(kLogHistory, "set_voice_ex_volume %d, %d, %d", n, volume, static_cast<int32_t>(apply));
   return 1;
 }
@@ -242,14 +244,14 @@ uint32_t cmd_voice_check_enable(VmContext& vm) {
 
 uint32_t cmd_voice_autopan_initialize(VmContext& vm) {
   const int32_t range = pop_i32(vm);
-  vm.sound.nAutopanRange = std::clamp(range, 0, 100) * 100;
+  sound_state(vm).nAutopanRange = std::clamp(range, 0, 100) * 100;
   vm_log(kLogHistory, "voice_autopan_initialize %d", range);
   return 1;
 }
 
 uint32_t cmd_voice_autopan_enable(VmContext& vm) {
   const uint32_t on = vm_pop(vm);
-  vm.sound.bAutopan = on != 0 ? 1 : 0;
+  sound_state(vm).bAutopan = on != 0 ? 1 : 0;
   vm_log(kLogHistory, "voice_autopan_enable %d", static_cast<int32_t>(on));
   return 1;
 }
@@ -263,7 +265,7 @@ uint32_t cmd_set_voice_autopan(VmContext& vm) {
     vm_log(kLogMain, "error set_voice_autopan entry [%d]", n);
     return 1;
   }
-  AutopanEntry& e = vm.sound.autopan[n];
+  AutopanEntry& e = sound_state(vm).autopan[n];
   if (value == -1 && fixed == 0) {
     e = {};
     vm_log(kLogHistory, "set_voice_autopan  %d, %d, , %d", n, value, 0);
@@ -283,7 +285,7 @@ uint32_t cmd_set_voice_autopan(VmContext& vm) {
 }
 
 uint32_t cmd_is_voice_autopan_enable(VmContext& vm) {
-  vm_set_result(vm, vm.sound.bAutopan);
+  vm_set_result(vm, sound_state(vm).bAutopan);
   vm_log(kLogHistory, "is_voice_autopan_enable");
   return 1;
 }
@@ -293,12 +295,12 @@ uint32_t cmd_voice_wait(VmContext& vm) {
   const int32_t slot = pop_i32(vm);
   if (!slot_ok(slot, "voice_wait")) return 1;
   if (!(get_skip_state(vm) & kSkipFastForward)) {
-    vm.sound.dwVoiceWaitMask |= slot == -1 ? 0xFFu : 1u << slot;
+    sound_state(vm).dwVoiceWaitMask |= slot == -1 ? 0xFFu : 1u << slot;
     script_retry_call(vm);
-    vm.runner.bYield = 1;
+    machine(vm).runner.bYield = 1;
     // The buttons hold still until the wait ends.
-    vm.buttons.dwWaitStart = orv.OrvClockGetTime();
-    vm.buttons.dwInvalidTime = 0xFFFFFFFF;
+    button_system(vm).dwWaitStart = orv.OrvClockGetTime();
+    button_system(vm).dwInvalidTime = 0xFFFFFFFF;
   }
   vm_log(kLogHistory, "voice_wait %d", slot);
   return 1;
@@ -312,7 +314,7 @@ uint32_t cmd_voice_mute(VmContext& vm) {
 uint32_t label_offset(VmContext& vm, uint32_t label) {
   uint32_t pc = 0;
   if (label == 0 || !label_target(vm, label, &pc)) return 0;
-  return pc - vm.runner.dwBase;
+  return pc - machine(vm).runner.dwBase;
 }
 
 uint32_t cmd_voice_call(VmContext& vm) {
@@ -325,7 +327,7 @@ uint32_t cmd_voice_call(VmContext& vm) {
     vm_log(kLogOver, "over voice_call %d, %s", n, name.c_str());
     return 1;
   }
-  VoiceCallEntry& e = vm.sound.voiceCalls[n];
+  VoiceCallEntry& e = sound_state(vm).voiceCalls[n];
   e.armed = 0;
   e.start = label_offset(vm, start);
   e.end = label_offset(vm, end);
@@ -343,7 +345,7 @@ uint32_t cmd_voice_call_clear(VmContext& vm) {
   }
   for (int32_t i = 0; i < 8; ++i) {
     if (n != -1 && i != n) continue;
-    VoiceCallEntry& e = vm.sound.voiceCalls[i];
+    VoiceCallEntry& e = sound_state(vm).voiceCalls[i];
     e.armed = 0;
     e.start = 0;
     e.end = 0;  // the name stays

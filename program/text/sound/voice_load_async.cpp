@@ -5,6 +5,7 @@
 #include "commands/command_util.h"
 #include "engine/orv_api.h"
 #include "platform/sleep.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/voices.h"
 
 namespace engine {
@@ -80,7 +81,7 @@ int32_t voice_async_load_result() {
 void voice_async_loaded_start(VmContext& vm) {
   const int32_t loop = (g_request.flags & kVoiceLoop) ? 1 : 0;
   for (int i = 0; i < kLineVoiceSlots; ++i) {
-    const OrvSoundHandle h = vm.sound.voice[i].sound;
+    const OrvSoundHandle h = sound_state(vm).voice[i].sound;
     if (h == 0) continue;
     if (g_request.flags & kVoiceFadeIn) {
       orv.OrvSoundPlayFade(h, loop, g_request.fade);

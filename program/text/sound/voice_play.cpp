@@ -3,21 +3,23 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/game_state.h"
 #include "engine/interpreter.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "platform/file_handle.h"
 #include "text/sound/bgv.h"
 #include "text/sound/music.h"
 #include "text/sound/sound_load.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/voice_autopan.h"
 #include "text/sound/voice_calls.h"
 #include "text/sound/voice_load_async.h"
 #include "text/sound/voice_mix_list.h"
 #include "text/sound/voices.h"
+#include "ui/ui_state.h"
 
 namespace engine {
 namespace {
@@ -90,7 +92,7 @@ using VoiceLoader = OrvSoundHandle (*)(VmContext&, const std::string&, int32_t);
 // the music is lowered unless flag 0x100 says otherwise.
 void load_mix_list(VmContext& vm, const std::vector<std::string>& names, uint32_t flags,
                    VoiceLoader load) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   for (size_t i = 0; i < names.size(); ++i) {
     VoiceSlot& slot = s.voice[i];
     slot.sound = load(vm, names[i], kSoundTypeVoice);
@@ -106,7 +108,7 @@ int32_t play_mix_list(VmContext& vm, const std::vector<std::string>& names, uint
   line_voices_clear(vm);
   load_mix_list(vm, names, flags, load_on_script);
   for (int i = 0; i < kLineVoiceSlots; ++i) {
-    if (vm.sound.voice[i].sound != 0) start_slot(vm.sound.voice[i], flags, fade);
+    if (sound_state(vm).voice[i].sound != 0) start_slot(sound_state(vm).voice[i], flags, fade);
   }
   return kVoicePlayed;
 }
@@ -116,7 +118,7 @@ int32_t play_mix_list(VmContext& vm, const std::vector<std::string>& names, uint
 // load.
 bool load_single(VmContext& vm, int32_t slot, const std::string& name, uint32_t flags, int32_t kind,
                  VoiceLoader load) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   VoiceSlot& v = s.voice[slot];
   v.sound = load(vm, name, kind);
   if (v.sound == 0) return false;
@@ -131,9 +133,7 @@ bool load_single(VmContext& vm, int32_t slot, const std::string& name, uint32_t 
 }  // namespace
 
 uint32_t& voice_check_word(VmContext& vm) {
-  // Every VmContext is the tail of the game state, which keeps the word just before it.
-  auto* gs = reinterpret_cast<GameState*>(reinterpret_cast<char*>(&vm) - offsetof(GameState, vm));
-  return gs->bVoiceCheck;
+  return system_record(vm).bVoiceCheck;
 }
 
 int32_t voice_channel_volume(const SoundState& s, const std::string& name) {
@@ -155,7 +155,7 @@ bool voice_info_allows(const SoundState& s, const std::string& name) {
 
 int32_t voice_play_core(VmContext& vm, int32_t slot, const std::string& name, uint32_t flags,
                         int32_t fade, bool check_skip) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   s.dwVoiceWaitMask = 0;
   if (name.empty() || slot < 0 || slot > kSystemVoiceSlot) return kVoiceNotPlayed;
   if (check_skip && (get_skip_state(vm) & kSkipSkipping)) {
@@ -171,7 +171,7 @@ int32_t voice_play_core(VmContext& vm, int32_t slot, const std::string& name, ui
 }
 
 int32_t voice_load_job(VmContext& vm, int32_t slot, const std::string& name, uint32_t flags) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   s.dwVoiceWaitMask = 0;
   if (name.empty() || slot < 0 || slot > kSystemVoiceSlot) return kVoiceNotPlayed;
   std::vector<std::string> names;
@@ -188,12 +188,12 @@ int32_t voice_load_job(VmContext& vm, int32_t slot, const std::string& name, uin
 
 void line_voices_clear(VmContext& vm) {
   voice_call_end(vm);
-  for (int i = 0; i < kLineVoiceSlots; ++i) release_slot(vm.sound.voice[i]);
-  bgv_resume_for_voices(vm.sound);
+  for (int i = 0; i < kLineVoiceSlots; ++i) release_slot(sound_state(vm).voice[i]);
+  bgv_resume_for_voices(sound_state(vm));
 }
 
 LineVoice line_voice_play(VmContext& vm, const std::string& name) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (!name.empty() && !(prefix_rule_voice(name) && !s.bVoicePrefixPresent)) {
     if (!voice_info_allows(s, name)) return LineVoice::kSilent;
     line_voices_clear(vm);
@@ -206,7 +206,7 @@ LineVoice line_voice_play(VmContext& vm, const std::string& name) {
 void voice_release_all(VmContext& vm) {
   // A line voice still loading on the work thread would write the slots after this.
   voice_async_load_settle();
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   for (BgvSlot& b : s.bgv) {
     if (b.sound != 0) orv.OrvSoundRelease(b.sound);
     b = {};
@@ -220,7 +220,7 @@ void voice_release_all(VmContext& vm) {
 }
 
 void voice_system_init(VmContext& vm) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   s.bVoicePrefixPresent = 0;
   for (const char* extension : {".ogg", ".wav"}) {
     const std::string file = std::string(kVoicePrefixProbe) + extension;
@@ -240,14 +240,14 @@ void voice_system_init(VmContext& vm) {
 
 bool voice_any_playing(VmContext& vm) {
   for (int i = 0; i < kLineVoiceSlots; ++i) {
-    const OrvSoundHandle h = vm.sound.voice[i].sound;
+    const OrvSoundHandle h = sound_state(vm).voice[i].sound;
     if (h != 0 && orv.OrvSoundPlayIs(h)) return true;
   }
   return false;
 }
 
 bool voice_audible(VmContext& vm) {
-  const SoundState& s = vm.sound;
+  const SoundState& s = sound_state(vm);
   const int64_t master = static_cast<int64_t>(s.volumes[kCatMaster]) * s.switches[kCatMaster];
   const int64_t voice = static_cast<int64_t>(s.volumes[kCatVoice]) * s.switches[kCatVoice];
   if (master < 1 || voice < 1) return false;
@@ -263,7 +263,7 @@ bool voice_playing_muted(VmContext& vm) {
 }
 
 bool voice_wait_poll(VmContext& vm) {
-  SoundState& s = vm.sound;
+  SoundState& s = sound_state(vm);
   if (s.dwVoiceWaitMask == 0) return false;
   const uint32_t skip = get_skip_state(vm);
   const bool advance = sound_wait_advance(vm);
@@ -282,11 +282,11 @@ bool voice_wait_poll(VmContext& vm) {
     }
   }
   if (s.dwVoiceWaitMask == 0) {
-    vm.buttons.dwInvalidTime = 0;  // the buttons react again
+    button_system(vm).dwInvalidTime = 0;  // the buttons react again
   } else if (!(skip & kSkipFastForward)) {
     script_retry_call(vm);
   }
-  vm.runner.bYield = 1;
+  machine(vm).runner.bYield = 1;
   return true;
 }
 

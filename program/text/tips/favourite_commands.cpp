@@ -11,6 +11,7 @@
 #include "text/tips/favourite_command_list.h"
 #include "text/tips/favourites.h"
 #include "text/tips/tips_commands.h"
+#include "text/window/text_window.h"
 
 namespace tips {
 namespace {
@@ -58,7 +59,7 @@ uint32_t add(VmContext& vm, bool expand) {
   const uint32_t text_op = vm_pop(vm);
   std::string name, voice, text;
   if (name_op == 0) {
-    const engine::TextWindow& tw = vm.text;
+    const engine::TextWindow& tw = text_window(vm);
     name = text_of(tw.szName);
     voice = text_of(tw.szVoice);
     text = text_of(tw.szMessage);

@@ -11,6 +11,7 @@
 #include "engine/vm_services.h"
 #include "text/render/text_tips.h"
 #include "text/tips/tips_command_list.h"
+#include "text/window/text_window.h"
 
 namespace tips {
 namespace {
@@ -32,12 +33,12 @@ using engine::VmContext;
 uint32_t label_offset(VmContext& vm, uint32_t label) {
   uint32_t pc = 0;
   if (label == 0 || !engine::label_target(vm, label, &pc)) return 0;
-  return pc - vm.runner.dwBase;
+  return pc - machine(vm).runner.dwBase;
 }
 
 // A tip index from the script names one of the 32 records, or none.
 TextTip* tip_at(VmContext& vm, uint32_t index) {
-  if (index < engine::kTipCount) return &vm.tips.tips[index];
+  if (index < engine::kTipCount) return &text_tips(vm).tips[index];
   vm_log(kLogMain, "tips : no tip %d", static_cast<int32_t>(index));
   return nullptr;
 }
@@ -45,7 +46,7 @@ TextTip* tip_at(VmContext& vm, uint32_t index) {
 uint32_t cmd_tips_set_process(VmContext& vm) {
   const uint32_t begin = vm_pop(vm);
   const uint32_t end = vm_pop(vm);
-  TextTipsState& t = vm.tips;
+  TextTipsState& t = text_tips(vm);
   t.dwBeginLabel = label_offset(vm, begin);
   t.dwEndLabel = label_offset(vm, end);
   for (TextTip& tip : t.tips) tip = TextTip{};
@@ -53,7 +54,7 @@ uint32_t cmd_tips_set_process(VmContext& vm) {
 }
 
 uint32_t cmd_tips_get_last_index(VmContext& vm) {
-  const int32_t count = vm.tips.nCount;
+  const int32_t count = text_tips(vm).nCount;
   vm_set_result(vm, static_cast<uint32_t>(count > 0 ? count - 1 : 0));
   return 1;
 }
@@ -86,7 +87,7 @@ uint32_t cmd_tips_get_str(VmContext& vm) {
 }
 
 int32_t tip_param(VmContext& vm, const TextTip& tip, uint32_t param) {
-  const engine::TextWindow& tw = vm.text;
+  const engine::TextWindow& tw = text_window(vm);
   if (param <= 8) return tip.fields[param];
   switch (param) {
     case 9:
@@ -129,7 +130,7 @@ uint32_t cmd_tips_get_param(VmContext& vm) {
 }
 
 uint32_t cmd_tips_reset(VmContext& vm) {
-  TextTipsState& t = vm.tips;
+  TextTipsState& t = text_tips(vm);
   vm_log(kLogHistory, "tips_reset %d", t.nCount);
   if (t.nCount >= 0 && t.nCount < static_cast<int32_t>(engine::kTipCount)) {
     t.tips[t.nCount] = TextTip{};
@@ -148,7 +149,7 @@ uint32_t cmd_tips_search(VmContext& vm) {
     vm_set_result(vm, 0xFFFFFFFFu);
     return 1;
   }
-  const TextTipsState& t = vm.tips;
+  const TextTipsState& t = text_tips(vm);
   const int32_t count = t.nCount < static_cast<int32_t>(engine::kTipCount)
                             ? t.nCount
                             : static_cast<int32_t>(engine::kTipCount);
@@ -167,7 +168,7 @@ uint32_t cmd_tips_search(VmContext& vm) {
 uint32_t cmd_tips_set_color(VmContext& vm) {
   const uint32_t colour1 = vm_pop(vm);
   const uint32_t colour2 = vm_pop(vm);
-  TextTipsState& t = vm.tips;
+  TextTipsState& t = text_tips(vm);
   if (colour1 != 0xFFFFFFFFu) {
     t.dwColour1 = colour1;
     t.dwColour2 = colour2;
@@ -178,27 +179,27 @@ uint32_t cmd_tips_set_color(VmContext& vm) {
 }
 
 uint32_t cmd_tips_stop(VmContext& vm) {
-  vm.tips.dwState = engine::kTipsEndRequested;
-  vm_log(kLogHistory, "tips_stop %d", vm.tips.nCount);
+  text_tips(vm).dwState = engine::kTipsEndRequested;
+  vm_log(kLogHistory, "tips_stop %d", text_tips(vm).nCount);
   return 1;
 }
 
 uint32_t cmd_tips_get_flag(VmContext& vm) {
-  vm_set_result(vm, vm.tips.bHookRunning);
-  vm_log(kLogHistory, "[%d]tips_get_flag", vm.tips.bHookRunning);
+  vm_set_result(vm, text_tips(vm).bHookRunning);
+  vm_log(kLogHistory, "[%d]tips_get_flag", text_tips(vm).bHookRunning);
   return 1;
 }
 
 uint32_t cmd_tips_init(VmContext& vm) {
-  std::memset(&vm.tips, 0, sizeof vm.tips);
+  std::memset(&text_tips(vm), 0, sizeof text_tips(vm));
   vm_log(kLogHistory, "tips_init");
   return 1;
 }
 
 uint32_t cmd_tips_pause(VmContext& vm) {
-  const uint8_t before = vm.tips.bHookRunning;
+  const uint8_t before = text_tips(vm).bHookRunning;
   vm_set_result(vm, before);
-  vm.tips.bHookRunning = before ? 0 : 1;
+  text_tips(vm).bHookRunning = before ? 0 : 1;
   vm_log(kLogHistory, "[%d]tips_pause", before);
   return 1;
 }

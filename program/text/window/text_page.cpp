@@ -9,6 +9,7 @@
 #include "graphics/layers/image_record.h"
 #include "text/render/text_render.h"
 #include "text/window/text_settings.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 
 namespace textwindow {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/vm_context.h"
+#include "text/window/text_window.h"
 
 namespace textwindow {
 

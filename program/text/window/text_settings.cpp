@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/game_state.h"
+#include "engine/system_settings.h"
 
 namespace engine {
 
@@ -16,8 +16,7 @@ void text_settings_reset() {
 }
 
 SystemSettings& player_settings(VmContext& vm) {
-  return reinterpret_cast<GameState*>(reinterpret_cast<char*>(&vm) - offsetof(GameState, vm))
-      ->settings;
+  return system_record(vm).settings;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/system_settings.h"
 #include "text/render/text_render.h"
 
 namespace engine {

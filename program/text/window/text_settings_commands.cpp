@@ -5,23 +5,27 @@
 #include <string>
 
 #include "commands/command_util.h"
-#include "engine/game_state.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/layers/image_record.h"
+#include "text/history/history_entry.h"
 #include "text/lines/text_line.h"
 #include "text/render/text_render.h"
+#include "text/sound/sound_state.h"
 #include "text/sound/voices.h"
 #include "text/window/reveal.h"
 #include "text/window/text_settings.h"
 #include "text/window/text_settings_command_list.h"
 #include "text/window/text_settings_commands.h"
 #include "text/window/text_time_check.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 #include "text/window/voice_replay.h"
+#include "ui/ui_state.h"
 
 namespace textwindow {
 namespace {
@@ -72,10 +76,10 @@ uint32_t swap_setting(VmContext& vm, T& field, T value) {
 uint32_t cmd_text_hide(VmContext& vm) {
   const uint32_t flag = vm_pop(vm);
   vm_log(kLogHistory, "text_hide %d", static_cast<int32_t>(flag));
-  if (skipping(vm) || !vm.text.bInit) return 1;
+  if (skipping(vm) || !text_window(vm).bInit) return 1;
   if (engine::neighbours.interaction.select_show) engine::neighbours.interaction.select_show(vm, 0);
-  text_window_show(vm, vm.text, false);
-  if (flag) vm.runner.bYield = 1;
+  text_window_show(vm, text_window(vm), false);
+  if (flag) machine(vm).runner.bYield = 1;
   return 1;
 }
 
@@ -85,8 +89,8 @@ uint32_t cmd_text_show(VmContext& vm) {
   if (skipping(vm)) return 1;
   if (!initialised(vm, "_text_show")) return 0;
   if (engine::neighbours.interaction.select_show) engine::neighbours.interaction.select_show(vm, 1);
-  text_window_show(vm, vm.text, true);
-  if (flag) vm.runner.bYield = 1;
+  text_window_show(vm, text_window(vm), true);
+  if (flag) machine(vm).runner.bYield = 1;
   return 1;
 }
 
@@ -95,22 +99,22 @@ uint32_t cmd_text_set_btn(VmContext& vm) {
   vm_log(kLogHistory, "text_set_btn %d", static_cast<int32_t>(group));
   // The readers index the 16 groups with this number: only a group or "none" is kept.
   if (group == 0xFFFFFFFFu || (group & 0xFFFF) == engine::kNoButtonGroup) {
-    vm.text.dwButtonGroup = engine::kNoButtonGroup;
+    text_window(vm).dwButtonGroup = engine::kNoButtonGroup;
     return 1;
   }
   if (group >= engine::kButtonGroups) {
     vm_log(kLogMain, "text_set_btn : no button group %d", static_cast<int32_t>(group));
     return 0;
   }
-  vm.text.dwButtonGroup = group;
-  vm.buttons.groups[group].dwLockLength = 0;
+  text_window(vm).dwButtonGroup = group;
+  button_system(vm).groups[group].dwLockLength = 0;
   return 1;
 }
 
 uint32_t cmd_text_clear(VmContext& vm) {
   vm_log(kLogHistory, "text_clear");
   if (!initialised(vm, "text_clear")) return 0;
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   const bool skip = skipping(vm);
   if (!skip) {
     paint(tw.lpMessage);
@@ -147,7 +151,7 @@ uint32_t cmd_text_window_set_alpha(VmContext& vm) {
   const int32_t alpha = pop_int(vm);
   const int32_t keep = pop_int(vm);
   if (keep) engine::player_settings(vm).nTextAlpha = alpha;
-  layers::ImageRecord* base = vm.text.lpBase;
+  layers::ImageRecord* base = text_window(vm).lpBase;
   if (!base) {
     vm_log(kLogMain, "text_window_set_alpha %d, %d", alpha, keep);
     return 1;
@@ -160,7 +164,7 @@ uint32_t cmd_text_window_set_alpha(VmContext& vm) {
 
 uint32_t cmd_text_voice_play(VmContext& vm) {
   const uint32_t loop = vm_pop(vm);
-  const TextWindow& tw = vm.text;
+  const TextWindow& tw = text_window(vm);
   const std::string voice(tw.szVoice, strnlen(tw.szVoice, sizeof tw.szVoice));
   voice_replay(vm, voice, loop ? engine::kVoiceLoop : 0);
   vm_log(kLogHistory, "text_voice_play %d : %s", static_cast<int32_t>(loop), voice.c_str());
@@ -168,7 +172,7 @@ uint32_t cmd_text_voice_play(VmContext& vm) {
 }
 
 uint32_t cmd_text_advance(VmContext& vm) {
-  vm.text.bAdvanceRequest = 1;
+  text_window(vm).bAdvanceRequest = 1;
   return 1;
 }
 
@@ -177,26 +181,26 @@ uint32_t cmd_text_set_icon_animation_time(VmContext& vm) {
   const int32_t time = pop_int(vm);
   vm_log(kLogHistory, "text_set_icon_animation_time %d, %d", static_cast<int32_t>(icon), time);
   if (icon >= engine::kIconCount) return 1;
-  const uint32_t animation = vm.text.icons[icon].hAnimation;
+  const uint32_t animation = text_window(vm).icons[icon].hAnimation;
   if (animation) orv.OrvAnimationSetTime(animation, static_cast<uint32_t>(time));
   return 1;
 }
 
 uint32_t cmd_is_text_visible(VmContext& vm) {
-  vm_set_result(vm, vm.text.bVisible);
+  vm_set_result(vm, text_window(vm).bVisible);
   return initialised(vm, "is_text_visible") ? 1 : 0;
 }
 
 uint32_t cmd_enable_voice_cut(VmContext& vm) {
   const uint32_t flag = vm_pop(vm);
-  vm.sound.bVoiceCut = flag;
+  sound_state(vm).bVoiceCut = flag;
   vm_log(kLogHistory, "enable_voice_cut %d", static_cast<int32_t>(flag));
   return 1;
 }
 
 uint32_t cmd_is_voice_cut(VmContext& vm) {
-  vm_set_result(vm, vm.sound.bVoiceCut);
-  vm_log(kLogHistory, "[%d]is_voice_cut", static_cast<int32_t>(vm.sound.bVoiceCut));
+  vm_set_result(vm, sound_state(vm).bVoiceCut);
+  vm_log(kLogHistory, "[%d]is_voice_cut", static_cast<int32_t>(sound_state(vm).bVoiceCut));
   return 1;
 }
 
@@ -225,8 +229,8 @@ uint32_t cmd_text_set_color(VmContext& vm) {
 }
 
 uint32_t cmd_text_redraw(VmContext& vm) {
-  TextWindow& tw = vm.text;
-  vm.history.bDisabled = 1;
+  TextWindow& tw = text_window(vm);
+  history_log(vm).bDisabled = 1;
   textrender::glyph_rects_clear(tw.reveal.keptRects);
   if (tw.dwTextId != 0 && tw.bInit) {
     tw.nTotalTime = 0;
@@ -260,14 +264,14 @@ uint32_t cmd_text_redraw(VmContext& vm) {
     text_icons_place(vm, tw);
   }
   vm_log(kLogHistory, "text_redraw");
-  vm.history.bDisabled = 0;
+  history_log(vm).bDisabled = 0;
   return 1;
 }
 
 uint32_t cmd_set_text_mode(VmContext& vm) {
   const uint32_t mode = vm_pop(vm);
   vm_log(kLogHistory, "set_text_mode %d", static_cast<int32_t>(mode));
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   tw.dwTextMode = mode;
   layers::image_release_now(tw.lpPage);
   tw.lpPage = nullptr;
@@ -301,7 +305,7 @@ uint32_t cmd_set_text_mode(VmContext& vm) {
 }
 
 uint32_t cmd_text_init_visualnovelmode(VmContext& vm) {
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   tw.nPageX = pop_int(vm);
   tw.nPageY = pop_int(vm);
   tw.nPageWidth = pop_int(vm);
@@ -313,13 +317,13 @@ uint32_t cmd_text_init_visualnovelmode(VmContext& vm) {
 }
 
 uint32_t cmd_text_set_icon_mode(VmContext& vm) {
-  vm.text.dwIconMode = vm_pop(vm);
-  vm_log(kLogHistory, "text_set_icon_mode %d", static_cast<int32_t>(vm.text.dwIconMode));
+  text_window(vm).dwIconMode = vm_pop(vm);
+  vm_log(kLogHistory, "text_set_icon_mode %d", static_cast<int32_t>(text_window(vm).dwIconMode));
   return 1;
 }
 
 uint32_t cmd_text_vn_br(VmContext& vm) {
-  textrender::page_buffer_append(vm.text.szPage, sizeof vm.text.szPage, "<br>");
+  textrender::page_buffer_append(text_window(vm).szPage, sizeof text_window(vm).szPage, "<br>");
   vm_log(kLogHistory, "text_vn_br");
   return 1;
 }
@@ -335,7 +339,7 @@ uint32_t cmd_text_get_current(VmContext& vm) {
       return 0;
     }
   }
-  const TextWindow& tw = vm.text;
+  const TextWindow& tw = text_window(vm);
   engine::slot_store(slots[0], std::string_view(tw.szName, strnlen(tw.szName, sizeof tw.szName)));
   engine::slot_store(slots[1],
                      std::string_view(tw.szVoice, strnlen(tw.szVoice, sizeof tw.szVoice)));
@@ -372,7 +376,7 @@ uint32_t cmd_text_set_line_interval(VmContext& vm) {
   s.nLineInterval = interval;
   s.nWidthOffset = width_offset;
   s.nHeightOffset = height_offset;
-  if (vm.text.bInit) line_pitch_update(vm.text);
+  if (text_window(vm).bInit) line_pitch_update(text_window(vm));
   vm_log(kLogHistory, "text_set_line_interval [interval=%d widthOffset=%d heightOffset=%d]",
          interval, width_offset, height_offset);
   return 1;
@@ -390,26 +394,26 @@ uint32_t cmd_text_set_read(VmContext& vm) {
 }
 
 uint32_t cmd_text_set_external(VmContext& vm) {
-  return swap_setting(vm, vm.text.bExternal, vm_pop(vm));
+  return swap_setting(vm, text_window(vm).bExternal, vm_pop(vm));
 }
 
 uint32_t cmd_text_set_read_state(VmContext& vm) {
-  return swap_setting(vm, vm.text.bRead, vm_pop(vm));
+  return swap_setting(vm, text_window(vm).bRead, vm_pop(vm));
 }
 
 uint32_t cmd_text_clear_buffer(VmContext& vm) {
-  std::memset(vm.text.szMessage, 0, sizeof vm.text.szMessage);
-  std::memset(vm.save.szSaveText, 0, sizeof vm.save.szSaveText);
+  std::memset(text_window(vm).szMessage, 0, sizeof text_window(vm).szMessage);
+  std::memset(machine(vm).save.szSaveText, 0, sizeof machine(vm).save.szSaveText);
   return 1;
 }
 
 uint32_t cmd_enable_text_click_advance(VmContext& vm) {
-  vm.text.bClickAdvance = vm_pop(vm) != 0;
+  text_window(vm).bClickAdvance = vm_pop(vm) != 0;
   return 1;
 }
 
 uint32_t cmd_is_text_click_advance(VmContext& vm) {
-  vm_set_result(vm, vm.text.bClickAdvance);
+  vm_set_result(vm, text_window(vm).bClickAdvance);
   return 1;
 }
 
@@ -422,12 +426,12 @@ uint32_t cmd_text_set_wrap_flag(VmContext& vm) {
 }
 
 uint32_t cmd_text_get_mode(VmContext& vm) {
-  vm_set_result(vm, vm.text.dwMode);
+  vm_set_result(vm, text_window(vm).dwMode);
   return 1;
 }
 
 uint32_t cmd_text_wait_clear(VmContext& vm) {
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   if (tw.dwIcon != engine::kIconSkip) text_icon_view(tw, tw.dwIcon, false);
   tw.dwMode = 0;
   return 1;
@@ -455,7 +459,7 @@ uint32_t cmd_text_init_ex(VmContext& vm) {
            ruby_size);
     return 0;
   }
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   tw.nCharSize = char_size;
   tw.nWidth = (width + 3) & ~3;
   tw.nHeight = height;

@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "commands/command_util.h"
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/vm_services.h"
 #include "text/render/text_render.h"
 #include "text/sound/voice_calls.h"
 #include "text/window/reveal.h"
 #include "text/window/text_settings.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 
 namespace textwindow {
@@ -107,12 +108,12 @@ TimeCheckData* data_of(OrvHandle task) {
 
 // Frees the window's time check task; its end function runs at once (the sprite goes now).
 void time_check_release(engine::VmContext& vm) {
-  const OrvHandle task = vm.text.hTimeCheckTask;
+  const OrvHandle task = text_window(vm).hTimeCheckTask;
   if (task) {
     orv.OrvTaskFree(task);
     orv.OrvTaskReProcess(task);
   }
-  vm.text.hTimeCheckTask = 0;
+  text_window(vm).hTimeCheckTask = 0;
 }
 
 }  // namespace
@@ -134,9 +135,9 @@ OrvHandle text_time_check_create(engine::VmContext& vm, const char* text, int32_
   const textrender::TextRenderSettings& rs = engine::text_settings.render;
   width = (std::clamp(width, 0, engine::kMaxTextSide) + 3) & ~3;
   height = std::clamp(height, 0, engine::kMaxTextSide);
-  d.hSprite = orv.OrvSpriteCreate(orv.OrvRenderGetActive(), pow2_up(d.wFontSize + width),
-                                  pow2_up(height + rs.nHeightOffset),
-                                  static_cast<int32_t>(vm.run.dwSpritePriorityBase) + 4866);
+  d.hSprite = orv.OrvSpriteCreate(
+      orv.OrvRenderGetActive(), pow2_up(d.wFontSize + width), pow2_up(height + rs.nHeightOffset),
+      static_cast<int32_t>(machine(vm).run.dwSpritePriorityBase) + 4866);
   if (d.hSprite) orv.OrvSpriteSetPos(d.hSprite, static_cast<float>(x), static_cast<float>(y), 0);
   reveal_init(d.reveal, d.wFontSize + width, height,
               textrender::text_base_line_pitch(rs, d.wFontSize, 0, d.wFontEffect));
@@ -159,8 +160,8 @@ uint32_t cmd_text_time_check_create(engine::VmContext& vm) {
   const std::string text = engine::fetch_text(vm, text_operand, 4096);
   // The window keeps one handle: a sample made before would run on with nothing to end it.
   time_check_release(vm);
-  textrender::glyph_rects_clear(vm.text.reveal.keptRects);
-  vm.text.hTimeCheckTask = text_time_check_create(vm, text.c_str(), x, y, width, height);
+  textrender::glyph_rects_clear(text_window(vm).reveal.keptRects);
+  text_window(vm).hTimeCheckTask = text_time_check_create(vm, text.c_str(), x, y, width, height);
   return 1;
 }
 
@@ -170,7 +171,7 @@ uint32_t cmd_text_time_check_release(engine::VmContext& vm) {
 }
 
 uint32_t cmd_text_time_check_clear(engine::VmContext& vm) {
-  TimeCheckData* d = data_of(vm.text.hTimeCheckTask);
+  TimeCheckData* d = data_of(text_window(vm).hTimeCheckTask);
   if (!d || d->dwPauseLength != 0 || !d->hSprite) return 1;
   int32_t w = 0, h = 0;
   uint32_t* pixels = orv.OrvSpriteLock(d->hSprite, &w, &h);

@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/game_state.h"
 #include "engine/interpreter.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "text/render/text_tips.h"
+#include "text/sound/sound_state.h"
 #include "text/window/reveal.h"
 #include "text/window/text_settings.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 #include "text/window/text_window_seams.h"
+#include "ui/ui_state.h"
 
 namespace textwindow {
 namespace {
@@ -56,7 +59,7 @@ void apply(TextWindow& tw, int32_t distance) {
 uint32_t without_button_click(VmContext& vm, uint32_t input) {
   if (!(input & 8)) return input;
   const uint32_t keys =
-      vm.buttons.bKeyRelease ? engine::orv_input_key_pull() : engine::orv_input_key_push();
+      button_system(vm).bKeyRelease ? engine::orv_input_key_pull() : engine::orv_input_key_push();
   if ((keys & kMouseButton) && text_button_hit(vm)) input &= ~8u;
   return input;
 }
@@ -120,7 +123,7 @@ bool text_reveal_step(VmContext& vm, TextWindow& tw, uint32_t input) {
 }
 
 void text_click_wait_start(VmContext& vm) {
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   if (tw.dwIcon < engine::kIconCount) {
     engine::TextIcon& icon = tw.icons[tw.dwIcon];
     if (engine::get_skip_state(vm) & 8) text_icon_animation_reset(icon);
@@ -135,8 +138,8 @@ void text_click_wait_start(VmContext& vm) {
 }
 
 void text_wait_end(VmContext& vm) {
-  TextWindow& tw = vm.text;
-  if (!(tw.dwMode & (kModeNoWaitLine | kModeNoClickLine)) && vm.sound.bVoiceCut) {
+  TextWindow& tw = text_window(vm);
+  if (!(tw.dwMode & (kModeNoWaitLine | kModeNoClickLine)) && sound_state(vm).bVoiceCut) {
     voice_call_end(vm);
     line_voices_cut(vm);
   }
@@ -160,7 +163,7 @@ uint32_t text_voice_wait(VmContext& vm, TextWindow& tw, uint32_t input) {
 }
 
 bool text_update(VmContext& vm) {
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   if (tw.dwMode == 0 || !tw.bVisible) return false;
   uint32_t input = without_button_click(vm, engine::get_skip_state(vm));
   voice_call_end(vm);
@@ -204,7 +207,7 @@ bool text_update(VmContext& vm) {
     }
     return false;
   }
-  const bool auto_mode = vm.run.bAuto != 0;
+  const bool auto_mode = machine(vm).run.bAuto != 0;
   if (mode & kModeTimedWait) {
     engine::tips_begin_hook(vm);
     const uint32_t r = auto_mode ? text_voice_wait(vm, tw, input) : input;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/vm_context.h"
+#include "text/window/text_window.h"
 
 namespace textwindow {
 

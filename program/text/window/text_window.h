@@ -1,4 +1,4 @@
-// TextWindow: the game's one message window, kept inside the VmContext. It owns the sprites
+// TextWindow: the game's one message window, kept in the game's record. It owns the sprites
 // that show dialogue (message, speaker name, base image, three waiting icons and, in page mode,
 // the page sprite), remembers the current line and its wait state, and holds the reveal
 // buffers (textrender::RevealState) that uncover the text over time.
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "engine/neighbour_state.h"
 #include "orv/types.h"
 #include "text/render/text_render.h"
 
@@ -57,7 +58,9 @@ constexpr uint32_t kTextMessageBytes = 4096;
 constexpr uint32_t kTextNameBytes = 260;
 constexpr uint32_t kTextVoiceBytes = 32;
 
-struct TextWindow {
+// The wait words that the script machine steers (bVisible, bAdvanceRequest, dwMode,
+// dwWaitTime, dwWaitStart, bClickAdvance, bEndOfText) come first, from TextWaitWords.
+struct TextWindow : TextWaitWords {
   uint32_t bInit;       // 1 after text_init; every text command refuses to work while 0
   uint32_t dwTextMode;  // 0 normal, 1 page mode, 2 normal without the name plate
   uint32_t dwIconMode;  // 0 icons at their own places, 1 icons follow the end of the text
@@ -73,19 +76,14 @@ struct TextWindow {
   int32_t nPageNextX, nPageNextY;
   int32_t nPageIconX, nPageIconY;
   char szPage[kTextPageBytes];  // markup of the page's lines so far, always terminated
-  uint32_t bVisible;
-  uint32_t bRead;            // the current text had been read before
-  uint32_t bAdvanceRequest;  // the next update counts as an advance input
-  int32_t nTime;             // time operand of the current line (ms; < 0 at once, 0 by speed)
-  uint32_t bExternal;        // the waiting icons are not shown
-  uint32_t dwMode;           // mode word (kMode...), 0 = no text wait
-  uint32_t dwLineFlags;      // kLineHas...
-  uint32_t dwStartTime;      // start of the reveal, later of the click wait (ms)
-  int32_t nTotalTime;        // reveal duration, later the auto delay (ms)
-  uint32_t dwRevealOffset;   // ms already revealed when the reveal starts (appended lines)
-  uint32_t dwWaitTime;       // minimum length of a timed wait_click (ms), 0 none
-  uint32_t dwWaitStart;      // when that timed wait began
-  int32_t nRenderedLength;   // reveal distance of the message, pixels
+  uint32_t bRead;               // the current text had been read before
+  int32_t nTime;                // time operand of the current line (ms; < 0 at once, 0 by speed)
+  uint32_t bExternal;           // the waiting icons are not shown
+  uint32_t dwLineFlags;         // kLineHas...
+  uint32_t dwStartTime;         // start of the reveal, later of the click wait (ms)
+  int32_t nTotalTime;           // reveal duration, later the auto delay (ms)
+  uint32_t dwRevealOffset;      // ms already revealed when the reveal starts (appended lines)
+  int32_t nRenderedLength;      // reveal distance of the message, pixels
   uint32_t dwVoiceId, dwNameId, dwTextId;
   uint32_t dwBacklogTextId;
   int32_t nEndX, nEndY;  // where the message ended, relative to the message sprite
@@ -102,12 +100,10 @@ struct TextWindow {
   char szName[kTextNameBytes];
   char szMessage[kTextMessageBytes];
   char szVoice[kTextVoiceBytes];
-
-  // The click-advance switch (enable_text_click_advance), a setting that the window's clears
-  // keep; and the end-of-text flags that a no-wait line's finished reveal sets for wait_click
-  // (both set together; the waits, the text commands and the reset clear them).
-  uint32_t bClickAdvance;
-  uint32_t bEndOfText[2];
 };
+
+// The game's text window (defined by program/game_state.cpp, as every subsystem's accessor).
+TextWindow& text_window(VmContext& vm);
+const TextWindow& text_window(const VmContext& vm);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "text/window/text_settings.h"
 #include "text/window/text_settings_commands.h"
 #include "text/window/text_wait.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_commands.h"
 #include "text/window/text_window_ops.h"
 
@@ -23,7 +24,7 @@ void text_window_attach() {
   t.text_update = update;
   t.text_click_wait_start = text_click_wait_start;
   t.text_wait_end = text_wait_end;
-  t.text_window_visible = [](engine::VmContext& vm) { return vm.text.bVisible != 0; };
+  t.text_window_visible = [](engine::VmContext& vm) { return text_window(vm).bVisible != 0; };
   t.text_line_report = debug_print_current_line;
 }
 

@@ -3,13 +3,14 @@
 #include <cstddef>
 
 #include "engine/formats/startup_info.h"
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/layers/image_record.h"
 #include "text/window/reveal.h"
 #include "text/window/text_settings.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_command_list.h"
 #include "text/window/text_window_ops.h"
 
@@ -49,7 +50,7 @@ uint32_t cmd_text_init(VmContext& vm) {
            ruby_size);
     return 0;
   }
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   tw.nCharSize = char_size;
   tw.x = x;
   tw.y = y;
@@ -91,7 +92,8 @@ uint32_t cmd_text_set_icon(VmContext& vm) {
     vm_log(kLogMain, "text_set_icon : invalid icon %d", icon);
     return 0;
   }
-  return text_window_image_load(vm, vm.text, kImageIcon0 + static_cast<uint32_t>(icon), file, x, y)
+  return text_window_image_load(vm, text_window(vm), kImageIcon0 + static_cast<uint32_t>(icon),
+                                file, x, y)
              ? 1
              : 0;
 }
@@ -116,7 +118,7 @@ uint32_t cmd_text_set_rect(VmContext& vm) {
     vm_log(kLogMain, "text_set_rect : invalid param");
     return 0;
   }
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   const uint32_t sprite = text_sprite(image == 0 ? tw.lpBase : tw.icons[image - 1].lpImage);
   if (!sprite) return 0;
   const OrvRect rect{0, 0, width, height};
@@ -132,7 +134,7 @@ uint32_t cmd_text_set_base(VmContext& vm) {
   const int32_t keep = pop_int(vm);
   vm_log(kLogHistory, "text_set_base 0x%08X, %d, %d, %d", file, x, y, keep);
   if (!initialised(vm, "text_set_base")) return 0;
-  if (!text_window_image_load(vm, vm.text, kImageBase, file, x, y)) return 0;
+  if (!text_window_image_load(vm, text_window(vm), kImageBase, file, x, y)) return 0;
   if (keep == 1) engine::player_settings(vm).nTextBaseImage = static_cast<int32_t>(file);
   return 1;
 }

@@ -2,14 +2,15 @@
 // icons it loads from files.
 #include <cstring>
 
+#include "engine/formats/graphic_dat.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_services.h"
 #include "graphics/animations/anim_player.h"
-#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/sprite_loader.h"
 #include "text/window/text_settings.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 
 namespace textwindow {
@@ -95,7 +96,7 @@ bool text_window_image_load(VmContext& vm, TextWindow& tw, uint32_t slot, uint32
     text_icon_animation_release(icon);
     // A scene skip runs no frames between commands: end the released task now rather than
     // leave it to a pass the skip may not reach before the next icon is made.
-    if (animation && vm.run.bSceneSkip) orv.OrvTaskReProcess(animation);
+    if (animation && machine(vm).run.bSceneSkip) orv.OrvTaskReProcess(animation);
     layers::image_release(vm, icon.lpImage);
   }
   *place = nullptr;

@@ -10,6 +10,7 @@
 #include "graphics/layers/layer_slots.h"
 #include "text/window/reveal.h"
 #include "text/window/text_settings.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_seams.h"
 
 namespace textwindow {
@@ -59,7 +60,7 @@ int32_t pow2_up(int32_t n) {
 }
 
 void text_window_uninit(VmContext& vm) {
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   layers::image_release(vm, tw.lpBase);
   for (engine::TextIcon& icon : tw.icons) {
     text_icon_animation_release(icon);
@@ -74,7 +75,7 @@ void text_window_uninit(VmContext& vm) {
 }
 
 void text_window_free(VmContext& vm) {
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   if (tw.hTimeCheckTask) orv.OrvTaskFree(tw.hTimeCheckTask);
   layers::image_release_now(tw.lpBase);
   for (engine::TextIcon& icon : tw.icons) {
@@ -157,13 +158,13 @@ void text_window_buttons_update(VmContext& vm, TextWindow& tw) {
 }
 
 bool text_window_ready(VmContext& vm, const char* command) {
-  if (vm.text.bInit) return true;
+  if (text_window(vm).bInit) return true;
   engine::vm_log(engine::kLogMain, "text initialize error : %s", command);
   return false;
 }
 
 void debug_print_current_line(VmContext& vm) {
-  const TextWindow& tw = vm.text;
+  const TextWindow& tw = text_window(vm);
   engine::vm_log(engine::kLogMain, "name=%.*s / voice=%.*s / %.*s",
                  static_cast<int>(sizeof tw.szName), tw.szName, static_cast<int>(sizeof tw.szVoice),
                  tw.szVoice, static_cast<int>(sizeof tw.szMessage), tw.szMessage);

@@ -18,19 +18,21 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/game_state.h"
+#include "engine/formats/graphic_dat.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
+#include "engine/system_settings.h"
 #include "engine/vm_services.h"
-#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/sprite_info_record.h"
 #include "graphics/layers/sprite_loader.h"
 #include "save/save_blocks.h"
 #include "text/window/reveal.h"
 #include "text/window/text_settings.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 #include "text/window/text_window_seams.h"
+#include "ui/ui_state.h"
 
 namespace save {
 namespace {
@@ -219,7 +221,7 @@ void redraw_texts(engine::VmContext& vm, TextWindow& tw) {
 }  // namespace
 
 void text_window_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const TextWindow& tw = vm.text;
+  const TextWindow& tw = text_window(vm);
   out.u32(tw.bInit ? 1 : 0);
   if (!tw.bInit) return;
   sync_head(out, tw);
@@ -272,7 +274,7 @@ bool text_window_save_check(codec::ByteReader& in, SaveCheck& check) {
 
 void text_window_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
   if (in.u32() == 0) return;
-  TextWindow& tw = vm.text;
+  TextWindow& tw = text_window(vm);
   sync_head(in, tw);
   terminate(tw.szPage);
   layers::BaseTransform transforms[3] = {};

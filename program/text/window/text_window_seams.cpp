@@ -1,5 +1,7 @@
 #include "text/window/text_window_seams.h"
 
+#include "text/window/text_window.h"
+
 namespace textwindow {
 
 TextWindowSeams text_window_seams{};

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/formats/graphic_dat.h"
 #include "engine/operand.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
@@ -11,12 +12,13 @@
 #include "engine/vm_services.h"
 #include "graphics/animations/anim_player.h"
 #include "graphics/layers/display_ops.h"
-#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/image_record.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/layers/sprite_loader.h"
 #include "text/sound/sound_load.h"
 #include "ui/buttons/button_command_list.h"
 #include "ui/buttons/buttons.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 namespace {
@@ -72,10 +74,10 @@ bool soft_ok(const char* name, uint32_t group, uint32_t no) {
 }
 
 ButtonGroup& group_of(VmContext& vm, uint32_t group) {
-  return vm.buttons.groups[group];
+  return button_system(vm).groups[group];
 }
 ButtonEntry& entry_of(VmContext& vm, uint32_t group, uint32_t no) {
-  return vm.buttons.groups[group].entries[no];
+  return button_system(vm).groups[group].entries[no];
 }
 ImageRecord* image_of(VmContext& vm, uint32_t group, uint32_t no) {
   return entry_of(vm, group, no).lpImage;
@@ -90,11 +92,11 @@ uint32_t label_offset(VmContext& vm, uint32_t label) {
   if (label == 0) return 0;
   uint32_t pc = 0;
   if (!engine::label_target(vm, label, &pc)) return 0;
-  return pc - vm.runner.dwBase;
+  return pc - machine(vm).runner.dwBase;
 }
 
 void store_temp(VmContext& vm, uint32_t index, uint32_t value) {
-  if (index < engine::kTempMemoryCells) vm.tempMem[index] = value;
+  if (index < engine::kTempMemoryCells) machine(vm).tempMem[index] = value;
 }
 
 struct Screen {
@@ -135,7 +137,7 @@ ImageRecord* make_file_button(VmContext& vm, uint32_t group, uint32_t no, uint32
   const bool found = layers::graphic_dat.find(field, &info);
   char load[33] = {};
   std::memcpy(load, found ? info.loadName : name, 32);
-  int32_t priority = as_int(vm.run.dwSpritePriorityBase) - as_int(no) + 4866;
+  int32_t priority = as_int(machine(vm).run.dwSpritePriorityBase) - as_int(no) + 4866;
   if (found) priority += 134 * info.priorityStep;
   ImageRecord* image =
       layers::image_alloc(layers::kBasePlane, group * engine::kButtonsPerGroup + no);
@@ -280,7 +282,7 @@ uint32_t cmd_btn_blt(VmContext& vm) {
   const int32_t width = as_int(vm_pop(vm)), height = as_int(vm_pop(vm));
   if (!strict_ok(group, no)) return 0;
   remove_button(vm, group, no);
-  const ImageRecord* source = layer < 128 ? vm.layers[layer].lpImage : nullptr;
+  const ImageRecord* source = layer < 128 ? layer_slots(vm)[layer].lpImage : nullptr;
   if (!source || !source->hSprite) {
     vm_log(kLogMain, "btn_blt  %d, %d, %d: no layer image", as_int(group), as_int(no),
            as_int(layer));
@@ -293,7 +295,7 @@ uint32_t cmd_btn_blt(VmContext& vm) {
   if (!image) return 0;
   const OrvHandle sprite =
       orv.OrvSpriteCreate(orv.OrvRenderGetActive(), li.width, li.height,
-                          as_int(vm.run.dwSpritePriorityBase) - as_int(no) + 4866);
+                          as_int(machine(vm).run.dwSpritePriorityBase) - as_int(no) + 4866);
   if (!sprite) {
     layers::image_release_now(image);
     return 0;
@@ -473,7 +475,7 @@ uint32_t cmd_btn_slide_end(VmContext& vm) {
   ButtonGroup& g = group_of(vm, group);
   if (!(engine::orv_input_key_pull() & kLeftButton) && !g.bSlideEnded) {
     vm_set_result(vm, 0);
-    vm.runner.bYield = 1;
+    machine(vm).runner.bYield = 1;
     return 1;
   }
   g.bSlideEnded = 1;
@@ -807,7 +809,7 @@ uint32_t cmd_btn_anime_finish(VmContext& vm) {
 
 uint32_t cmd_btn_mode(VmContext& vm) {
   const uint32_t on = vm_pop(vm);
-  vm.buttons.bKeyRelease = on != 0;
+  button_system(vm).bKeyRelease = on != 0;
   orv.OrvButtonMode(on != 0);
   vm_log(kLogHistory, "btn_mode %d", as_int(on));
   return 1;
@@ -859,7 +861,7 @@ uint32_t cmd_btn_set_invalid_time(VmContext& vm) {
 }
 
 uint32_t cmd_btn_run_skip(VmContext& vm) {
-  vm.buttons.bRunSkip = vm_pop(vm);
+  button_system(vm).bRunSkip = vm_pop(vm);
   return 1;
 }
 
@@ -891,7 +893,7 @@ uint32_t cmd_btn_is_processing(VmContext& vm) {
   const uint32_t group = vm_pop(vm);
   if (as_int(group) == -1) {
     uint32_t any = 0;
-    for (const ButtonGroup& g : vm.buttons.groups) {
+    for (const ButtonGroup& g : button_system(vm).groups) {
       if (g.bInit && orv.OrvButtonIsProcessing(g.hGroup)) any = 1;
     }
     vm_set_result(vm, any);
@@ -935,7 +937,7 @@ uint32_t cmd_btn_get_status(VmContext& vm) {
   const ButtonGroup& g = group_of(vm, group);
   const ButtonEntry& e = g.entries[no];
   uint32_t bits = 0;
-  if (vm.buttons.dwInvalidTime) bits |= 1;
+  if (button_system(vm).dwInvalidTime) bits |= 1;
   if (!g.bInit) bits |= 2;
   if (g.bLocked) bits |= 4;
   if (e.dwFlags & engine::kButtonDisabled) bits |= 8;

@@ -16,16 +16,17 @@
 #include <cstring>
 #include <string>
 
+#include "engine/formats/graphic_dat.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_services.h"
 #include "graphics/animations/anim_player.h"
-#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/sprite_info_record.h"
 #include "graphics/layers/sprite_loader.h"
 #include "save/save_blocks.h"
 #include "text/sound/sound_load.h"
+#include "ui/ui_state.h"
 
 namespace save {
 namespace {
@@ -99,7 +100,7 @@ OrvSoundHandle load_button_sound(engine::VmContext& vm, uint32_t file) {
 // picture does not load.
 void rebuild_button(engine::VmContext& vm, uint32_t g, uint32_t no, uint32_t file,
                     StoredButton& b) {
-  ButtonGroup& group = vm.buttons.groups[g];
+  ButtonGroup& group = button_system(vm).groups[g];
   ButtonEntry& e = group.entries[no];
   e = b.entry;
   e.lpImage = nullptr;
@@ -145,7 +146,7 @@ void rebuild_button(engine::VmContext& vm, uint32_t g, uint32_t no, uint32_t fil
 
 void button_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
   for (uint32_t g = 0; g < kSavedGroups; ++g) {
-    const ButtonGroup& group = vm.buttons.groups[g];
+    const ButtonGroup& group = button_system(vm).groups[g];
     out.u32(group.bInit ? 1 : 0);
     if (!group.bInit) continue;
     StoredHead head;
@@ -216,7 +217,7 @@ bool button_save_check(codec::ByteReader& in, SaveCheck& check) {
 void button_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
   for (uint32_t g = 0; g < kSavedGroups; ++g) {
     if (in.u32() == 0) continue;
-    ButtonGroup& group = vm.buttons.groups[g];
+    ButtonGroup& group = button_system(vm).groups[g];
     StoredHead head;
     sync_head(in, head);
     group.dwHoverSound = head.hoverSound;
@@ -233,8 +234,8 @@ void button_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMo
       if (in.ok()) rebuild_button(vm, g, no, file, b);
     }
   }
-  vm.buttons.dwWaitStart = 0;
-  vm.buttons.dwInvalidTime = 0;
+  button_system(vm).dwWaitStart = 0;
+  button_system(vm).dwInvalidTime = 0;
 }
 
 }  // namespace save

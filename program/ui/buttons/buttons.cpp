@@ -9,6 +9,8 @@
 #include "engine/vm_services.h"
 #include "graphics/animations/anim_player.h"
 #include "graphics/layers/image_record.h"
+#include "text/window/text_window.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 
@@ -28,8 +30,8 @@ int32_t index_of(const ButtonGroup& g, const ButtonEntry* e) {
 }
 
 void gosub(VmContext& vm, uint32_t kind, uint32_t label) {
-  engine::data_entry_push(vm, engine::kChannelReturns, vm.runner.dwPc, kind);
-  vm.runner.dwPc = vm.runner.dwBase + label;
+  engine::data_entry_push(vm, engine::kChannelReturns, machine(vm).runner.dwPc, kind);
+  machine(vm).runner.dwPc = machine(vm).runner.dwBase + label;
 }
 
 void leave(VmContext& vm, ButtonGroup& g) {
@@ -56,7 +58,7 @@ void finished_click(VmContext& vm, ButtonGroup& g, uint32_t group, OrvHandle spr
     if (e->dwFlags & engine::kButtonDisabled) continue;
     engine::vm_log(engine::kLogHistory, "click btn[%d][%d] [%d] ret / %d",
                    static_cast<int32_t>(group), no, static_cast<int32_t>(e->dwClickLabel),
-                   static_cast<int32_t>(vm.runner.dwPc));
+                   static_cast<int32_t>(machine(vm).runner.dwPc));
     gosub(vm, 1, e->dwClickLabel);
     g.nLastPush = no;
     if (pause_allowed(vm)) button_pause(vm, kClickPause);
@@ -85,7 +87,7 @@ void hover(VmContext& vm, ButtonGroup& g, uint32_t group, OrvHandle sprite) {
     if (e.dwFlags & engine::kButtonDisabled) continue;
     engine::vm_log(engine::kLogHistory, "on btn[%d][%d] [%d] ret / %d / stack(%d)",
                    static_cast<int32_t>(group), no, static_cast<int32_t>(e.dwHoverLabel),
-                   static_cast<int32_t>(vm.runner.dwPc), vm.nArgCount);
+                   static_cast<int32_t>(machine(vm).runner.dwPc), machine(vm).nArgCount);
     gosub(vm, 0, e.dwHoverLabel);
     g.nLastOn = no;
     g.lpHovered = &e;
@@ -98,7 +100,7 @@ void hover(VmContext& vm, ButtonGroup& g, uint32_t group, OrvHandle sprite) {
 
 ButtonGroup* group_at(VmContext& vm, int32_t group) {
   if (group < 0 || group >= static_cast<int32_t>(engine::kButtonGroups)) return nullptr;
-  return &vm.buttons.groups[group];
+  return &button_system(vm).groups[group];
 }
 
 OrvHandle sprite_at(ButtonGroup& g, int32_t no) {
@@ -110,20 +112,20 @@ OrvHandle sprite_at(ButtonGroup& g, int32_t no) {
 }  // namespace
 
 void button_pause(VmContext& vm, uint32_t ms) {
-  vm.buttons.dwWaitStart = orv.OrvtimeGetTime();
-  vm.buttons.dwInvalidTime = ms;
+  button_system(vm).dwWaitStart = orv.OrvtimeGetTime();
+  button_system(vm).dwInvalidTime = ms;
 }
 
 void btn_off_mouse_run(VmContext& vm, ButtonEntry& entry) {
   if (!entry.dwLeaveLabel) return;
   engine::vm_log(engine::kLogHistory, "off btn[%d] ret / %d / stack(%d)",
-                 static_cast<int32_t>(entry.dwLeaveLabel), static_cast<int32_t>(vm.runner.dwPc),
-                 vm.nArgCount);
+                 static_cast<int32_t>(entry.dwLeaveLabel),
+                 static_cast<int32_t>(machine(vm).runner.dwPc), machine(vm).nArgCount);
   gosub(vm, 0, entry.dwLeaveLabel);
 }
 
 bool btn_update(VmContext& vm) {
-  engine::ButtonSystem& bs = vm.buttons;
+  engine::ButtonSystem& bs = button_system(vm);
   if (bs.dwInvalidTime) return false;
   bool reaction = false;
   for (uint32_t group = 0; group < engine::kButtonGroups; ++group) {
@@ -155,16 +157,16 @@ bool btn_update(VmContext& vm) {
       if (pause_allowed(vm)) button_pause(vm, kHoverPause);
     }
   }
-  if (reaction) vm.text.bAdvanceRequest = 0;
+  if (reaction) text_window(vm).bAdvanceRequest = 0;
   return reaction;
 }
 
 bool btn_any_hit(VmContext& vm) {
   const uint32_t keys =
-      vm.buttons.bKeyRelease ? engine::orv_input_key_pull() : engine::orv_input_key_push();
+      button_system(vm).bKeyRelease ? engine::orv_input_key_pull() : engine::orv_input_key_push();
   if (!(keys & kLeftButton)) return false;
   const int32_t x = orv.OrvInputGetMouseX(), y = orv.OrvInputGetMouseY();
-  for (const ButtonGroup& g : vm.buttons.groups) {
+  for (const ButtonGroup& g : button_system(vm).groups) {
     if (g.bInit && orv.OrvButtonHitTest(g.hGroup, x, y)) return true;
   }
   return false;
@@ -230,8 +232,8 @@ int32_t btn_style_get(VmContext& vm, int32_t group, int32_t style) {
 }
 
 void btn_release_all(VmContext& vm) {
-  vm.buttons.bRunSkip = 0;
-  for (ButtonGroup& g : vm.buttons.groups) {
+  button_system(vm).bRunSkip = 0;
+  for (ButtonGroup& g : button_system(vm).groups) {
     if (!g.bInit) continue;
     for (ButtonEntry& e : g.entries) {
       if (!e.lpImage) continue;
@@ -270,7 +272,7 @@ void button_display_op(VmContext& vm, uint32_t id, const uint32_t* args) {
   if (!s) return;
   switch (id) {
     case 0x80003:  // a new button; the text window shows the buttons of its own group
-      if ((vm.text.dwButtonGroup & 0xFFFF) != args[0]) orv.OrvSpriteViewCtrl(s, 1);
+      if ((text_window(vm).dwButtonGroup & 0xFFFF) != args[0]) orv.OrvSpriteViewCtrl(s, 1);
       // An animation that graphic.dat gave the picture waits for this to start.
       animations::AdvAnimStart(vm, g->entries[args[1]].lpImage->dwAnimeNo);
       break;

@@ -15,6 +15,7 @@
 
 #include "engine/command_list.h"
 #include "engine/vm_context.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 

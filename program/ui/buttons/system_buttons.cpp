@@ -5,8 +5,10 @@
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "text/window/text_window.h"
 #include "ui/buttons/buttons.h"
 #include "ui/buttons/system_button_command_list.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 
@@ -34,7 +36,7 @@ bool fires(const VmContext& vm, uint32_t hook, const SystemButton& b, uint32_t p
   if (hook == 1) return wheel < 0;
   if (hook == 2) return wheel > 0;
   if (hook >= 21) return true;
-  const uint32_t keys = (vm.buttons.bKeyRelease && (hook == 0 || hook == 3)) ? pull : push;
+  const uint32_t keys = (button_system(vm).bKeyRelease && (hook == 0 || hook == 3)) ? pull : push;
   const uint32_t held = repeat & b.dwHoldMask;
   return ((keys | held) & hook_keys(hook)) != 0;
 }
@@ -58,9 +60,9 @@ uint32_t cmd_system_btn_set(VmContext& vm) {
   uint32_t offset = 0;
   if (label) {
     uint32_t pc = 0;
-    if (engine::label_target(vm, label, &pc)) offset = pc - vm.runner.dwBase;
+    if (engine::label_target(vm, label, &pc)) offset = pc - machine(vm).runner.dwBase;
   }
-  vm.systemButtons[hook] = SystemButton{1, 1, as_int(hold) > 0 ? 0xFFFFFFFFu : 0, offset};
+  system_buttons(vm)[hook] = SystemButton{1, 1, as_int(hold) > 0 ? 0xFFFFFFFFu : 0, offset};
   engine::vm_log(engine::kLogHistory, "system_btn_set  %d, %d, %d", as_int(hook), as_int(label),
                  as_int(hold));
   return 1;
@@ -72,7 +74,7 @@ uint32_t cmd_system_btn_release(VmContext& vm) {
   if (!hook_ok("system_btn_release", hook, true)) return 1;
   for (uint32_t i = 0; i < engine::kSystemButtons; ++i) {
     if (hook != kAllHooks && hook != i) continue;
-    SystemButton& b = vm.systemButtons[i];
+    SystemButton& b = system_buttons(vm)[i];
     b.bInit = b.bEnable = b.dwLabel = 0;  // the hold mask stays
   }
   return 1;
@@ -84,7 +86,7 @@ uint32_t cmd_system_btn_enable(VmContext& vm) {
   engine::vm_log(engine::kLogHistory, "system_btn_enable %d, %d", as_int(hook), as_int(on));
   if (!hook_ok("system_btn_enable", hook, true)) return 1;
   for (uint32_t i = 0; i < engine::kSystemButtons; ++i) {
-    if (hook == kAllHooks || hook == i) vm.systemButtons[i].bEnable = on;
+    if (hook == kAllHooks || hook == i) system_buttons(vm)[i].bEnable = on;
   }
   return 1;
 }
@@ -92,30 +94,30 @@ uint32_t cmd_system_btn_enable(VmContext& vm) {
 }  // namespace
 
 bool system_btn_update(VmContext& vm) {
-  if (vm.buttons.dwInvalidTime) return false;
+  if (button_system(vm).dwInvalidTime) return false;
   if (engine::orv_input_key_on() & ~kArrowKeys) return false;
   const uint32_t push = engine::orv_input_key_push();
   const uint32_t pull = engine::orv_input_key_pull();
   const uint32_t repeat = orv.OrvInputGetKeyOnEx ? orv.OrvInputGetKeyOnEx() : 0;
   const int32_t wheel = engine::orv_input_wheel();
   for (uint32_t hook = 0; hook < engine::kSystemButtons; ++hook) {
-    const SystemButton& b = vm.systemButtons[hook];
+    const SystemButton& b = system_buttons(vm)[hook];
     if (!b.bInit || !b.bEnable) continue;
     if (!fires(vm, hook, b, push, pull, repeat, wheel)) continue;
     if (b.dwLabel == 0) return false;
     engine::vm_log(engine::kLogHistory, "system btn[%d][%d] ret / %d", as_int(hook),
-                   as_int(b.dwLabel), as_int(vm.runner.dwPc));
-    engine::data_entry_push(vm, engine::kChannelReturns, vm.runner.dwPc, 1);
-    vm.runner.dwPc = vm.runner.dwBase + b.dwLabel;
+                   as_int(b.dwLabel), as_int(machine(vm).runner.dwPc));
+    engine::data_entry_push(vm, engine::kChannelReturns, machine(vm).runner.dwPc, 1);
+    machine(vm).runner.dwPc = machine(vm).runner.dwBase + b.dwLabel;
     if (engine::get_skip_state(vm) == 0) button_pause(vm, kSystemPause);
-    vm.text.bAdvanceRequest = 0;
+    text_window(vm).bAdvanceRequest = 0;
     return true;
   }
   return false;
 }
 
 void system_buttons_choice_enable(VmContext& vm, bool on) {
-  for (uint32_t hook : {3u, 17u, 18u}) vm.systemButtons[hook].bEnable = on ? 1 : 0;
+  for (uint32_t hook : {3u, 17u, 18u}) system_buttons(vm)[hook].bEnable = on ? 1 : 0;
 }
 
 const engine::CommandEntry system_button_command_entries[] = {

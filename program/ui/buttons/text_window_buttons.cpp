@@ -1,6 +1,8 @@
 #include "ui/buttons/text_window_buttons.h"
 
+#include "text/window/text_window.h"
 #include "ui/buttons/buttons.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 
@@ -22,7 +24,7 @@ void text_window_style_buttons(engine::VmContext& vm, engine::TextWindow& tw) {
     }
   };
   if (name >= 0) btn_view_ctrl(vm, group, name, name_shown ? 1 : 0);
-  const uint32_t mode = vm.sysMem[510];
+  const uint32_t mode = machine(vm).sysMem[510];
   if (mode) {
     if (name_shown && name >= 0) btn_ctrl_set_pos(vm, group, name, has_voice ? 1 : 0, 0);
     if (mode & 2) by_voice(voice2);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/vm_context.h"
+#include "text/window/text_window.h"
 
 namespace ui {
 

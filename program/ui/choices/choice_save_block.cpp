@@ -2,11 +2,12 @@
 // decide labels). Items and sprites are not saved: a snapshot taken by select resumes at the
 // select call, which builds the menu again.
 #include "save/save_blocks.h"
+#include "ui/ui_state.h"
 
 namespace save {
 
 void choice_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const engine::SelectState& s = vm.select;
+  const engine::SelectState& s = select_state(vm);
   out.u32(s.dwGraphic);
   out.u32(s.dwColorNormal);
   out.u32(s.dwColorHover);
@@ -27,7 +28,7 @@ bool choice_save_check(codec::ByteReader& in, SaveCheck& check) {
 }
 
 void choice_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
-  engine::SelectState& s = vm.select;
+  engine::SelectState& s = select_state(vm);
   s.dwGraphic = in.u32();
   s.dwColorNormal = in.u32();
   s.dwColorHover = in.u32();

@@ -12,11 +12,13 @@
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/layers/sprite_loader.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 #include "ui/buttons/buttons.h"
 #include "ui/buttons/system_buttons.h"
 #include "ui/choices/select_command_list.h"
 #include "ui/system/skip_modes.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 
@@ -89,28 +91,28 @@ bool label_offset(VmContext& vm, uint32_t label, uint32_t* offset) {
   if (label == 0) return true;
   uint32_t pc = 0;
   if (!engine::label_target(vm, label, &pc)) return false;
-  *offset = pc - vm.runner.dwBase;
+  *offset = pc - machine(vm).runner.dwBase;
   return true;
 }
 
 void gosub(VmContext& vm, uint32_t label) {
-  engine::data_entry_push(vm, engine::kChannelReturns, vm.runner.dwPc, 0);
-  vm.runner.dwPc = vm.runner.dwBase + label;
+  engine::data_entry_push(vm, engine::kChannelReturns, machine(vm).runner.dwPc, 0);
+  machine(vm).runner.dwPc = machine(vm).runner.dwBase + label;
 }
 
 bool fetch(VmContext& vm, uint32_t* word) {
-  const engine::ScriptRunner& r = vm.runner;
+  const engine::ScriptRunner& r = machine(vm).runner;
   if (r.dwPc > r.dwCodeSize || r.dwCodeSize - r.dwPc < 4) return false;
   std::memcpy(word, r.pCode + r.dwPc, 4);
-  vm.runner.dwPc += 4;
+  machine(vm).runner.dwPc += 4;
   return true;
 }
 
 // The menu fails: every sprite made so far goes, the count is 0. Handler result 0.
 uint32_t fail(VmContext& vm, const char* format) {
-  SelectState& s = vm.select;
+  SelectState& s = select_state(vm);
   release_all_sprites(s);
-  vm_log(kLogMain, format, as_int(vm.runner.dwPc));
+  vm_log(kLogMain, format, as_int(machine(vm).runner.dwPc));
   return 0;
 }
 
@@ -124,17 +126,17 @@ bool run_to_call(VmContext& vm, uint32_t* steps) {
     if ((word >> 16) != 1 || !engine::core_op::known(word & 0xFFFF)) return false;
     if (++*steps > kMaxBlockSteps) return false;
     // Tools that bound the instructions of untrusted scripts bound the block's too.
-    if (!engine::step_budget_take(vm.runner)) return false;
+    if (!engine::step_budget_take(machine(vm).runner)) return false;
     engine::run_core_op(vm, word & 0xFFFF);
-    if (vm.runner.bFetchFault) return false;
+    if (machine(vm).runner.bFetchFault) return false;
   }
 }
 
 // One shown item into slot n; false when its image or text sprite cannot be made.
 bool make_item(VmContext& vm, int32_t n, uint32_t text, uint32_t label, int32_t x, int32_t y,
                uint32_t flags, int32_t row) {
-  SelectState& s = vm.select;
-  const int32_t priority = as_int(vm.run.dwSpritePriorityBase) + 4871;
+  SelectState& s = select_state(vm);
+  const int32_t priority = as_int(machine(vm).run.dwSpritePriorityBase) + 4871;
   char name[33] = {};
   engine::get_file_name_operand(vm, reinterpret_cast<uint8_t*>(name), sizeof name, s.dwGraphic, 1);
   name[32] = 0;
@@ -184,7 +186,7 @@ bool make_item(VmContext& vm, int32_t n, uint32_t text, uint32_t label, int32_t 
 
 // The skips that a menu stops. Reports whether one was running.
 bool cancel_skips(VmContext& vm) {
-  engine::RunState& run = vm.run;
+  engine::RunState& run = machine(vm).run;
   if (run.bHistorySkip) {
     vm_log(kLogMain, "cancel history skip select\n pont=%x save=%x", run.dwHistorySkipPc,
            run.dwSavePointMark);
@@ -203,14 +205,14 @@ bool cancel_skips(VmContext& vm) {
 
 // A snapshot whose resume point is this command, so that loading it builds the menu again.
 void snapshot_at_select(VmContext& vm) {
-  if (vm.save.bSavePointLock) return;
-  vm.save.dwResumePc = vm.runner.dwPc - 12;
-  vm.save.dwSnapOffset = 0;
+  if (machine(vm).save.bSavePointLock) return;
+  machine(vm).save.dwResumePc = machine(vm).runner.dwPc - 12;
+  machine(vm).save.dwSnapOffset = 0;
   engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
 }
 
 uint32_t cmd_select(VmContext& vm) {
-  SelectState& s = vm.select;
+  SelectState& s = select_state(vm);
   const bool skip_stopped = cancel_skips(vm);
   snapshot_at_select(vm);
   // A skip may have run past what a menu shows (pictures, sounds): the reload puts the machine
@@ -222,7 +224,7 @@ uint32_t cmd_select(VmContext& vm) {
     return 1;
   }
   const uint32_t window = vm_pop(vm);
-  textwindow::text_window_show(vm, vm.text, window != 0);
+  textwindow::text_window_show(vm, text_window(vm), window != 0);
   release_all_sprites(s);
   int32_t count = 0;
   uint32_t steps = 0;
@@ -251,19 +253,19 @@ uint32_t cmd_select(VmContext& vm) {
   s.bVisible = 1;
   s.dwHoverState = 0;
   s.nCursor = -1;
-  vm.runner.dwPc -= 12;  // on the end_select call, which waits from now on
+  machine(vm).runner.dwPc -= 12;  // on the end_select call, which waits from now on
   engine::message_post(vm, 2, 0);
   return 1;
 }
 
 // Step 6 of end_select: the decision of item i. Returns the new hover value.
 uint32_t decide(VmContext& vm, int32_t i) {
-  SelectState& s = vm.select;
-  vm.runner.dwPc = vm.runner.dwBase + s.dwItemLabels[i];
+  SelectState& s = select_state(vm);
+  machine(vm).runner.dwPc = machine(vm).runner.dwBase + s.dwItemLabels[i];
   const OrvHandle list = orv.OrvRenderGetActive();
   orv.OrvSpriteReleaseArray(list, s.hImages, s.nItems);
   orv.OrvSpriteReleaseArray(list, s.hTexts, s.nItems);
-  vm.text.bAdvanceRequest = 0;
+  text_window(vm).bAdvanceRequest = 0;
   if (engine::get_skip_state(vm) == 0) button_pause(vm, 100);
   system_buttons_choice_enable(vm, true);
   orv.OrvInputClear();
@@ -276,14 +278,14 @@ uint32_t decide(VmContext& vm, int32_t i) {
 }
 
 uint32_t cmd_end_select(VmContext& vm) {
-  SelectState& s = vm.select;
+  SelectState& s = select_state(vm);
   const uint32_t push = engine::orv_input_key_push();
   system_buttons_choice_enable(vm, false);
-  if (!(engine::get_skip_state(vm) & engine::kSkipAny)) vm.runner.dwPc -= 12;
-  vm.runner.bYield = 1;
+  if (!(engine::get_skip_state(vm) & engine::kSkipAny)) machine(vm).runner.dwPc -= 12;
+  machine(vm).runner.bYield = 1;
   if (!s.bVisible) return 1;
   if (s.nItems <= 0 || s.nItems > static_cast<int32_t>(engine::kSelectSlots)) {
-    vm_log(kLogMain, kStrayEnd, as_int(vm.runner.dwPc));
+    vm_log(kLogMain, kStrayEnd, as_int(machine(vm).runner.dwPc));
     return 1;
   }
   if (push & (kKeyUp | kKeyDown)) {
@@ -300,7 +302,7 @@ uint32_t cmd_end_select(VmContext& vm) {
     return 1;
   }
   const int32_t x = orv.OrvInputGetMouseX(), y = orv.OrvInputGetMouseY();
-  const uint32_t keys = vm.buttons.bKeyRelease ? engine::orv_input_key_pull() : push;
+  const uint32_t keys = button_system(vm).bKeyRelease ? engine::orv_input_key_pull() : push;
   uint32_t value = 0;
   for (int32_t i = 0; i < s.nItems; ++i) {
     if (!selectable(s, i)) continue;
@@ -336,12 +338,12 @@ uint32_t cmd_end_select(VmContext& vm) {
 }
 
 uint32_t cmd_select_item(VmContext& vm) {
-  vm_log(kLogMain, kStrayItem, as_int(vm.runner.dwPc));
+  vm_log(kLogMain, kStrayItem, as_int(machine(vm).runner.dwPc));
   return 0;
 }
 
 uint32_t cmd_select_init(VmContext& vm) {
-  SelectState& s = vm.select;
+  SelectState& s = select_state(vm);
   const uint32_t graphic = vm_pop(vm);
   const uint32_t normal = vm_pop(vm), hover = vm_pop(vm), third = vm_pop(vm);
   s.dwGraphic = graphic;
@@ -356,7 +358,7 @@ uint32_t cmd_select_init(VmContext& vm) {
 }
 
 uint32_t cmd_select_clear(VmContext& vm) {
-  SelectState& s = vm.select;
+  SelectState& s = select_state(vm);
   const int32_t n = s.nItems < 0 ? 0
                     : s.nItems > static_cast<int32_t>(engine::kSelectSlots)
                         ? static_cast<int32_t>(engine::kSelectSlots)
@@ -376,12 +378,12 @@ uint32_t cmd_select_set_offset(VmContext& vm) {
     vm_log(kLogMain, "select_set_offset %d: item outside 0-15", as_int(item));
     return 1;
   }
-  vm.select.nItemRows[item] = 3 * offset;
+  select_state(vm).nItemRows[item] = 3 * offset;
   return 1;
 }
 
 uint32_t cmd_select_set_process(VmContext& vm) {
-  SelectState& s = vm.select;
+  SelectState& s = select_state(vm);
   const uint32_t hover = vm_pop(vm), leave = vm_pop(vm), decide_label = vm_pop(vm);
   label_offset(vm, hover, &s.dwHoverLabel);
   label_offset(vm, leave, &s.dwLeaveLabel);
@@ -392,27 +394,27 @@ uint32_t cmd_select_set_process(VmContext& vm) {
 }
 
 uint32_t cmd_select_lock(VmContext& vm) {
-  vm.select.bLock = vm_pop(vm);
-  vm_log(kLogHistory, "select_lock %d", as_int(vm.select.bLock));
+  select_state(vm).bLock = vm_pop(vm);
+  vm_log(kLogHistory, "select_lock %d", as_int(select_state(vm).bLock));
   return 1;
 }
 
 uint32_t cmd_get_select_on_key(VmContext& vm) {
-  const int32_t v = as_int(vm.select.dwHoverState & 0xFF) - 1;
+  const int32_t v = as_int(select_state(vm).dwHoverState & 0xFF) - 1;
   engine::vm_set_result(vm, static_cast<uint32_t>(v));
   vm_log(kLogHistory, "[%d]get_select_on_key", v);
   return 1;
 }
 
 uint32_t cmd_get_select_pull_key(VmContext& vm) {
-  const int32_t v = as_int((vm.select.dwHoverState >> 16) & 0xFF) - 1;
+  const int32_t v = as_int((select_state(vm).dwHoverState >> 16) & 0xFF) - 1;
   engine::vm_set_result(vm, static_cast<uint32_t>(v));
   vm_log(kLogHistory, "[%d]get_select_pull_key", v);
   return 1;
 }
 
 uint32_t cmd_get_select_push_key(VmContext& vm) {
-  const uint32_t h = vm.select.dwHoverState;
+  const uint32_t h = select_state(vm).dwHoverState;
   const int32_t v = (h & kDecided) ? as_int(h & 0xFF) - 1 : -1;
   engine::vm_set_result(vm, static_cast<uint32_t>(v));
   vm_log(kLogHistory, "[%d]get_select_push_key", v);
@@ -422,7 +424,7 @@ uint32_t cmd_get_select_push_key(VmContext& vm) {
 }  // namespace
 
 void select_show(VmContext& vm, int32_t on) {
-  SelectState& s = vm.select;
+  SelectState& s = select_state(vm);
   const int32_t n = s.nItems < static_cast<int32_t>(engine::kSelectSlots)
                         ? s.nItems
                         : static_cast<int32_t>(engine::kSelectSlots);
@@ -442,12 +444,12 @@ void select_show(VmContext& vm, int32_t on) {
 }
 
 void select_release(VmContext& vm) {
-  release_all_sprites(vm.select);
-  std::memset(static_cast<void*>(&vm.select), 0, sizeof vm.select);
+  release_all_sprites(select_state(vm));
+  std::memset(static_cast<void*>(&select_state(vm)), 0, sizeof select_state(vm));
 }
 
 bool select_close(VmContext& vm) {
-  SelectState& s = vm.select;
+  SelectState& s = select_state(vm);
   if (!s.hImages[0] && !s.hTexts[0]) return false;
   const int32_t n = s.nItems < static_cast<int32_t>(engine::kSelectSlots)
                         ? s.nItems

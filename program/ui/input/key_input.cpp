@@ -4,6 +4,7 @@
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "text/window/text_window.h"
 #include "ui/input/async_keys.h"
 #include "ui/input/input_command_list.h"
 #include "ui/ui_variables.h"
@@ -41,8 +42,8 @@ uint32_t cmd_get_mouse_pos(VmContext& vm) {
 uint32_t cmd_key_canncel(VmContext& vm) {
   const uint32_t keys = engine::vm_pop(vm);
   const uint32_t events = engine::vm_pop(vm);
-  vm.run.dwKeyCancel[0] = keys;
-  vm.run.dwKeyCancel[1] = events;
+  machine(vm).run.dwKeyCancel[0] = keys;
+  machine(vm).run.dwKeyCancel[1] = events;
   orv.OrvInputKeyCancel(keys, events);
   engine::vm_log(engine::kLogHistory, "key_canncel %d", as_int(keys));
   if ((keys & kCtrlKey) && engine::orv_debug_on()) {
@@ -55,12 +56,12 @@ uint32_t cmd_key_canncel(VmContext& vm) {
 }
 
 uint32_t cmd_clear_push_key_log(VmContext& vm) {
-  vm.run.dwKeyPushLog = 0;
+  machine(vm).run.dwKeyPushLog = 0;
   return 1;
 }
 
 uint32_t cmd_get_push_key_log(VmContext& vm) {
-  engine::vm_set_result(vm, vm.run.dwKeyPushLog);
+  engine::vm_set_result(vm, machine(vm).run.dwKeyPushLog);
   return 1;
 }
 
@@ -79,7 +80,7 @@ uint32_t cmd_get_push_key(VmContext& vm) {
 uint32_t cmd_input_clear(VmContext& vm) {
   orv.OrvInputClear();
   orv.OrvInputKeyRepeatClear();
-  vm.text.bAdvanceRequest = 0;
+  text_window(vm).bAdvanceRequest = 0;
   engine::vm_log(engine::kLogHistory, "input_clear");
   return 1;
 }

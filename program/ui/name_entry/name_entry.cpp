@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "shared/sjis_units.h"
 #include "ui/name_entry/name_entry_command_list.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 
@@ -79,13 +80,13 @@ void box_beep() {
 NameEditWindow g_window;
 
 std::string current_name(const VmContext& vm) {
-  const char* name = vm.playerName.szName;
+  const char* name = player_name(vm).szName;
   return std::string(name, strnlen(name, kNameBytes));
 }
 
 void name_store(VmContext& vm, const std::string& text) {
-  std::memset(vm.playerName.szName, 0, kNameBytes);
-  std::memcpy(vm.playerName.szName, text.data(), std::min<size_t>(text.size(), kNameBytes));
+  std::memset(player_name(vm).szName, 0, kNameBytes);
+  std::memcpy(player_name(vm).szName, text.data(), std::min<size_t>(text.size(), kNameBytes));
 }
 
 std::string cut(const std::string& text, size_t max) {
@@ -110,14 +111,14 @@ void destroy_on_window_thread(void* arg) {
 }
 
 void box_close(VmContext& vm, bool on_window_thread) {
-  if (!vm.playerName.bWindow) return;
+  if (!player_name(vm).bWindow) return;
   if (on_window_thread) {
     orv.OrvAttachProcess(destroy_on_window_thread, &g_window);
   } else {
     name_box_host.destroy(g_window.hBox);
   }
   g_window = NameEditWindow{};
-  vm.playerName.bWindow = 0;
+  player_name(vm).bWindow = 0;
 }
 
 void screen_size(int32_t* width, int32_t* height) {
@@ -133,7 +134,7 @@ NameBoxHost name_box_host{box_create,   box_destroy, box_move, box_set_text,
                           box_get_text, box_show,    box_beep};
 
 NameEditWindow* name_edit_window(VmContext& vm) {
-  return vm.playerName.bWindow ? &g_window : nullptr;
+  return player_name(vm).bWindow ? &g_window : nullptr;
 }
 
 bool name_box_place(NameEditWindow& w, int32_t screen_width, int32_t screen_height) {
@@ -218,7 +219,7 @@ uint32_t cmd_player_name_set_begin(VmContext& vm) {
     w = NameEditWindow{};
     return 1;
   }
-  vm.playerName.bWindow = 1;
+  player_name(vm).bWindow = 1;
   name_box_host.set_text(w.hBox, name);
   name_box_host.show(w.hBox);
   w.dwState = kNameBoxOpen;
@@ -236,8 +237,8 @@ uint32_t cmd_player_name_set_check(VmContext& vm) {
   uint32_t result = 0;
   if (player_name_acceptable(text)) {
     const std::string name = current_name(vm);
-    vm.playerName.bChanged =
-        text.size() != vm.playerName.dwNameLength || text != name.substr(0, text.size()) ? 1 : 0;
+    player_name(vm).bChanged =
+        text.size() != player_name(vm).dwNameLength || text != name.substr(0, text.size()) ? 1 : 0;
     w->dwState = kNameBoxAccepted;
     result = 1;
   } else {
@@ -258,7 +259,7 @@ uint32_t cmd_player_name_set_end(VmContext& vm) {
   if (w->dwState == kNameBoxAccepted) {
     const std::string text = cut(name_box_host.get_text(w->hBox, kBoxTextBytes), kNameBytes);
     name_store(vm, text);
-    vm.playerName.dwNameLength = static_cast<uint32_t>(text.size());
+    player_name(vm).dwNameLength = static_cast<uint32_t>(text.size());
   }
   box_close(vm, true);
   engine::vm_log(engine::kLogHistory, "player_name_set_end");
@@ -294,13 +295,13 @@ uint32_t cmd_player_name_set_direct(VmContext& vm) {
     return 0;
   }
   name_store(vm, name);
-  vm.playerName.dwNameLength = static_cast<uint32_t>(name.size());
+  player_name(vm).dwNameLength = static_cast<uint32_t>(name.size());
   engine::vm_log(engine::kLogHistory, "player_name_set_direct %s", name.c_str());
   return 1;
 }
 
 uint32_t cmd_is_playername(VmContext& vm) {
-  const uint32_t changed = vm.playerName.bChanged;
+  const uint32_t changed = player_name(vm).bChanged;
   engine::vm_set_result(vm, changed);
   engine::vm_log(engine::kLogHistory, "[%d]is_playername", as_int(changed));
   return 1;
@@ -315,7 +316,7 @@ uint32_t cmd_player_name_get_str(VmContext& vm) {
     return 1;
   }
   std::memset(slot, 0, kNameBytes + 1);
-  std::memcpy(slot, vm.playerName.szName, kNameBytes);
+  std::memcpy(slot, player_name(vm).szName, kNameBytes);
   engine::vm_set_result(vm, 0);
   return 1;
 }

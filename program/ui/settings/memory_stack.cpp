@@ -16,25 +16,25 @@ static_assert(sizeof(engine::MemoryStack::frames) ==
               sizeof(uint32_t) * kMemoryStackDepth * kMemoryStackWords);
 
 uint32_t cmd_push_memory_stack(VmContext& vm) {
-  engine::MemoryStack& s = vm.memStack;
+  engine::MemoryStack& s = machine(vm).memStack;
   if (s.nDepth >= kMemoryStackDepth) {
     engine::vm_log(engine::kLogMain, "push memory stack over");
     return 1;
   }
-  std::memcpy(s.frames[s.nDepth], vm.tempMem, sizeof s.frames[0]);
+  std::memcpy(s.frames[s.nDepth], machine(vm).tempMem, sizeof s.frames[0]);
   ++s.nDepth;
   return 1;
 }
 
 uint32_t cmd_pop_memory_stack(VmContext& vm) {
-  engine::MemoryStack& s = vm.memStack;
+  engine::MemoryStack& s = machine(vm).memStack;
   if (s.nDepth == 0) {
     engine::vm_log(engine::kLogMain, "pop memory stack none");
     return 1;
   }
   // A depth beyond the stack (a damaged save) is read as a full stack.
   const uint32_t top = (s.nDepth > kMemoryStackDepth ? kMemoryStackDepth : s.nDepth) - 1;
-  std::memcpy(vm.tempMem, s.frames[top], sizeof s.frames[0]);
+  std::memcpy(machine(vm).tempMem, s.frames[top], sizeof s.frames[0]);
   std::memset(s.frames[top], 0, sizeof s.frames[0]);
   s.nDepth = top;
   return 1;
@@ -52,7 +52,7 @@ uint32_t cmd_lpush(VmContext& vm) {
 uint32_t cmd_lpop(VmContext& vm) {
   const uint32_t count = engine::vm_pop(vm);
   const uint32_t n = count == 0 ? 1 : count;
-  vm.run.nRetPairs = n - 1;
+  machine(vm).run.nRetPairs = n - 1;
   for (uint32_t i = 0; i < n; ++i) {
     engine::DataEntry entry{};
     if (!engine::data_entry_pop(vm, engine::kChannelReturns, &entry)) {
@@ -65,7 +65,7 @@ uint32_t cmd_lpop(VmContext& vm) {
 }
 
 uint32_t cmd_lsize(VmContext& vm) {
-  const uint32_t count = engine::orv_list_count(vm.hReturnStack, engine::kChannelReturns);
+  const uint32_t count = engine::orv_list_count(machine(vm).hReturnStack, engine::kChannelReturns);
   engine::vm_set_result(vm, count);
   engine::vm_log(engine::kLogHistory, "[%d]lsize", static_cast<int32_t>(count));
   return 1;

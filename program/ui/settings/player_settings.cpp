@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
-#include "save/save_settings.h"
 #include "ui/settings/settings_command_list.h"
 #include "ui/ui_variables.h"
 
@@ -26,7 +26,7 @@ int32_t as_int(uint32_t v) {
 }
 
 engine::SystemSettings& settings(VmContext& vm) {
-  return save::settings_of(vm);
+  return engine::system_record(vm).settings;
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ uint32_t cmd_get_local_date(VmContext& vm) {
 }
 
 uint32_t cmd_clear_user_memory(VmContext& vm) {
-  std::memset(vm.userMem, 0, sizeof vm.userMem);
+  std::memset(machine(vm).userMem, 0, sizeof machine(vm).userMem);
   return 1;
 }
 

@@ -2,10 +2,11 @@
 
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/thread_commands.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
-#include "save/save_settings.h"
+#include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 #include "ui/buttons/buttons.h"
 #include "ui/system/skip_mode_command_list.h"
@@ -33,7 +34,7 @@ int32_t as_int(uint32_t v) {
 // Lights (row 3) or darkens (row 0) the switch's button of the text window's button group.
 // False when the window has no group: the caller's own log line is then left out.
 bool switch_button_show(VmContext& vm, const char* name, int32_t style, uint32_t on) {
-  const uint32_t group = vm.text.dwButtonGroup & 0xFFFF;
+  const uint32_t group = text_window(vm).dwButtonGroup & 0xFFFF;
   if (group == engine::kNoButtonGroup) {
     engine::vm_log(engine::kLogHistory, "not %s button", name);
     return false;
@@ -52,9 +53,9 @@ bool switch_button_show(VmContext& vm, const char* name, int32_t style, uint32_t
 // snapshot is the one rebuilt; when none is held (or saves are not built) the script simply
 // goes on after the cancel.
 void reload_where_the_skip_got_to(VmContext& vm) {
-  if (!vm.save.bSavePointLock) {
-    vm.save.dwResumePc = vm.runner.dwPc;
-    vm.save.dwSnapOffset = 0;
+  if (!machine(vm).save.bSavePointLock) {
+    machine(vm).save.dwResumePc = machine(vm).runner.dwPc;
+    machine(vm).save.dwSnapOffset = 0;
     engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
   }
   engine::neighbour_ask(engine::neighbours.interaction.save_snapshot_reload, vm, false);
@@ -64,45 +65,46 @@ void reload_where_the_skip_got_to(VmContext& vm) {
 
 uint32_t cmd_skip_set(VmContext& vm) {
   const uint32_t on = engine::vm_pop(vm);
-  if (on != 0 && save::settings_of(vm).bSkipUnread == 0 && vm.text.bRead == 0) {
+  if (on != 0 && engine::system_record(vm).settings.bSkipUnread == 0 &&
+      text_window(vm).bRead == 0) {
     engine::message_post(vm, kSkipMessage, 0);
     engine::vm_log(engine::kLogHistory, "cancel skip_set");
     return 1;
   }
-  vm.run.bSkip = static_cast<uint8_t>(on);
-  textwindow::text_icon_select(vm, vm.text, on ? engine::kIconSkip : engine::kIconClick);
+  machine(vm).run.bSkip = static_cast<uint8_t>(on);
+  textwindow::text_icon_select(vm, text_window(vm), on ? engine::kIconSkip : engine::kIconClick);
   if (!switch_button_show(vm, "skip", kStyleSkipButton, on)) return 1;
   engine::vm_log(engine::kLogHistory, "skip_set %d", as_int(on));
   return 1;
 }
 
 uint32_t cmd_skip_is(VmContext& vm) {
-  engine::vm_set_result(vm, vm.run.bSkip);
-  engine::vm_log(engine::kLogHistory, "[%d]skip_is", vm.run.bSkip);
+  engine::vm_set_result(vm, machine(vm).run.bSkip);
+  engine::vm_log(engine::kLogHistory, "[%d]skip_is", machine(vm).run.bSkip);
   return 1;
 }
 
 uint32_t cmd_auto_set(VmContext& vm) {
   const uint32_t on = engine::vm_pop(vm);
-  vm.run.bAuto = on;
-  textwindow::text_icon_select(vm, vm.text, on ? engine::kIconAuto : engine::kIconClick);
+  machine(vm).run.bAuto = on;
+  textwindow::text_icon_select(vm, text_window(vm), on ? engine::kIconAuto : engine::kIconClick);
   if (!switch_button_show(vm, "auto", kStyleAutoButton, on)) return 1;
   engine::vm_log(engine::kLogHistory, "auto_set %d", as_int(on));
   return 1;
 }
 
 uint32_t cmd_auto_is(VmContext& vm) {
-  engine::vm_set_result(vm, vm.run.bAuto);
-  engine::vm_log(engine::kLogHistory, "[%d]auto_is", as_int(vm.run.bAuto));
+  engine::vm_set_result(vm, machine(vm).run.bAuto);
+  engine::vm_log(engine::kLogHistory, "[%d]auto_is", as_int(machine(vm).run.bAuto));
   return 1;
 }
 
 uint32_t cmd_scene_skip(VmContext& vm) {
   const uint32_t argument = engine::vm_pop(vm);
-  vm.run.bSceneSkip = 1;
-  vm.run.dwSceneSkipArg = argument;
+  machine(vm).run.bSceneSkip = 1;
+  machine(vm).run.dwSceneSkipArg = argument;
   engine::vm_log(engine::kLogHistory, "scene_skip %d", as_int(argument));
-  engine::ScriptRunner& r = vm.runner;
+  engine::ScriptRunner& r = machine(vm).runner;
   for (uint32_t& point : r.dwPointStack) point = 0;
   r.dwPointCount = 0;
   g_scene_skip_start = orv.OrvClockGetTime();
@@ -117,8 +119,8 @@ uint32_t scene_skip_elapsed_ms() {
 }
 
 uint32_t cmd_cancel_scene_skip(VmContext& vm) {
-  if (!vm.run.bSceneSkip) return 1;
-  vm.run.bSceneSkip = 0;
+  if (!machine(vm).run.bSceneSkip) return 1;
+  machine(vm).run.bSceneSkip = 0;
   engine::vm_log(engine::kLogHistory, "cancel scene skip");
   engine::vm_log(engine::kLogMain, "  scene skip time = %d ms", as_int(scene_skip_elapsed_ms()));
   reload_where_the_skip_got_to(vm);
@@ -127,22 +129,22 @@ uint32_t cmd_cancel_scene_skip(VmContext& vm) {
 
 uint32_t cmd_history_skip(VmContext& vm) {
   const uint32_t target = engine::vm_pop(vm);
-  vm.run.dwHistorySkipPc = target;
-  vm.run.bHistorySkip = 1;
+  machine(vm).run.dwHistorySkipPc = target;
+  machine(vm).run.bHistorySkip = 1;
   engine::vm_log(engine::kLogHistory, "history_skip %x", target);
   return 1;
 }
 
 uint32_t cmd_cancel_history_skip(VmContext& vm) {
-  if (!vm.run.bHistorySkip) return 1;
-  vm.run.bHistorySkip = 0;
+  if (!machine(vm).run.bHistorySkip) return 1;
+  machine(vm).run.bHistorySkip = 0;
   engine::vm_log(engine::kLogHistory, "cancel history skip");
   reload_where_the_skip_got_to(vm);
   return 1;
 }
 
 uint32_t cmd_is_history_skip(VmContext& vm) {
-  engine::vm_set_result(vm, vm.run.bHistorySkip);
+  engine::vm_set_result(vm, machine(vm).run.bHistorySkip);
   return 1;
 }
 

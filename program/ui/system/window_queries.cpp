@@ -6,9 +6,9 @@
 #include "engine/formats/startup_info.h"
 #include "engine/formats/system_files.h"
 #include "engine/orv_api.h"
+#include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
-#include "save/save_settings.h"
 #include "ui/ui_variables.h"
 
 namespace ui {
@@ -66,13 +66,13 @@ uint32_t cmd_change_aspect_mode(VmContext& vm) {
 
 uint32_t cmd_aspect_position_enable(VmContext& vm) {
   const uint32_t on = engine::vm_pop(vm);
-  save::settings_of(vm).bAspectPos = on;
+  engine::system_record(vm).settings.bAspectPos = on;
   engine::vm_log(engine::kLogHistory, "aspect_position_enable %d", as_int(on));
   return 1;
 }
 
 uint32_t cmd_get_aspect_position_enable(VmContext& vm) {
-  engine::vm_set_result(vm, save::settings_of(vm).bAspectPos);
+  engine::vm_set_result(vm, engine::system_record(vm).settings.bAspectPos);
   return 1;
 }
 
@@ -148,7 +148,7 @@ uint32_t cmd_set_system_path(VmContext& vm) {
 
 uint32_t cmd_set_allmosaicthumbnail(VmContext& vm) {
   const uint32_t on = engine::vm_pop(vm);
-  save::settings_of(vm).bAllMosaicThumbnail = on;
+  engine::system_record(vm).settings.bAllMosaicThumbnail = on;
   engine::vm_log(engine::kLogHistory, "set_allmosaicthumbnail %d", as_int(on));
   return 1;
 }

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Orv/core/files/file_access.h"
-#include "engine/game_state.h"
+#include "engine/formats/graphic_dat.h"
 #include "engine/orv_api.h"
 #include "engine/orv_static_bind.h"
 #include "engine/script_files.h"
 #include "engine/vm_log.h"
-#include "graphics/layers/graphic_dat.h"
+#include "game_state.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
 #include "vmasm/assembler.h"

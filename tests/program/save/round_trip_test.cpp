@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_paths.h"
+#include "engine/command_paths.h"
+#include "engine/save_block/save_stream.h"
 #include "program/save/blocks/blocks_fixture.h"
 #include "program/text/sound/fake_sound.h"
 #include "save/save_snapshot.h"
-#include "save/save_stream.h"
 #include "support/game_folder_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/buttons/buttons.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/save_block/save_stream.h"
 #include "save/prev_data.h"
 #include "save/save_files.h"
 #include "save/save_snapshot.h"
-#include "save/save_stream.h"
 #include "support/game_folder_fixture.h"
 
 namespace savetest {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "engine/formats/graphic_dat.h"
 #include "graphic_dat/graphic_dat_writer.h"
 #include "graphics/animations/anim_player.h"
-#include "graphics/layers/graphic_dat.h"
 #include "program/ui/ui_fixture.h"
 #include "support/ani_bytes.h"
 #include "text/window/text_window_seams.h"

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "Orv/core/handle_table.h"
-#include "commands/command_paths.h"
+#include "engine/command_paths.h"
+#include "engine/save_block/save_stream.h"
 #include "ge_writer/ge_writer.h"
 #include "program/ui/ui_fixture.h"
-#include "save/save_stream.h"
 #include "support/game_folder_fixture.h"
 #include "ui/choices/select.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats/graphic_dat.h"
 #include "graphic_dat/graphic_dat_writer.h"
-#include "graphics/layers/graphic_dat.h"
 #include "shared/word_scrambler.h"
 
 namespace {

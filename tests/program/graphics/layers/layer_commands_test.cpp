@@ -3,10 +3,10 @@
 // lines, and the asynchronous load with its worker run by hand.
 #include <gtest/gtest.h>
 
+#include "engine/formats/graphic_dat.h"
 #include "engine/neighbours.h"
 #include "engine/vm_log.h"
 #include "graphic_dat/graphic_dat_writer.h"
-#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/layer_commands.h"
 #include "program/graphics/layers/layers_fixture.h"
 #include "save/save_blocks.h"

@@ -2,8 +2,8 @@
 // starts, and the plain change while skipping.
 #include <gtest/gtest.h>
 
+#include "engine/formats/graphic_dat.h"
 #include "graphic_dat/graphic_dat_writer.h"
-#include "graphics/layers/graphic_dat.h"
 #include "graphics/layers/layer_slots.h"
 #include "program/graphics/layers/fake_layer_ops.h"
 #include "program/graphics/layers/layers_fixture.h"

@@ -3,6 +3,7 @@
 
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
+#include "game_state.h"
 #include "graphics/transitions/transitions_attach.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
+#include "game_state.h"
 
 namespace textrendertest {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bitmap_font_writer/bitmap_font_file.h"
-#include "engine/game_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_static_bind.h"
+#include "game_state.h"
 #include "support/render_fixture.h"
 #include "support/temp_dir.h"
 #include "text/render/text_render.h"

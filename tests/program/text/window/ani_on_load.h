@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Orv/core/files/file_access.h"
+#include "engine/formats/graphic_dat.h"
 #include "graphic_dat/graphic_dat_writer.h"
 #include "graphics/animations/anim_player.h"
-#include "graphics/layers/graphic_dat.h"
 #include "program/graphics/animations/anim_fixture.h"
 #include "support/temp_dir.h"
 

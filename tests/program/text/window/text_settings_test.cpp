@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_state.h"
+#include "game_state.h"
 #include "program/text/window/text_window_fixture.h"
 #include "shared/byte_codec.h"
 #include "text/history/history_write.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/layers/graphic_info.h"
+#include "engine/formats/graphic_info.h"
 
 namespace layers {
 

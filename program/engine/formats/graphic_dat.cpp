@@ -1,4 +1,4 @@
-#include "graphics/layers/graphic_dat.h"
+#include "engine/formats/graphic_dat.h"
 
 #include <cstring>
 

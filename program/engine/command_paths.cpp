@@ -1,4 +1,4 @@
-#include "commands/command_paths.h"
+#include "engine/command_paths.h"
 
 #include "platform/program_path.h"
 #include "platform/sjis.h"

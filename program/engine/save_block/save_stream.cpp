@@ -1,4 +1,4 @@
-#include "save/save_stream.h"
+#include "engine/save_block/save_stream.h"
 
 #include <new>
 
