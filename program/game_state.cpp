@@ -32,6 +32,12 @@ VELMORA_ACCESSOR(TextTipsState, text_tips, tips)
 
 #undef VELMORA_ACCESSOR
 
+LayerWork& layer_work(VmContext& vm) {
+  return vm.layerWork;
+}
+TextLineWork& text_line_work(VmContext& vm) {
+  return vm.lineWork;
+}
 MovieWait& movie_wait(VmContext& vm) {
   return vm.movieWait;
 }

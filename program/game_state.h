@@ -22,6 +22,7 @@
 #include "graphics/layers/layer_state.h"
 #include "movie/movie_wait.h"
 #include "text/history/history_entry.h"
+#include "text/lines/text_line_work.h"
 #include "text/render/text_tips.h"
 #include "text/sound/sound_state.h"
 #include "text/window/text_window.h"
@@ -39,10 +40,12 @@ struct VmContext : Machine {
   SelectState select;
   LayerSlot layers[128];
   FaceEntry faceTable[8];
+  LayerWork layerWork;
   ScreenEffectState screenEffects;
   ActionSystem actions;
   PlayerNameBlock playerName;
   TextTipsState tips;
+  TextLineWork lineWork;
 };
 
 struct GameState : SystemRecord {

@@ -44,3 +44,53 @@ if [ -n "$loops" ]; then
   echo "$loops" | sed -E 's/^tsort: -: input contains a loop:/circle:/; s/^tsort: /  /'
   exit 1
 fi
+
+# Inside program/ no include climbs. The layers, from the top:
+#   4  program/          the game's record (game_state.h, each subsystem's member reached through
+#                        its own accessor) and the attach list
+#   3  program/save/     snapshots, slots and load: it walks every subsystem's save block
+#   2  program/graphics/, text/, ui/, movie/, commands/: the subsystems, side by side
+#   1  program/engine/   the script machine (with formats/ and save_block/): it includes no
+#                        subsystem folder
+# A file includes headers of its own layer and of the layers below it, never of one above: what
+# a lower layer needs from above is declared in it and filled in from above (an accessor that the
+# game's record defines, an entry of a neighbour table that a subsystem fills when it attaches).
+# A new folder of program/ takes its place in this order before anything can include it.
+if [ -d program ]; then
+  layers='engine=1 graphics=2 text=2 ui=2 movie=2 commands=2 save=3'
+  unplaced=$(find program -mindepth 1 -maxdepth 1 -type d | sort | while read -r dir; do
+    case " $layers " in *" ${dir#program/}="*) ;; *) echo "  $dir" ;; esac
+  done)
+  if [ -n "$unplaced" ]; then
+    echo "folders of program/ outside the layer order (place them in scripts/check-includes.sh):"
+    echo "$unplaced"
+    exit 1
+  fi
+  climbs=$(find program \( -name '*.h' -o -name '*.cpp' \) | sort |
+    xargs -r awk -v layers="$layers" -v entries="$(ls program | tr '\n' ' ')" '
+      BEGIN {
+        n = split(layers, pairs, " ")
+        for (i = 1; i <= n; ++i) { split(pairs[i], kv, "="); rank[kv[1]] = kv[2] }
+        rank["."] = 4
+        n = split(entries, names, " ")
+        for (i = 1; i <= n; ++i) entry[names[i]] = 1
+      }
+      FNR == 1 {
+        rel = substr(FILENAME, length("program/") + 1)
+        from = index(rel, "/") ? substr(rel, 1, index(rel, "/") - 1) : "."
+      }
+      /^[ \t]*#[ \t]*include[ \t]*"/ {
+        header = $0
+        sub(/^[^"]*"/, "", header); sub(/".*/, "", header); sub(/^program\//, "", header)
+        first = index(header, "/") ? substr(header, 1, index(header, "/") - 1) : header
+        if (!(first in entry)) next  # not a header of program/ (shared/, Orv/, ...)
+        to = index(header, "/") ? first : "."
+        if (rank[to] > rank[from]) print "  " FILENAME ":" FNR " includes " header
+      }')
+  if [ -n "$climbs" ]; then
+    echo "includes that climb inside program/ (a file may include its own layer and those below;"
+    echo "from the top: program/, save/, the subsystems graphics/ text/ ui/ movie/ commands/, engine/):"
+    echo "$climbs"
+    exit 1
+  fi
+fi

@@ -122,6 +122,11 @@ struct RunState {
   uint32_t dwVmValue;
   uint32_t dwBeginSkipMode;
   uint32_t dwBeginSkipKeys;
+  // Set before a commit that keeps the layer transitions' own durations; every commit clears
+  // it (run_no_wait).
+  uint32_t bRunNoWait;
+  // The clock at the start of the running scene skip, for the duration line of its cancel.
+  uint32_t dwSceneSkipStart;
 };
 
 // Read marks: the entry-name list, the file-seen bits (2 per File.dat name) and the
@@ -202,6 +207,9 @@ struct Machine {
   uint32_t gestureTargets[8];
   uint32_t dwGesture;
   SeenFlags seen;
+  // What a bad string-slot number reads and writes: as large as a slot, so that a writer that
+  // takes it for one cannot run past it.
+  char szScratchSlot[kVarStringBytes];
 };
 
 // The game's record (program/game_state.h): a Machine, its first and only base, with its

@@ -74,17 +74,12 @@ uint32_t get_skip_state(VmContext& vm) {
 
 // ---- string slots and references ----
 
-namespace {
-// What a bad slot number reads and writes: as large as a slot, so that a writer that takes it
-// for one cannot run past it.
-char g_scratch_slot[kVarStringBytes];
-}  // namespace
-
 char* AdvGetVarString(VmContext& vm, uint32_t n) {
   if (n < kStringSlots) return machine(vm).strings.slots[n];
   vm_log(kLogMain, "AdvGetVarString(%d): Out of Range", static_cast<int32_t>(n));
-  std::memset(g_scratch_slot, 0, sizeof g_scratch_slot);
-  return g_scratch_slot;
+  char* scratch = machine(vm).szScratchSlot;
+  std::memset(scratch, 0, kVarStringBytes);
+  return scratch;
 }
 
 namespace {

@@ -61,8 +61,9 @@ void start_layer_transition(engine::VmContext& vm, const engine::DisplayOp& op) 
       orv.OrvSpriteViewCtrl(slot.lpImage->hSprite, 1);
       animations::AdvAnimStart(vm, slot.lpImage->dwAnimeNo);
     }
-    if (!g_run_no_wait) slot.nTransTime = 0;
-    const uint32_t duration = g_run_no_wait ? static_cast<uint32_t>(slot.nTransTime) : 0;
+    if (!machine(vm).run.bRunNoWait) slot.nTransTime = 0;
+    const uint32_t duration =
+        machine(vm).run.bRunNoWait ? static_cast<uint32_t>(slot.nTransTime) : 0;
     orv.OrvSpriteSetTransition(orv.OrvRenderGetActive(), slot.hTransIn, slot.hTransOut,
                                slot.nTransKind, orv.OrvtimeGetTime(), duration,
                                layer_transition_handle(slot));
@@ -159,7 +160,7 @@ uint32_t cmd_run_no_wait(engine::VmContext& vm) {
     pending_kind(vm) = 2;
     return 1;
   }
-  g_run_no_wait = 1;
+  machine(vm).run.bRunNoWait = 1;
   engine::vm_log(engine::kLogHistory, "run_no_wait");
   display_ops_commit(vm);
   return 1;
@@ -175,7 +176,7 @@ uint32_t cmd_run_stack(engine::VmContext& vm) {
   batch_open(vm) = 0;
   const uint32_t kind = pending_kind(vm);
   if (kind == 2) {
-    g_run_no_wait = 1;
+    machine(vm).run.bRunNoWait = 1;
     engine::vm_log(engine::kLogHistory, "run_stack[2]");
     display_ops_commit(vm);
   } else if (kind == 1) {
@@ -210,7 +211,7 @@ void display_ops_commit(engine::VmContext& vm) {
   engine::DisplayOp op;
   while (engine::display_op_pop(vm, &op)) apply(vm, op);
   text_window(vm).bAdvanceRequest = 0;
-  g_run_no_wait = 0;
+  machine(vm).run.bRunNoWait = 0;
 }
 
 }  // namespace layers

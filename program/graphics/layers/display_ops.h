@@ -27,9 +27,6 @@ enum DisplayOpKind : uint32_t {
   kOpAnimStart = 0xf0000001,
 };
 
-// Set before a commit that keeps the layer transitions' own durations; every commit clears it.
-inline uint32_t g_run_no_wait = 0;
-
 // Queues one request {kind, a1, a2}; 1, or 0 when the queue entry cannot be allocated.
 uint32_t display_op_queue(engine::VmContext& vm, uint32_t kind, uint32_t a1, uint32_t a2 = 0);
 

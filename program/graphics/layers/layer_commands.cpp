@@ -394,8 +394,6 @@ struct AsyncLoad {
   Named named;
 };
 
-uint32_t g_async_serial = 0;  // the last request number handed out
-
 // The hand-over, under the render lock: only while the slot still waits for this request.
 void async_store(AsyncLoad& req, uint32_t sprite) {
   VmContext& vm = *req.vm;
@@ -460,7 +458,8 @@ uint32_t cmd_sp_load(VmContext& vm) {
   req->file = file;
   req->layer = layer;
   req->mode = mode;
-  req->serial = ++g_async_serial ? g_async_serial : ++g_async_serial;
+  uint32_t& serial = layer_work(vm).dwAsyncSerial;
+  req->serial = ++serial ? serial : ++serial;
   req->skipping = (engine::get_skip_state(vm) & engine::kSkipAny) != 0;
   // The name is taken now: the string slot it may come from can change before the worker runs.
   resolve(vm, file, &req->named);
@@ -536,7 +535,7 @@ void history_skip_cover_image(VmContext& vm) {
   slot.lpImage = image;
   image_apply_transform(vm, *image);
   display_op_queue(vm, kOpShowSetEx, kCoverLayer);
-  g_run_no_wait = 1;
+  machine(vm).run.bRunNoWait = 1;
   vm_log(kLogHistory, "force run_no_wait");
   display_ops_commit(vm);
 }

@@ -1,7 +1,9 @@
 // The layers' records in the game's record: the 128 script layers (layer_slots.h says how they
-// are used) and the face table of the text window's faces. Plain and valid when zero.
+// are used), the face table of the text window's faces and the layers' own words. Plain and
+// valid when zero.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace layers {
@@ -44,6 +46,17 @@ struct FaceEntry {
   int32_t x, y;
 };
 
+// The layers' own words beside the slots.
+struct LayerWork {
+  uint32_t dwAsyncSerial;  // the last asynchronous load request number handed out
+  // Each layer's pixels locked by lock_pixel (pixel_commands), for the pixel reads and writes.
+  struct LockedPixels {
+    uint32_t sprite;  // 0: the layer is not locked
+    uint8_t* bytes;
+    size_t size;
+  } locked[128];
+};
+
 using LayerSlotTable = LayerSlot[128];
 using FaceTable = FaceEntry[8];
 
@@ -51,5 +64,6 @@ LayerSlotTable& layer_slots(VmContext& vm);
 const LayerSlotTable& layer_slots(const VmContext& vm);
 FaceTable& face_table(VmContext& vm);
 const FaceTable& face_table(const VmContext& vm);
+LayerWork& layer_work(VmContext& vm);
 
 }  // namespace engine

@@ -24,12 +24,7 @@ using engine::vm_pop;
 using engine::vm_set_result;
 using engine::VmContext;
 
-struct LockedPixels {
-  uint32_t sprite;  // 0: the layer is not locked
-  uint8_t* bytes;
-  size_t size;
-};
-LockedPixels locked[kLayers];
+using LockedPixels = engine::LayerWork::LockedPixels;
 
 uint32_t buffer_value(uint32_t layer) {
   return 0x40000000u + (layer << 16);
@@ -38,7 +33,7 @@ uint32_t buffer_value(uint32_t layer) {
 // The locked bytes [offset, offset + count) of a layer, or null.
 uint8_t* bytes_at(VmContext& vm, uint32_t layer, uint32_t buffer, int32_t offset, size_t count) {
   if (layer >= kLayers || buffer == 0 || offset < 0) return nullptr;
-  const LockedPixels& l = locked[layer];
+  const LockedPixels& l = layer_work(vm).locked[layer];
   if (!l.sprite || buffer != buffer_value(layer) || layer_sprite(vm, layer) != l.sprite) {
     return nullptr;
   }
@@ -63,8 +58,8 @@ uint32_t cmd_sp_lock_pixels(VmContext& vm) {
   int32_t w = 0, h = 0;
   uint32_t* pixels = orv.OrvSpriteLock(sprite, &w, &h);
   if (!pixels) return 1;
-  locked[layer] = {sprite, reinterpret_cast<uint8_t*>(pixels),
-                   w > 0 && h > 0 ? size_t(w) * size_t(h) * 4 : 0};
+  layer_work(vm).locked[layer] = {sprite, reinterpret_cast<uint8_t*>(pixels),
+                                  w > 0 && h > 0 ? size_t(w) * size_t(h) * 4 : 0};
   set_var(vm, buffer_var, buffer_value(layer));
   set_var(vm, width_var, static_cast<uint32_t>(w));
   return 1;
@@ -74,10 +69,11 @@ uint32_t cmd_sp_unlock_pixels(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   if (!layer_in_range(layer)) return 0;
   // Whatever this layer locked is unlocked, so that a lock never outlives its pair.
-  if (locked[layer].sprite && layer_sprite(vm, layer) == locked[layer].sprite) {
-    orv.OrvSpriteUnlock(locked[layer].sprite);
+  if (layer_work(vm).locked[layer].sprite &&
+      layer_sprite(vm, layer) == layer_work(vm).locked[layer].sprite) {
+    orv.OrvSpriteUnlock(layer_work(vm).locked[layer].sprite);
   }
-  locked[layer] = {};
+  layer_work(vm).locked[layer] = {};
   return 1;
 }
 
@@ -153,12 +149,12 @@ uint32_t cmd_sp_memcpy(VmContext& vm) {
 // locked.
 size_t channel_size(VmContext& vm, uint32_t layer) {
   OrvSpriteInfo si{};
-  orv.OrvSpriteGetInfo(locked[layer].sprite, &si);
+  orv.OrvSpriteGetInfo(layer_work(vm).locked[layer].sprite, &si);
   const size_t cells = si.cell_width > 0 && si.cell_height > 0
                            ? size_t(si.cell_width) * size_t(si.cell_height) * 4
                            : 0;
   (void)vm;
-  return std::min(cells, locked[layer].size);
+  return std::min(cells, layer_work(vm).locked[layer].size);
 }
 
 // An offset taken into a buffer of size bytes: a negative one has the size added once, one
@@ -184,8 +180,8 @@ uint32_t cmd_sp_memcpy_channel(VmContext& vm) {
   n = std::min<int64_t>(n, (static_cast<int64_t>(dsize) - p) / 4);
   const int64_t source_pixels = static_cast<int64_t>(ssize) / 4;
   if (n < 1 || source_pixels < 1) return 1;
-  uint8_t* to = locked[d.layer].bytes + p;
-  const uint8_t* from = locked[s.layer].bytes;
+  uint8_t* to = layer_work(vm).locked[d.layer].bytes + p;
+  const uint8_t* from = layer_work(vm).locked[s.layer].bytes;
   const int64_t first = std::min<int64_t>(n, (static_cast<int64_t>(ssize) - q) / 4);
   for (int64_t k = 0; k < first; ++k) to[4 * k] = from[q + 4 * k];
   // The rest comes from the start of the source, the same byte of each pixel, round again

@@ -10,6 +10,7 @@
 #include "text/history/history_entry.h"
 #include "text/history/history_write.h"
 #include "text/lines/text_line.h"
+#include "text/lines/text_line_work.h"
 #include "text/sound/sound_load.h"
 #include "text/sound/sound_state.h"
 #include "text/sound/voice_calls.h"
@@ -37,9 +38,7 @@ struct AsyncTextArgs {
   uint32_t mode;
 };
 
-uint32_t g_async_voice = 0;  // text_set_async_voice
 AsyncTextArgs g_args{};
-char g_skip_voice[32] = {};  // a voice passed over while skipping: the line still names it
 
 void copy_field(char* field, size_t size, const std::string& text) {
   std::memset(field, 0, size);
@@ -60,7 +59,7 @@ void voice_cut_rule(VmContext& vm) {
 // Ends the previous line's voices and posts the load of this one; false when nothing is loaded
 // (no voice, a prefix-rule voice without its file, or a voice passed over while skipping).
 bool text_voice_start_async(VmContext& vm, TextWindow& tw, uint32_t voice) {
-  std::memset(g_skip_voice, 0, sizeof g_skip_voice);
+  std::memset(text_line_work(vm).szSkipVoice, 0, sizeof text_line_work(vm).szSkipVoice);
   std::memset(tw.szVoice, 0, sizeof tw.szVoice);
   if (voice == engine::kNoText) {
     voice_cut_rule(vm);
@@ -83,7 +82,7 @@ bool text_voice_start_async(VmContext& vm, TextWindow& tw, uint32_t voice) {
       std::vector<std::string> entries;
       engine::voice_mix_list_read(name, &entries);  // read through, nothing loaded
     }
-    copy_field(g_skip_voice, sizeof g_skip_voice, name);
+    copy_field(text_line_work(vm).szSkipVoice, sizeof text_line_work(vm).szSkipVoice, name);
     return false;
   }
   engine::voice_async_load_start(vm, name);
@@ -154,8 +153,8 @@ void text_async_poll() {
 
 }  // namespace
 
-bool text_async_voice_on() {
-  return g_async_voice != 0;
+bool text_async_voice_on(VmContext& vm) {
+  return text_line_work(vm).bAsyncVoice != 0;
 }
 
 uint32_t text_async_begin(VmContext& vm, uint32_t voice, uint32_t name, uint32_t text, int32_t time,
@@ -189,7 +188,9 @@ uint32_t text_async_begin(VmContext& vm, uint32_t voice, uint32_t name, uint32_t
   }
   sound_state(vm).bVoiceUpdateSuspended = 0;
   draw_line(vm, tw);
-  std::memcpy(tw.szVoice, g_skip_voice, std::min(sizeof tw.szVoice, sizeof g_skip_voice));
+  const char* skipped = text_line_work(vm).szSkipVoice;
+  std::memcpy(tw.szVoice, skipped,
+              std::min(sizeof tw.szVoice, sizeof text_line_work(vm).szSkipVoice));
   tw.szVoice[sizeof tw.szVoice - 1] = 0;
   name_voice(vm, tw, "text* : voice %s");
   text_async_finish(vm, tw);
@@ -197,8 +198,9 @@ uint32_t text_async_begin(VmContext& vm, uint32_t voice, uint32_t name, uint32_t
 }
 
 uint32_t cmd_text_set_async_voice(VmContext& vm) {
-  const uint32_t previous = g_async_voice;
-  g_async_voice = engine::vm_pop(vm) != 0 ? 1 : 0;
+  uint32_t& on = text_line_work(vm).bAsyncVoice;
+  const uint32_t previous = on;
+  on = engine::vm_pop(vm) != 0 ? 1 : 0;
   engine::vm_set_result(vm, previous);
   return 1;
 }

@@ -19,7 +19,7 @@
 namespace textlines {
 
 // Whether the line commands take the asynchronous path.
-bool text_async_voice_on();
+bool text_async_voice_on(engine::VmContext& vm);
 
 // The line procedure from its operands on (after the log, latch and snapshot): stores them,
 // starts the voice's load and sets the pending step, or draws the line at once when nothing is

@@ -101,7 +101,7 @@ uint32_t run_line(VmContext& vm, const LineKind& k) {
   line_snapshot(vm);
   // A script handed to the work thread loads there anyway, and the runner there does not stop
   // for a pending step: it takes the ordinary path.
-  if (k.async && text_async_voice_on() && !(orv.OrvIsWorkThreadId && orv.OrvIsWorkThreadId())) {
+  if (k.async && text_async_voice_on(vm) && !(orv.OrvIsWorkThreadId && orv.OrvIsWorkThreadId())) {
     const uint32_t voice = engine::vm_pop(vm);
     const uint32_t name = engine::vm_pop(vm);
     const uint32_t text = engine::vm_pop(vm);

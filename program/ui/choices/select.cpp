@@ -196,7 +196,7 @@ bool cancel_skips(VmContext& vm) {
   if (run.bSceneSkip) {
     engine::orv_end_update(kLogHistory);
     vm_log(kLogHistory, "cancel scene skip select\n");
-    vm_log(kLogMain, "  scene skip time = %d ms", static_cast<int32_t>(scene_skip_elapsed_ms()));
+    vm_log(kLogMain, "  scene skip time = %d ms", static_cast<int32_t>(scene_skip_elapsed_ms(vm)));
     run.bSceneSkip = 0;
     return true;
   }

@@ -24,9 +24,6 @@ constexpr uint32_t kSkipMessage = 1;
 constexpr int32_t kStyleSkipButton = 1;
 constexpr int32_t kStyleAutoButton = 3;
 
-// The clock at the start of the running scene skip, for the duration line of its cancel.
-uint32_t g_scene_skip_start = 0;
-
 int32_t as_int(uint32_t v) {
   return static_cast<int32_t>(v);
 }
@@ -107,22 +104,22 @@ uint32_t cmd_scene_skip(VmContext& vm) {
   engine::ScriptRunner& r = machine(vm).runner;
   for (uint32_t& point : r.dwPointStack) point = 0;
   r.dwPointCount = 0;
-  g_scene_skip_start = orv.OrvClockGetTime();
+  machine(vm).run.dwSceneSkipStart = orv.OrvClockGetTime();
   // The running slice reads the skip state again after this command and, with no point to stop
   // at and its yields ignored, goes on under the skip: the skip starts in this frame without
   // running the interpreter inside itself.
   return 1;
 }
 
-uint32_t scene_skip_elapsed_ms() {
-  return orv.OrvClockGetTime() - g_scene_skip_start;
+uint32_t scene_skip_elapsed_ms(const VmContext& vm) {
+  return orv.OrvClockGetTime() - machine(vm).run.dwSceneSkipStart;
 }
 
 uint32_t cmd_cancel_scene_skip(VmContext& vm) {
   if (!machine(vm).run.bSceneSkip) return 1;
   machine(vm).run.bSceneSkip = 0;
   engine::vm_log(engine::kLogHistory, "cancel scene skip");
-  engine::vm_log(engine::kLogMain, "  scene skip time = %d ms", as_int(scene_skip_elapsed_ms()));
+  engine::vm_log(engine::kLogMain, "  scene skip time = %d ms", as_int(scene_skip_elapsed_ms(vm)));
   reload_where_the_skip_got_to(vm);
   return 1;
 }
