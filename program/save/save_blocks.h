@@ -14,7 +14,7 @@ namespace save {
   X(button)        /* 1  the 16 button groups (ui/buttons) */               \
   X(choice)        /* 2  choice settings, 28 bytes (ui/choices) */          \
   X(thread)        /* 3  the script thread record, 20 bytes */              \
-  X(layer)         /* 4  the 128 layers (graphics/layers) */                \
+  X(layer)         /* 4  face table, layers 0-63 (graphics/layers) */       \
   X(screen_effect) /* 5  screen effects */                                  \
   X(layer_shader)  /* 6  layer shader effects */                            \
   X(music)         /* 7  both music channels, 92 bytes each (text/sound) */ \
