@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 namespace save {
 
@@ -62,6 +63,18 @@ static_assert(codec::stored_size<MachineScratch>([](auto& io, auto& m) {
                 sync_machine(io, m, m.words);
               }) == kFixedEnd);
 
+// The head words that are the stream's own, copied in either direction (FixedHead and
+// engine::SaveStream name them alike). The thumbnail's sizes go with its pixels.
+template <class From, class To>
+void copy_stream_words(const From& from, To& to) {
+  to.dwTitle = from.dwTitle;
+  std::memcpy(to.szSaveText, from.szSaveText, sizeof to.szSaveText);
+  to.dwMosaicThumbnail = from.dwMosaicThumbnail;
+  to.dwResumePc = from.dwResumePc;
+  to.nLoadAfterLabel = from.nLoadAfterLabel;
+  to.bThumbEnabled = from.bThumbEnabled;
+}
+
 }  // namespace
 
 bool head_thumb_ok(const FixedHead& h) {
@@ -72,15 +85,10 @@ bool head_thumb_ok(const FixedHead& h) {
 void fixed_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
   const engine::SaveStream& s = vm.save;
   FixedHead head;
-  head.dwTitle = s.dwTitle;
-  std::memcpy(head.szSaveText, s.szSaveText, sizeof head.szSaveText);
-  head.dwMosaicThumbnail = s.dwMosaicThumbnail;
-  head.dwResumePc = s.dwResumePc;
-  head.nLoadAfterLabel = s.nLoadAfterLabel;
+  copy_stream_words(s, head);
   head.dwThumbWidth = s.dwThumbWidth;
   head.dwThumbHeight = s.dwThumbHeight;
   head.dwThumbSize = s.dwThumbSize;
-  head.bThumbEnabled = s.bThumbEnabled;
   sync(out, head);
   if (s.lpThumbPixels) {
     out.bytes(s.lpThumbPixels, s.dwThumbSize);
@@ -107,12 +115,13 @@ bool fixed_save_check(codec::ByteReader& in, SaveCheck& check, FixedInfo* info) 
   in.skip(head.dwThumbSize);
   MachineScratch m;
   sync_machine(in, m, m.words);
-  return check.range(m.memStack.nDepth, 0, 32, "memory stack depth") &&
+  return check.range(m.memStack.nDepth, 0, std::size(m.memStack.frames), "memory stack depth") &&
          check.range(m.strings.nRing, 0, engine::kStringSlots - 1, "string ring index") &&
          check.range(m.nArgCount, 0, engine::kArgumentCells, "argument count") &&
          check.range(m.frame.dwEbp, 0, engine::kFrameCells, "frame base") &&
          check.range(m.frame.dwEsp, 0, engine::kFrameCells, "frame stack pointer") &&
-         check.range(m.playerName.dwNameLength, 0, 32, "player-name length") &&
+         check.range(m.playerName.dwNameLength, 0, sizeof m.playerName.szName,
+                     "player-name length") &&
          check.whole(in, "fixed part");
 }
 
@@ -120,13 +129,8 @@ void fixed_save_read(engine::VmContext& vm, codec::ByteReader& in) {
   engine::SaveStream& s = vm.save;
   FixedHead head;
   sync(in, head);
-  s.dwTitle = head.dwTitle;
-  std::memcpy(s.szSaveText, head.szSaveText, sizeof s.szSaveText);
+  copy_stream_words(head, s);
   s.szSaveText[sizeof s.szSaveText - 1] = 0;
-  s.dwMosaicThumbnail = head.dwMosaicThumbnail;
-  s.dwResumePc = head.dwResumePc;
-  s.nLoadAfterLabel = head.nLoadAfterLabel;
-  s.bThumbEnabled = head.bThumbEnabled;
   const auto pixels = in.take(head.dwThumbSize);
   if (s.lpThumbPixels && s.dwThumbSize == head.dwThumbSize && pixels.size() == head.dwThumbSize) {
     std::memcpy(s.lpThumbPixels, pixels.data(), head.dwThumbSize);
