@@ -284,7 +284,13 @@ bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, 
   const bool direct = same_layout(target);
   const bool scaled = to.w != width || to.h != height;
   bool ok = true;
-  if (direct) {
+  if (width == 1 && height == 1) {
+    // One pixel stretched is a fill, whatever the filter: a frame of one colour.
+    const uint32_t c = pixels[0];
+    ok = SDL_FillRect(target, &to,
+                      SDL_MapRGBA(target->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF,
+                                  c >> 24)) == 0;
+  } else if (direct) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     if (smooth && scaled) {
       stretch_linear(window, target, pixels, width, height, to);

@@ -91,6 +91,8 @@ struct BackBufferView {
 // window could not take it. Set by the window code in RenderState::present; only a peer that
 // draws into CPU memory uses it (the GL peer swaps its own buffers).
 using PresentFn = bool (*)(const uint32_t* pixels, int32_t width, int32_t height);
+// The same for a frame of width x height pixels that all hold the ARGB colour argb.
+using PresentColourFn = bool (*)(uint32_t argb, int32_t width, int32_t height);
 
 struct Renderer {
   // The peer's name for logs and tests ("software", "gl").

@@ -47,6 +47,15 @@ void trace_first_frame(PresentBuffer& present, bool drawn) {
   trace_line(present, "first drawn frame");
 }
 
+// The game thread's filled store becomes the ready one (its frame is complete).
+void hand_over_filling(PresentBuffer& present) {
+  std::lock_guard<std::mutex> lock(present.mutex);
+  std::swap(present.filling, present.ready);
+  present.fresh = present.any = true;
+  present.width = present.ready.width;
+  present.height = present.ready.height;
+}
+
 }  // namespace
 
 void PresentBuffer::reset() {
@@ -110,14 +119,28 @@ bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height)
   std::memcpy(f.pixels.get(), pixels, count * sizeof(uint32_t));
   f.width = width;
   f.height = height;
-  {
-    std::lock_guard<std::mutex> lock(present.mutex);
-    std::swap(present.filling, present.ready);
-    present.fresh = present.any = true;
-    present.width = width;
-    present.height = height;
-  }
+  f.one_colour = false;
+  hand_over_filling(present);
   platform::frame_dump_offer(orv_process().frame_time, pixels, width, height);  // a test seam
+  request_present();
+  return true;
+}
+
+bool frame_present_colour(uint32_t argb, int32_t width, int32_t height) {
+  PresentBuffer& present = orv_present();
+  if (width <= 0 || height <= 0) return false;
+  PresentFrame& f = present.filling;
+  f.width = width;
+  f.height = height;
+  f.one_colour = true;
+  f.colour = argb;
+  hand_over_filling(present);
+  const uint32_t frame_time = orv_process().frame_time;
+  if (platform::frame_dump_wanted(frame_time)) {  // a test seam: it takes pixels
+    const std::vector<uint32_t> frame(static_cast<size_t>(width) * static_cast<size_t>(height),
+                                      argb);
+    platform::frame_dump_offer(frame_time, frame.data(), width, height);
+  }
   request_present();
   return true;
 }
@@ -147,10 +170,13 @@ void frame_present_on_window() {
   }
   const OrvRect& r = orv_geometry().client_rect;
   const uint32_t clear = p.clear_colour;
-  if (platform::window_present_argb(
-          p.window, f.width ? f.pixels.get() : &clear, f.width ? f.width : 1,
-          f.height ? f.height : 1, platform::Rect{r.left, r.top, r.right, r.bottom}, present.smooth,
-          overlays.data(), static_cast<int>(overlays.size())) &&
+  // No frame yet (the clear colour) and a frame of one colour go as one pixel, which is a fill.
+  const bool one = !f.width || f.one_colour;
+  const uint32_t* pixels = !f.width ? &clear : f.one_colour ? &f.colour : f.pixels.get();
+  if (platform::window_present_argb(p.window, pixels, one ? 1 : f.width, one ? 1 : f.height,
+                                    platform::Rect{r.left, r.top, r.right, r.bottom},
+                                    present.smooth, overlays.data(),
+                                    static_cast<int>(overlays.size())) &&
       f.width) {
     trace_first_frame(present, true);
   }

@@ -24,11 +24,14 @@ struct FrameStoreFree {
 
 // One frame's pixels: top-down ARGB, width x height (0 x 0: none). The store is grown, never
 // cleared: each frame overwrites all of it that is shown. It is frame memory: on large pages,
-// so that the first frame copied into it does not wait for some 900 page faults.
+// so that the first frame copied into it does not wait for some 900 page faults. A frame of
+// one colour (one_colour) is that colour alone: the store is neither made nor written for it.
 struct PresentFrame {
   std::unique_ptr<uint32_t[], FrameStoreFree> pixels;
   size_t capacity = 0;  // pixels the store holds
   int32_t width = 0, height = 0;
+  bool one_colour = false;
+  uint32_t colour = 0;  // ARGB, of a frame of one colour
 };
 
 struct PresentBuffer {
@@ -63,6 +66,9 @@ void frame_draw();
 // Hands a drawn frame to the window thread (the renderer's present). False when it cannot be
 // shown (no window).
 bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height);
+// The same for a frame of width x height pixels of the one colour argb (the renderer's clear
+// with nothing drawn over it): handed over without a copy, shown as a fill.
+bool frame_present_colour(uint32_t argb, int32_t width, int32_t height);
 // Window thread: shows the newest frame that was handed over (the clear colour before the
 // first; OrvRun shows that at once, so the window is painted from its start). With
 // VELMORA_STARTUP_TRACE set, the first frame shown (the clear colour included) writes one line

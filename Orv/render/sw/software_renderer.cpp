@@ -54,6 +54,10 @@ BackBufferView sw_read_back() {
 bool sw_present(PresentFn sink) {
   DibRenderer* d = dib();
   if (!d) return false;
+  // Nothing drawn or read since the clear: the frame is its clear colour, shown as such. The
+  // clear stays pending, so the back buffer is first written by what draws into it.
+  const PresentColourFn colour = orv_render().present_colour;
+  if (sink && colour && d->clear_pending) return colour(d->clear_colour, d->game_w, d->game_h);
   dib_settle(d);
   return !sink || sink(d->back.data(), d->game_w, d->game_h);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Orv/render/fx_result.h"
+#include "Orv/render/render_state.h"
 #include "Orv/render/sprite.h"
 #include "Orv/render/sw/blend.h"
 #include "Orv/render/sw/dib_renderer.h"
@@ -368,6 +369,63 @@ TEST_F(SoftwareRendererTest, AQuarterTurnGoesThroughTheRasterTable) {
   OrvSpriteSetInfo(s, &info);
   ASSERT_TRUE(render_frame_draw());
   EXPECT_NE(at(left + 99, top), 0xFFFC0000u);
+}
+
+// What the window was handed: pixels (copied) or a colour, in order.
+struct Handed {
+  std::vector<uint32_t> pixels;
+  uint32_t colour = 0;
+  bool as_colour = false;
+};
+std::vector<Handed> g_handed;
+
+// A frame with nothing drawn over its clear is handed over as its colour: the back buffer is not
+// written for it, and a read of the frame later sees the colour. The first frame the game
+// draws is usually such a frame, and its back buffer is fresh memory that nothing need touch.
+TEST_F(SoftwareRendererTest, AFrameOfItsClearAloneIsHandedOverAsItsColour) {
+  RenderState& rs = orv_render();
+  rs.present = [](const uint32_t* pixels, int32_t w, int32_t h) {
+    g_handed.push_back({std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(w) * h)});
+    return true;
+  };
+  rs.present_colour = [](uint32_t argb, int32_t w, int32_t h) {
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    g_handed.push_back({{}, argb, true});
+    return true;
+  };
+  g_handed.clear();
+  orv_core().render.clear_color = 0xFF336699u;
+  ASSERT_TRUE(render_frame_draw());
+  ASSERT_EQ(g_handed.size(), 1u);
+  EXPECT_TRUE(g_handed[0].as_colour);
+  EXPECT_EQ(g_handed[0].colour, 0xFF336699u);
+  const auto& back = rs.dib->back;
+  EXPECT_TRUE(std::all_of(back.begin(), back.end(), [](uint32_t p) { return p == 0; }));
+  EXPECT_EQ(pixel(kW - 1, kH - 1), 0xFF336699u);  // a read-back writes the clear first
+
+  // A sprite drawn, or the frame read before the present, makes a frame of pixels.
+  OrvHandle s = solid(4, 4, 0xFFFFFFFFu, 2, 3);
+  ASSERT_TRUE(render_frame_draw());
+  OrvSpriteViewCtrl(s, 0);
+  ASSERT_TRUE(render_frame_draw());
+  ASSERT_EQ(g_handed.size(), 3u);
+  ASSERT_FALSE(g_handed[1].as_colour);
+  EXPECT_EQ(g_handed[1].pixels[3 * kW + 2],
+            expected(0xFF336699u, 0xFFFFFFFFu, 0xFFFFFFFFu, kBlendAlpha));
+  EXPECT_EQ(g_handed[1].pixels[0], 0xFF336699u);
+  EXPECT_TRUE(g_handed[2].as_colour);
+
+  // Without a colour sink the colour goes as pixels.
+  rs.present_colour = nullptr;
+  orv_core().render.clear_color = 0xFF102030u;
+  ASSERT_TRUE(render_frame_draw());
+  ASSERT_EQ(g_handed.size(), 4u);
+  ASSERT_FALSE(g_handed[3].as_colour);
+  EXPECT_TRUE(std::all_of(g_handed[3].pixels.begin(), g_handed[3].pixels.end(),
+                          [](uint32_t p) { return p == 0xFF102030u; }));
+  rs.present = nullptr;
+  OrvSpriteRelease(list, s);
 }
 
 }  // namespace
