@@ -260,6 +260,10 @@ bool blend_overlays(SDL_Surface* target, const Overlay* overlays, int count) {
 
 }  // namespace
 
+bool window_surface_make(Window* window) {
+  return SDL_GetWindowSurface(window->sdl) != nullptr;
+}
+
 bool window_present_fill(Window* window, uint32_t argb) {
   SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
   if (!surface) return false;

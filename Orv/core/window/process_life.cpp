@@ -413,10 +413,11 @@ int32_t OrvRun(void) {
   }
   // The window shows the clear colour at once, not only once the game has drawn a frame (the
   // software renderer's window; the GL renderer's window is GL's alone to present). The game
-  // thread is spawned first: the window surface's first fill (some 900 fresh pages) and the
+  // thread is spawned first: the window surface's making (megabytes that SDL clears) and the
   // game's start and first frame run side by side. A frame the game has handed over by then
-  // is shown in place of the clear colour.
+  // is shown in place of the clear colour, which is then never filled in.
   if (!(p.params.show_flags & kShowHidden) && !(p.params.display_flags & kDisplayFlagDirect3D)) {
+    platform::window_surface_make(p.window);
     frame_present_on_window();
   }
   wait_started(p.work_started);
