@@ -142,15 +142,21 @@ void decoded_code_build(VmContext& vm) {
   if (!r.pCode || r.dwCodeSize < r.dwBase + 4) return;
   const uint32_t count = r.dwCodeSize / 4;
   // The memory arrives zeroed (slot 0 everywhere), on large pages where the system grants
-  // them: only the entries that decode to something are written, and most words (operands)
-  // are passed over by one test.
+  // them: only the entries that decode to something are written.
   auto* table = static_cast<DecodedOp*>(platform::frame_memory_alloc(table_bytes(count)));
   if (!table) return;  // the last entry: the end of the code
-  // Entries by byte offset / 4; only offsets from dwBase can be fetched.
-  for (uint32_t i = r.dwBase / 4; i < count; ++i) {
+  // Entries by byte offset / 4; only offsets from dwBase can be fetched. The operand words of
+  // an instruction that decodes are passed over: they are reached only by a jump into the
+  // middle of it, which the ordinary path runs as it runs any word without an entry.
+  for (uint32_t i = r.dwBase / 4; i < count;) {
     const uint32_t word = word_at(r, i * 4);
-    if ((word >> 16) != 1) continue;  // no operation word
-    if (const uint32_t bits = decode_at(vm, i * 4, word)) table[i].bits = bits;
+    const uint32_t bits = (word >> 16) == 1 ? decode_at(vm, i * 4, word) : 0;
+    if (!bits) {
+      ++i;
+      continue;
+    }
+    table[i].bits = bits;
+    i += decoded_words(static_cast<DecodedSlot>(bits & 0xFF));
   }
   r.pDecoded = table;
   r.dwDecodedCount = count;

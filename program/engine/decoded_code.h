@@ -1,8 +1,9 @@
 // The pre-decoded form of the code: one entry per code word, made once at load, so that the
 // interpreter runs the plain operations without fetching and classifying their words again.
 //
-// An entry describes the instruction that would start at that word when it is one the loop
-// can run in place: the binary operations of plain_ops.h (mov, arithmetic, comparisons, logic,
+// An entry describes the instruction that starts at that word when it is one the loop can run
+// in place (the words are read from the start of the code, an instruction's operand words
+// passed over): the binary operations of plain_ops.h (mov, arithmetic, comparisons, logic,
 // shifts) with a register destination and a register or immediate source, jmp and jz with a
 // register or immediate operand, and nop, all inside the code; and for the back-to-back loop
 // alone, push with a register or immediate operand and command calls (the call's words as they
