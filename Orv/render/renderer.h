@@ -148,8 +148,9 @@ struct Renderer {
   bool (*set_camera)(const float eye[3], const float at[3], const float up[3]) = nullptr;
 
   // Shows the finished frame: the software peer hands its back buffer to `sink` (null: the
-  // frame is kept and not shown), a GPU peer swaps. False when showing failed; the frame draw
-  // then draws and presents the next frame whole, until a present succeeds.
+  // frame is kept and not shown), or, when nothing was drawn over the frame's clear, the clear
+  // colour to RenderState::present_colour when that is set; a GPU peer swaps. False when showing
+  // failed; the frame draw then draws and presents the next frame whole, until a present succeeds.
   bool (*present)(PresentFn sink) = nullptr;
 
   // Device loss, as the 3D device knew it, maps onto GL like this: the context, its textures
