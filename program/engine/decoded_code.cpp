@@ -44,7 +44,7 @@ DecodedSlot binary_slot(uint32_t index) {
   }
 }
 
-// The label's pc as label_target computes it, as the entry's bits 8-31; false for a label
+// The label's pc as label_target computes it, as bits 8-31 of the entry word; false for a label
 // outside Point.dat, a pc that is no word of the code, or one the entry cannot hold.
 bool resolve_label(const VmContext& vm, uint32_t label, uint32_t* target_bits) {
   uint32_t offset = 0;
@@ -61,8 +61,8 @@ bool resolve_label(const VmContext& vm, uint32_t label, uint32_t* target_bits) {
   return true;
 }
 
-// The entry for the instruction at pc (an operation word of group 1), 0 when it takes the
-// ordinary path.
+// The entry for the instruction at pc (an operation word of group 1) as one word, the slot in
+// bits 0-7 and its bytes above (DecodedOp); 0 when it takes the ordinary path.
 uint32_t decode_at(const VmContext& vm, uint32_t pc, uint32_t word) {
   const ScriptRunner& r = vm.runner;
   const uint32_t index = word & 0xFFFF;
@@ -129,7 +129,7 @@ void decoded_code_build(VmContext& vm) {
       ++i;
       continue;
     }
-    table[i].bits = bits;
+    table[i] = decoded_entry(bits);
     i += decoded_words(static_cast<DecodedSlot>(bits & 0xFF));
   }
   r.pDecoded = table;

@@ -19,6 +19,7 @@
 // costs to touch.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -48,12 +49,13 @@ enum DecodedSlot : uint8_t {
   kSlotCount
 };
 
-// Bits 0-7: the slot. Bits 8-31, by slot: the binary operations, the destination register
-// (bits 8-15) and with a register source the source register (bits 16-23); jz, and jmp with an
-// immediate, the label's pc / 4 (a word of the code or its end, resolved at load); the others
-// nothing.
+// The slot, and by slot: the binary operations, the destination register (arg[0]) and with a
+// register source the source register (arg[1]); jz, and jmp with an immediate, the label's
+// pc / 4 in the three bytes, low byte first (a word of the code or its end, resolved at load);
+// the others nothing. Bytes, so that the loops read each with one load.
 struct DecodedOp {
-  uint32_t bits;
+  uint8_t slot;  // DecodedSlot
+  uint8_t arg[3];
 };
 static_assert(sizeof(DecodedOp) == 4, "an entry stands beside a code word");
 
@@ -61,17 +63,36 @@ static_assert(sizeof(DecodedOp) == 4, "an entry stands beside a code word");
 // on the ordinary path).
 constexpr uint32_t kDecodedTargetWords = 1u << 24;
 
+// The entry of a word that holds the slot in bits 0-7 and arg[0], arg[1], arg[2] above it, and
+// the target read as such a word: on a little-endian machine one move either way.
+inline DecodedOp decoded_entry(uint32_t word) {
+  DecodedOp d;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&d, &word, 4);
+  } else {
+    d = DecodedOp{static_cast<uint8_t>(word),
+                  {static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word >> 16),
+                   static_cast<uint8_t>(word >> 24)}};
+  }
+  return d;
+}
 inline DecodedSlot decoded_slot(DecodedOp d) {
-  return static_cast<DecodedSlot>(d.bits & 0xFF);
+  return static_cast<DecodedSlot>(d.slot);
 }
 inline uint32_t decoded_dst(DecodedOp d) {
-  return (d.bits >> 8) & 0xFF;
+  return d.arg[0];
 }
 inline uint32_t decoded_src_reg(DecodedOp d) {
-  return (d.bits >> 16) & 0xFF;
+  return d.arg[1];
 }
 inline uint32_t decoded_target(DecodedOp d) {
-  return (d.bits >> 8) * 4;
+  if constexpr (std::endian::native == std::endian::little) {
+    uint32_t word;
+    std::memcpy(&word, &d, 4);
+    return (word >> 8) * 4;
+  } else {
+    return (uint32_t{d.arg[0]} | uint32_t{d.arg[1]} << 8 | uint32_t{d.arg[2]} << 16) * 4;
+  }
 }
 
 // The core operation index of each slot (the low 16 bits of its word), 0 for kSlotLeave.
@@ -126,12 +147,16 @@ inline bool decoded_src_imm(DecodedSlot slot) {
   }
 }
 
-// The code word `k` words after the one of `entry` (k = 0: the operation word), for the
-// table of `code`.
-inline uint32_t decoded_operand(const uint8_t* code, const DecodedOp* table, const DecodedOp* entry,
-                                uint32_t k) {
+// The distance in bytes from an entry to the code word beside it, the same for every entry of
+// the table of `code` (the loops keep it at hand and reach an operand in one step).
+inline uintptr_t decoded_offset(const uint8_t* code, const DecodedOp* table) {
+  return reinterpret_cast<uintptr_t>(code) - reinterpret_cast<uintptr_t>(table);
+}
+// The code word `k` words after the one beside `entry` (k = 0: the operation word).
+inline uint32_t decoded_operand(const DecodedOp* entry, uintptr_t offset, uint32_t k) {
   uint32_t w;
-  std::memcpy(&w, code + (static_cast<size_t>(entry - table) + k) * 4, 4);
+  std::memcpy(
+      &w, reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(entry) + offset) + 4 * k, 4);
   return w;
 }
 

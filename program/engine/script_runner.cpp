@@ -198,7 +198,7 @@ inline uint32_t run_decoded(VmContext& vm, const DecodedOp* entry) {
   // (binary operations, jz) or after the operation (jmp); nop has none.
   uint32_t s = 0;
   if (slot != kSlotNop) {
-    const uint32_t operand = decoded_operand(r.pCode, r.pDecoded, entry,
+    const uint32_t operand = decoded_operand(entry, decoded_offset(r.pCode, r.pDecoded),
                                              slot == kSlotJmpReg || slot == kSlotJmpImm ? 1 : 2);
     s = decoded_src_imm(slot) ? (vm.dwImmediate = operand) : vm.reg[operand & 0xFFFF];
   }
@@ -280,8 +280,8 @@ After run_decoded_span(VmContext& vm, SliceState* s) {
   // The entry to run; the entry after the last word has slot 0, so the end stops the loop too.
   const DecodedOp* ip = decoded + (pc >> 2);
   // The code word `k` after the entry's own (its operands, checked at load).
-  const uint8_t* const code = r.pCode;
-  auto word = [&](uint32_t k) { return decoded_operand(code, decoded, ip, k); };
+  const uintptr_t beside = decoded_offset(r.pCode, decoded);
+  auto word = [&](uint32_t k) { return decoded_operand(ip, beside, k); };
   const DecodedOp* last = nullptr;  // the last entry run, for dwCommand and dwCurrentPc
   uint32_t jumps_left = kEndPollJumps;
 
@@ -289,7 +289,7 @@ After run_decoded_span(VmContext& vm, SliceState* s) {
 // clang-format off
 #if VELMORA_THREADED_DISPATCH
 #define SLOT(name) L_##name
-#define DISPATCH() goto *kHandlers[ip->bits & 0xFF]
+#define DISPATCH() goto *kHandlers[ip->slot]
   static const void* const kHandlers[kSlotCount] = {
       &&L_kSlotLeave, &&L_kSlotJmpReg, &&L_kSlotJmpImm, &&L_kSlotJzReg, &&L_kSlotJzImm,
       &&L_kSlotNop, &&L_kSlotPushReg, &&L_kSlotPushImm, &&L_kSlotCall,
@@ -303,7 +303,7 @@ After run_decoded_span(VmContext& vm, SliceState* s) {
 #define SLOT(name) case name
 #define DISPATCH() goto dispatch
 dispatch:
-  switch (ip->bits & 0xFF) {
+  switch (ip->slot) {
     default:
 #endif
 // Steps to the entry words ahead.
