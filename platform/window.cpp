@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "platform/sdl_memory.h"
 #include "platform/sjis.h"
 #include "platform/window_record.h"
 
@@ -125,6 +126,7 @@ bool video_init(std::string* error) {
   // Closing the window asks the player first; SDL's quit event is left to the signals (SIGINT,
   // SIGTERM), which end without asking.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  sdl_memory_install();
   // Video a desktop question started is taken over as it is, not started a second time.
   if (!g_video_from_question.exchange(false) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
@@ -194,6 +196,7 @@ bool primary_display_bounds(Rect* out) {
   // Before video starts SDL knows no display: start it for the question and leave it running
   // for the video_init that follows (the window comes next).
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    sdl_memory_install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     g_video_from_question = true;
   }

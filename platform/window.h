@@ -84,6 +84,10 @@ void window_restore(Window* window);
 bool window_is_minimized(Window* window);
 // Index of the display that holds the window's centre.
 int window_display(Window* window);
+// Makes the surface that frames are shown in, when there is none yet (SDL makes it on first
+// use, clearing some megabytes): a caller can have that done before it picks the frame to
+// show. False when the window can have none. Window thread.
+bool window_surface_make(Window* window);
 // Fills the client area with one colour and shows it (the frame of a cleared render list).
 // May be called from the thread that draws; false when the window has no surface.
 bool window_present_fill(Window* window, uint32_t argb);

@@ -298,6 +298,10 @@ void remember_shown(Window* window, const SDL_Surface* target, int32_t width, in
 
 }  // namespace
 
+bool window_surface_make(Window* window) {
+  return SDL_GetWindowSurface(window->sdl) != nullptr;
+}
+
 bool window_present_fill(Window* window, uint32_t argb) {
   SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
   if (!surface) return false;
@@ -356,7 +360,13 @@ bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, 
 
   const bool scaled = to.w != width || to.h != height;
   bool ok = true;
-  if (direct) {
+  if (width == 1 && height == 1) {
+    // One pixel stretched is a fill, whatever the filter: a frame of one colour.
+    const uint32_t c = pixels[0];
+    ok = SDL_FillRect(target, &to,
+                      SDL_MapRGBA(target->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF,
+                                  c >> 24)) == 0;
+  } else if (direct) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     const SDL_Rect all{0, 0, target->w, target->h};
     if (smooth && scaled) {

@@ -113,6 +113,10 @@ struct RenderState {
   FileReader read_file = game_file_read;
   FileReader read_file_head = game_file_read_head;
   PresentFn present = nullptr;  // where the software peer shows its frames (the window)
+  // Where the software peer shows a frame that is one colour (nothing was drawn over its clear:
+  // the game's first frames), so that neither the back buffer nor a store is written for it;
+  // null: such a frame goes through `present` as pixels. Same contract as `present`.
+  PresentColourFn present_colour = nullptr;
   // Where a GPU peer puts the frame in the window's drawable (client pixels, top-left origin);
   // false or null: the whole drawable. Set by the window code; read on the game thread.
   bool (*present_area)(OrvRect* area) = nullptr;

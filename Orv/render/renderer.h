@@ -95,6 +95,9 @@ struct BackBufferView {
 // GL peer swaps its own buffers).
 using PresentFn = bool (*)(const uint32_t* pixels, int32_t width, int32_t height,
                            const OrvRect* changed, int32_t changed_count);
+// The same for a frame of width x height pixels that all hold the ARGB colour argb; changed is
+// false when the frame handed over before was this same frame.
+using PresentColourFn = bool (*)(uint32_t argb, int32_t width, int32_t height, bool changed);
 
 struct Renderer {
   // The peer's name for logs and tests ("software", "gl").
@@ -157,9 +160,10 @@ struct Renderer {
   bool (*set_camera)(const float eye[3], const float at[3], const float up[3]) = nullptr;
 
   // Shows the finished frame: the software peer hands its back buffer to `sink` with what
-  // changed (null: the frame is kept and not shown), a GPU peer swaps. False when showing
-  // failed; the frame draw then draws and presents the next frame whole, until a present
-  // succeeds.
+  // changed (null: the frame is kept and not shown), or, when nothing was drawn over the
+  // frame's clear, the clear colour to RenderState::present_colour when that is set; a GPU peer
+  // swaps. False when showing failed; the frame draw then draws and presents the next frame
+  // whole, until a present succeeds.
   bool (*present)(PresentFn sink) = nullptr;
 
   // The library's edit boxes and dialogs (Orv/core/widgets/widgets.h) over a frame that is held

@@ -193,32 +193,44 @@ inline void slice_state(VmContext& vm, SliceState* out) {
 }
 
 // One pre-decoded instruction: the same effects as its operation on the original words (the
-// immediate cell, the pc, dwCommand and the label lookup's failure), without fetching them.
-// Returns the operation's result.
-inline uint32_t run_decoded(VmContext& vm, const DecodedOp& d) {
+// immediate cell, the pc, dwCommand and the label lookup's failure), without classifying them
+// again. Returns the operation's result.
+inline uint32_t run_decoded(VmContext& vm, const DecodedOp* entry) {
   ScriptRunner& r = machine(vm).runner;
-  r.dwCommand = core_op::word(d.op);
-  r.dwPc += 4 * decoded_words(d);  // d is the entry of dwPc
-  const uint32_t s = d.src_imm ? (machine(vm).dwImmediate = d.src) : machine(vm).reg[d.src];
-  uint32_t& dst = machine(vm).reg[d.dst];
-  switch (d.op) {
+  const DecodedOp d = *entry;
+  const DecodedSlot slot = decoded_slot(d);
+  r.dwCommand = core_op::word(decoded_op(slot));
+  r.dwPc += 4 * decoded_words(slot);  // d is the entry of dwPc
+  // The source or condition: an immediate or a register, in the word after the destination
+  // (binary operations, jz) or after the operation (jmp); nop has none.
+  uint32_t s = 0;
+  if (slot != kSlotNop) {
+    const uint32_t operand = decoded_operand(entry, decoded_offset(r.pCode, r.pDecoded),
+                                             slot == kSlotJmpReg || slot == kSlotJmpImm ? 1 : 2);
+    s = decoded_src_imm(slot) ? (machine(vm).dwImmediate = operand)
+                              : machine(vm).reg[operand & 0xFFFF];
+  }
+  uint32_t& dst = machine(vm).reg[decoded_dst(d)];
+  switch (slot) {
 #define CORE_OP(index, name, shape, function)
 #define CORE_OP_BINARY(index, name, function, expression) \
-  case index:                                             \
+  case kSlot_##function##_reg:                            \
+  case kSlot_##function##_imm:                            \
     dst = (expression);                                   \
     break;
 #include "engine/core_op_list.h"
-    case core_op::op_jmp:
-      if (d.src_imm) {
-        r.dwPc = d.target;
-      } else {
-        uint32_t target;
-        if (!label_target(vm, s, &target)) return 0;
-        r.dwPc = target;
-      }
+    case kSlotJmpImm:
+      r.dwPc = decoded_target(d);
       break;
-    case core_op::op_jz:
-      if (s == 0) r.dwPc = d.target;
+    case kSlotJmpReg: {
+      uint32_t target;
+      if (!label_target(vm, s, &target)) return 0;
+      r.dwPc = target;
+      break;
+    }
+    case kSlotJzReg:
+    case kSlotJzImm:
+      if (s == 0) r.dwPc = decoded_target(d);
       break;
     default:  // nop
       break;
@@ -273,8 +285,11 @@ After run_decoded_span(VmContext& vm, SliceState* s) {
   const DecodedOp* const decoded = r.pDecoded;
   uint32_t* const reg = machine(vm).reg;
   const uint32_t end = r.dwCodeSize;
-  // The entry to run; the entry after the last word has op 0, so the end stops the loop too.
+  // The entry to run; the entry after the last word has slot 0, so the end stops the loop too.
   const DecodedOp* ip = decoded + (pc >> 2);
+  // The code word `k` after the entry's own (its operands, checked at load).
+  const uintptr_t beside = decoded_offset(r.pCode, decoded);
+  auto word = [&](uint32_t k) { return decoded_operand(ip, beside, k); };
   const DecodedOp* last = nullptr;  // the last entry run, for dwCommand and dwCurrentPc
   uint32_t jumps_left = kEndPollJumps;
 
@@ -324,32 +339,33 @@ dispatch:
 #define CORE_OP(index, name, shape, function)
 #define CORE_OP_BINARY(index, name, function, expression) \
     SLOT(kSlot_##function##_reg): {                       \
-      const uint32_t s = reg[ip->src];                    \
-      uint32_t& dst = reg[ip->dst];                       \
+      const uint32_t s = reg[decoded_src_reg(*ip)];       \
+      uint32_t& dst = reg[decoded_dst(*ip)];              \
       dst = (expression);                                 \
       NEXT(3);                                            \
     }                                                     \
     SLOT(kSlot_##function##_imm): {                       \
-      const uint32_t s = ip->src;                         \
+      const uint32_t s = word(2);                         \
       machine(vm).dwImmediate = s;                                 \
-      uint32_t& dst = reg[ip->dst];                       \
+      uint32_t& dst = reg[decoded_dst(*ip)];              \
       dst = (expression);                                 \
       NEXT(3);                                            \
     }
 #include "engine/core_op_list.h"
 
     SLOT(kSlotJzReg): {
-      if (reg[ip->src] == 0) JUMP(ip->target);
+      if (reg[word(2) & 0xFFFF] == 0) JUMP(decoded_target(*ip));
       NEXT(3);
     }
     SLOT(kSlotJzImm): {
-      machine(vm).dwImmediate = ip->src;
-      if (ip->src == 0) JUMP(ip->target);
+      const uint32_t condition = word(2);
+      machine(vm).dwImmediate = condition;
+      if (condition == 0) JUMP(decoded_target(*ip));
       NEXT(3);
     }
     SLOT(kSlotJmpImm): {
-      machine(vm).dwImmediate = ip->src;
-      JUMP(ip->target);
+      machine(vm).dwImmediate = word(1);
+      JUMP(decoded_target(*ip));
     }
     SLOT(kSlotNop): {
       NEXT(1);
@@ -361,7 +377,7 @@ dispatch:
       r.dwCommand = core_op::word(core_op::op_jmp);
       machine(vm).dwCurrentPc = pc;
       uint32_t target;
-      if (!label_target(vm, reg[ip->src], &target)) {
+      if (!label_target(vm, reg[word(1) & 0xFFFF], &target)) {
         vm_log(kLogMain, kInternalError, r.dwPc, r.dwCommand);
         NEXT(2);
       }
@@ -372,12 +388,13 @@ dispatch:
       goto leave;
     }
     SLOT(kSlotPushReg): {
-      vm_push(vm, reg[ip->src]);
+      vm_push(vm, reg[word(1) & 0xFFFF]);
       NEXT(2);
     }
     SLOT(kSlotPushImm): {
-      machine(vm).dwImmediate = ip->src;
-      vm_push(vm, ip->src);
+      const uint32_t value = word(1);
+      machine(vm).dwImmediate = value;
+      vm_push(vm, value);
       NEXT(2);
     }
     SLOT(kSlotCall): {
@@ -386,10 +403,10 @@ dispatch:
       machine(vm).dwCurrentPc = pc;
       r.dwPc = pc + 12;
       r.bYield = 0;
-      machine(vm).dwResultReg = ip->target;
-      r.dwCommand = ip->src;
+      machine(vm).dwResultReg = word(2);
+      r.dwCommand = word(1);
       last = nullptr;  // dwCommand and dwCurrentPc are the call's now
-      const CommandHandler handler = command_lookup(ip->src);
+      const CommandHandler handler = command_lookup(r.dwCommand);
       const uint32_t ok = handler ? handler(vm) : 0;
       if (r.bFetchFault) {
         fetch_fault(vm);
@@ -423,7 +440,7 @@ leave:
 #undef SLOT
     // clang-format on
     if (last) {
-  r.dwCommand = core_op::word(last->op);
+  r.dwCommand = core_op::word(decoded_op(decoded_slot(*last)));
   machine(vm).dwCurrentPc = static_cast<uint32_t>(last - decoded) * 4;
 }
 r.dwPc = pc;
@@ -477,8 +494,8 @@ uint32_t script_run(VmContext& vm) {
         }
       }
       if (!s.profiling && (pc & 3) == 0 && (pc >> 2) < r.dwDecodedCount) {
-        const DecodedOp& d = r.pDecoded[pc >> 2];
-        if (decoded_one_at_a_time(d)) {
+        const DecodedOp* d = r.pDecoded + (pc >> 2);
+        if (decoded_one_at_a_time(*d)) {
           if (!run_decoded(vm, d)) vm_log(kLogMain, kInternalError, r.dwPc, r.dwCommand);
           if (r.dwPc == r.dwCodeSize || end_seen(vm)) break;
           continue;

@@ -7,35 +7,38 @@
 
 namespace save {
 
-// ---- 3: the script thread record, 20 bytes ----
+// ---- 3: the script thread record ----
+
+namespace {
+
+template <class IO, class T>
+constexpr void sync_thread(IO& io, T& t) {
+  io.u32(t.bExists);
+  io.u32(t.bEnabled);
+  io.u32(t.nRunning);
+  io.u32(t.dwStart);
+  io.u32(t.dwLabel);
+}
+static_assert(codec::stored_size<engine::ScriptThreadRecord>([](auto& io, auto& r) {
+                sync_thread(io, r);
+              }) == 20);
+
+}  // namespace
 
 void thread_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const engine::ScriptThreadRecord& t = machine(vm).thread;
-  out.u32(t.bExists);
-  out.u32(t.bEnabled);
-  out.u32(t.nRunning);
-  out.u32(t.dwStart);
-  out.u32(t.dwLabel);
+  sync_thread(out, machine(vm).thread);
 }
 
 bool thread_save_check(codec::ByteReader& in, SaveCheck& check) {
-  const uint32_t exists = in.u32();
-  in.u32();
-  in.u32();
-  const uint32_t start = in.u32();
-  in.u32();
+  engine::ScriptThreadRecord t{};
+  sync_thread(in, t);
   if (!check.whole(in, "thread record")) return false;
   // A thread that exists starts at a label of this script.
-  return !exists || check.label(start, false, "thread start");
+  return !t.bExists || check.label(t.dwStart, false, "thread start");
 }
 
 void thread_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
-  engine::ScriptThreadRecord& t = machine(vm).thread;
-  t.bExists = in.u32();
-  t.bEnabled = in.u32();
-  t.nRunning = in.u32();
-  t.dwStart = in.u32();
-  t.dwLabel = in.u32();
+  sync_thread(in, machine(vm).thread);
 }
 
 // ---- 14: the return stack, oldest entry first ----

@@ -1,10 +1,8 @@
 // The contract between the snapshot code and the subsystems that own a block of save data.
 //
-// A snapshot is the fixed part followed by fourteen blocks in a fixed order (button block,
-// choice settings, script thread, layers, screen effects, layer shader effects, music, sound
-// effects, voice autopan, background voices, backlog, text window, actions, return stack).
-// Each block's owner writes it and reads it back through three functions named after the
-// block:
+// A snapshot is the fixed part followed by fourteen blocks in the order of the one list in
+// save_blocks.h. Each block's owner writes it and reads it back through three functions named
+// after the block:
 //
 //   void <block>_save_write(const engine::VmContext& vm, codec::ByteWriter& out);
 //       Appends the block. Never fails; the snapshot code checks the total size.
@@ -18,6 +16,11 @@
 //       Called only after every block passed its check: restores the records and rebuilds
 //       what they name (sprites, sounds, button images), consuming exactly the checked bytes
 //       whatever fails while rebuilding.
+//
+// A stored record is one field list (a sync template, shared/byte_codec.h) that serves all
+// three: the writer and the reader sync the game's own record (or a stored copy of it where
+// stored and live values differ), the check syncs into a scratch record and range-checks
+// that. Bytes a check steps over are measured by the codec's stored size of their list.
 //
 // A file is checked whole before the game is reset, so a refused file leaves the game, the
 // held snapshot and PrevData as they were.

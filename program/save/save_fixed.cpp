@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "ui/ui_state.h"
 
@@ -9,111 +10,145 @@ namespace save {
 
 static_assert(std::endian::native == std::endian::little,
               "memories are copied as they stand: little-endian hosts only");
-static_assert(sizeof(engine::MemoryStack) == 32772);
-static_assert(sizeof(engine::StringSlots) == 32756);
-static_assert(sizeof(engine::FrameStack) == 2056);
+static_assert(sizeof(engine::SaveStream::szSaveText) == kHeadTextBytes);
+
+namespace {
+
+// The run words of the fixed part, which are not stored from where they are restored to: a
+// write takes SystemMemory 509 and 511, a read leaves them in the run state for the loader to
+// decide what 509 becomes; the two save-point words are stored as 0 and a read clears the
+// run's own.
+struct RunWords {
+  uint32_t dwSpritePriorityBase = 0;
+  uint32_t dwKeyCancel = 0;
+  uint32_t savePoint[2] = {};
+  uint32_t dwSysMem509 = 0;
+  uint32_t dwSysMem511 = 0;
+};
+
+// The machine's memories and stacks from P on: the records of M, which is the machine
+// (engine::Machine) for a write or a read and the check's scratch record (below) for a check,
+// the player's name N (engine::PlayerNameBlock, or the scratch record's), and the run words.
+template <class IO, class M, class N>
+constexpr void sync_machine(IO& io, M& m, N& name, RunWords& w) {
+  io.bytes(m.userMem, sizeof m.userMem);
+  io.u32(m.memStack.nDepth);
+  io.bytes(m.memStack.frames, sizeof m.memStack.frames);
+  io.u32(m.strings.nRing);
+  io.bytes(m.strings.slots, sizeof m.strings.slots);
+  io.u32(w.dwSpritePriorityBase);
+  io.u32(w.dwKeyCancel);
+  io.u32s(w.savePoint, 2);
+  io.u32(w.dwSysMem509);
+  io.u32(w.dwSysMem511);
+  io.i32(m.nArgCount);
+  io.bytes(m.argStack, sizeof m.argStack);
+  io.u32(m.frame.dwEbp);
+  io.u32(m.frame.dwEsp);
+  io.bytes(m.frame.cells, sizeof m.frame.cells);
+  io.bytes(name.szName);
+  io.u32(name.dwNameLength);
+  io.u32(name.bChanged);
+}
+
+// The records sync_machine reaches, under their names in engine::Machine.
+struct MachineScratch {
+  uint32_t userMem[engine::kUserMemoryCells] = {};
+  engine::MemoryStack memStack{};
+  engine::StringSlots strings{};
+  RunWords words;
+  int32_t nArgCount = 0;
+  uint32_t argStack[engine::kArgumentCells] = {};
+  engine::FrameStack frame{};
+  engine::PlayerNameBlock playerName{};
+};
+static_assert(codec::stored_size<MachineScratch>([](auto& io, auto& m) {
+                sync_machine(io, m, m.playerName, m.words);
+              }) == kFixedEnd);
+
+// The head words that are the stream's own, copied in either direction (FixedHead and
+// engine::SaveStream name them alike). The thumbnail's sizes go with its pixels.
+template <class From, class To>
+void copy_stream_words(const From& from, To& to) {
+  to.dwTitle = from.dwTitle;
+  std::memcpy(to.szSaveText, from.szSaveText, sizeof to.szSaveText);
+  to.dwMosaicThumbnail = from.dwMosaicThumbnail;
+  to.dwResumePc = from.dwResumePc;
+  to.nLoadAfterLabel = from.nLoadAfterLabel;
+  to.bThumbEnabled = from.bThumbEnabled;
+}
+
+}  // namespace
+
+bool head_thumb_ok(const FixedHead& h) {
+  return static_cast<uint64_t>(h.dwThumbWidth) * h.dwThumbHeight * 4 == h.dwThumbSize &&
+         h.dwThumbSize <= engine::kThumbMaxBytes;
+}
 
 void fixed_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
   const engine::SaveStream& s = machine(vm).save;
-  out.u32(0);
-  out.u32(s.dwTitle);
-  out.bytes(s.szSaveText);
-  out.u32(s.dwMosaicThumbnail);
-  out.u32(s.dwResumePc);
-  out.u32(static_cast<uint32_t>(s.nLoadAfterLabel));
-  out.u32(s.dwThumbWidth);
-  out.u32(s.dwThumbHeight);
-  out.u32(s.dwThumbSize);
-  out.u32(s.bThumbEnabled);
+  FixedHead head;
+  copy_stream_words(s, head);
+  head.dwThumbWidth = s.dwThumbWidth;
+  head.dwThumbHeight = s.dwThumbHeight;
+  head.dwThumbSize = s.dwThumbSize;
+  sync(out, head);
   if (s.lpThumbPixels) {
     out.bytes(s.lpThumbPixels, s.dwThumbSize);
   } else {
     out.zeros(s.dwThumbSize);
   }
-  out.bytes(machine(vm).userMem, sizeof machine(vm).userMem);
-  out.bytes(&machine(vm).memStack, sizeof machine(vm).memStack);
-  out.bytes(&machine(vm).strings, sizeof machine(vm).strings);
-  out.u32(machine(vm).run.dwSpritePriorityBase);
-  out.u32(machine(vm).run.dwKeyCancel[0]);
-  out.zeros(8);
-  out.u32(machine(vm).sysMem[509]);
-  out.u32(machine(vm).sysMem[511]);
-  out.i32(machine(vm).nArgCount);
-  out.bytes(machine(vm).argStack, sizeof machine(vm).argStack);
-  out.u32(machine(vm).frame.dwEbp);
-  out.u32(machine(vm).frame.dwEsp);
-  out.bytes(machine(vm).frame.cells, sizeof machine(vm).frame.cells);
-  out.bytes(player_name(vm).szName);
-  out.u32(player_name(vm).dwNameLength);
-  out.u32(player_name(vm).bChanged);
+  RunWords words;
+  words.dwSpritePriorityBase = machine(vm).run.dwSpritePriorityBase;
+  words.dwKeyCancel = machine(vm).run.dwKeyCancel[0];
+  words.dwSysMem509 = machine(vm).sysMem[509];
+  words.dwSysMem511 = machine(vm).sysMem[511];
+  sync_machine(out, machine(vm), player_name(vm), words);
 }
 
 bool fixed_save_check(codec::ByteReader& in, SaveCheck& check, FixedInfo* info) {
-  in.skip(kHeadMosaic);  // lock word, title, save text (terminated when read)
-  in.u32();              // mosaic flag
-  if (!check.whole(in, "head") || !check.code(in.u32(), "resume pc")) return false;
-  if (!check.label(in.u32(), true, "load-after label")) return false;
-  const uint32_t width = in.u32(), height = in.u32(), size = in.u32();
-  in.u32();  // enabled
-  if (!check.whole(in, "thumbnail")) return false;
-  if (static_cast<uint64_t>(width) * height * 4 != size || size > engine::kThumbMaxBytes) {
-    return check.fail("thumbnail size");
+  FixedHead head;
+  sync(in, head);
+  if (!check.whole(in, "head") || !check.code(head.dwResumePc, "resume pc") ||
+      !check.label(static_cast<uint32_t>(head.nLoadAfterLabel), true, "load-after label")) {
+    return false;
   }
-  if (info) *info = FixedInfo{width, height, size};
-  in.skip(size);
-  in.skip(kFixedMemoryStack);
-  if (!check.range(in.u32(), 0, 32, "memory stack depth")) return false;
-  in.skip(32 * 256 * 4);
-  if (!check.range(in.u32(), 0, engine::kStringSlots - 1, "string ring index")) return false;
-  in.skip(engine::kStringSlots * engine::kVarStringBytes);
-  in.skip(4 + 4 + 8 + 4 + 4);  // priority base, key cancel, save-point words, 509, 511
-  if (!check.range(in.i32(), 0, engine::kArgumentCells, "argument count")) return false;
-  in.skip(sizeof(uint32_t) * engine::kArgumentCells);
-  if (!check.range(in.u32(), 0, engine::kFrameCells, "frame base")) return false;
-  if (!check.range(in.u32(), 0, engine::kFrameCells, "frame stack pointer")) return false;
-  in.skip(sizeof(uint32_t) * engine::kFrameCells);
-  in.skip(32);
-  if (!check.range(in.u32(), 0, 32, "player-name length")) return false;
-  in.u32();
-  return check.whole(in, "fixed part");
+  if (!head_thumb_ok(head)) return check.fail("thumbnail size");
+  if (info) *info = FixedInfo{head.dwThumbWidth, head.dwThumbHeight, head.dwThumbSize};
+  in.skip(head.dwThumbSize);
+  MachineScratch m;
+  sync_machine(in, m, m.playerName, m.words);
+  return check.range(m.memStack.nDepth, 0, std::size(m.memStack.frames), "memory stack depth") &&
+         check.range(m.strings.nRing, 0, engine::kStringSlots - 1, "string ring index") &&
+         check.range(m.nArgCount, 0, engine::kArgumentCells, "argument count") &&
+         check.range(m.frame.dwEbp, 0, engine::kFrameCells, "frame base") &&
+         check.range(m.frame.dwEsp, 0, engine::kFrameCells, "frame stack pointer") &&
+         check.range(m.playerName.dwNameLength, 0, sizeof m.playerName.szName,
+                     "player-name length") &&
+         check.whole(in, "fixed part");
 }
 
 void fixed_save_read(engine::VmContext& vm, codec::ByteReader& in) {
   engine::SaveStream& s = machine(vm).save;
-  in.skip(4);
-  s.dwTitle = in.u32();
-  in.bytes(s.szSaveText);
+  FixedHead head;
+  sync(in, head);
+  copy_stream_words(head, s);
   s.szSaveText[sizeof s.szSaveText - 1] = 0;
-  s.dwMosaicThumbnail = in.u32();
-  s.dwResumePc = in.u32();
-  s.nLoadAfterLabel = in.i32();
-  const uint32_t width = in.u32(), height = in.u32(), size = in.u32();
-  s.bThumbEnabled = in.u32();
-  const auto pixels = in.take(size);
-  if (s.lpThumbPixels && s.dwThumbSize == size && pixels.size() == size) {
-    std::memcpy(s.lpThumbPixels, pixels.data(), size);
-    s.dwThumbWidth = width;
-    s.dwThumbHeight = height;
+  const auto pixels = in.take(head.dwThumbSize);
+  if (s.lpThumbPixels && s.dwThumbSize == head.dwThumbSize && pixels.size() == head.dwThumbSize) {
+    std::memcpy(s.lpThumbPixels, pixels.data(), head.dwThumbSize);
+    s.dwThumbWidth = head.dwThumbWidth;
+    s.dwThumbHeight = head.dwThumbHeight;
   }
-  in.bytes(machine(vm).userMem, sizeof machine(vm).userMem);
-  in.bytes(&machine(vm).memStack, sizeof machine(vm).memStack);
-  in.bytes(&machine(vm).strings, sizeof machine(vm).strings);
+  RunWords words;
+  sync_machine(in, machine(vm), player_name(vm), words);
   for (char* slot : machine(vm).strings.slots) slot[engine::kVarStringBytes - 1] = 0;
-  machine(vm).run.dwSpritePriorityBase = in.u32();
-  machine(vm).run.dwKeyCancel[0] = in.u32();
+  machine(vm).run.dwSpritePriorityBase = words.dwSpritePriorityBase;
+  machine(vm).run.dwKeyCancel[0] = words.dwKeyCancel;
   machine(vm).run.dwSavePointMark = 0;
   machine(vm).run.qwSavePointValue = 0;
-  in.skip(8);
-  machine(vm).run.dwSysMem509 = in.u32();
-  machine(vm).run.dwSysMem511 = in.u32();
-  machine(vm).nArgCount = in.i32();
-  in.bytes(machine(vm).argStack, sizeof machine(vm).argStack);
-  machine(vm).frame.dwEbp = in.u32();
-  machine(vm).frame.dwEsp = in.u32();
-  in.bytes(machine(vm).frame.cells, sizeof machine(vm).frame.cells);
-  in.bytes(player_name(vm).szName);
-  player_name(vm).dwNameLength = in.u32();
-  player_name(vm).bChanged = in.u32();
+  machine(vm).run.dwSysMem509 = words.dwSysMem509;
+  machine(vm).run.dwSysMem511 = words.dwSysMem511;
 }
 
 }  // namespace save

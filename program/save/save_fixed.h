@@ -54,15 +54,42 @@ constexpr uint32_t kHeadThumbHeight = 4120;
 constexpr uint32_t kHeadThumbSize = 4124;
 constexpr uint32_t kHeadThumbEnabled = 4128;
 constexpr uint32_t kHeadThumbPixels = 4132;
-// Offsets from P.
-constexpr uint32_t kFixedUserMemory = 0;
-constexpr uint32_t kFixedMemoryStack = 4096;
-constexpr uint32_t kFixedStrings = 36868;
-constexpr uint32_t kFixedPriorityBase = 69624;
-constexpr uint32_t kFixedHistory509 = 69640;
-constexpr uint32_t kFixedArgCount = 69648;
-constexpr uint32_t kFixedPlayerName = 71964;
+// The bytes from P to the end of the fixed part.
 constexpr uint32_t kFixedEnd = 72004;
+
+// The head as stored, offsets 0 to kHeadThumbPixels. Its values are the file's: the save text
+// need not be terminated and the thumbnail words need not agree (head_thumb_ok).
+struct FixedHead {
+  uint32_t dwLock = 0;
+  uint32_t dwTitle = 0;
+  char szSaveText[kHeadTextBytes] = {};
+  uint32_t dwMosaicThumbnail = 0;
+  uint32_t dwResumePc = 0;
+  int32_t nLoadAfterLabel = 0;
+  uint32_t dwThumbWidth = 0;
+  uint32_t dwThumbHeight = 0;
+  uint32_t dwThumbSize = 0;  // S
+  uint32_t bThumbEnabled = 0;
+};
+
+template <class IO>
+constexpr void sync(IO& io, FixedHead& h) {
+  io.u32(h.dwLock);
+  io.u32(h.dwTitle);
+  io.bytes(h.szSaveText);
+  io.u32(h.dwMosaicThumbnail);
+  io.u32(h.dwResumePc);
+  io.i32(h.nLoadAfterLabel);
+  io.u32(h.dwThumbWidth);
+  io.u32(h.dwThumbHeight);
+  io.u32(h.dwThumbSize);
+  io.u32(h.bThumbEnabled);
+}
+static_assert(codec::stored_size<FixedHead>([](auto& io, auto& r) { sync(io, r); }) ==
+              kHeadThumbPixels);
+
+// True when S is width x height x 4 and leaves room for the rest of a snapshot.
+bool head_thumb_ok(const FixedHead& h);
 
 // What the check learnt of the fixed part.
 struct FixedInfo {
@@ -71,6 +98,8 @@ struct FixedInfo {
   uint32_t dwThumbSize = 0;  // S
 };
 
+// The fixed part through one field list: the write stores the game's records, the read restores
+// them, the check reads into a scratch copy and checks every depth, index and count in it.
 void fixed_save_write(const engine::VmContext& vm, codec::ByteWriter& out);
 bool fixed_save_check(codec::ByteReader& in, SaveCheck& check, FixedInfo* info);
 // The thumbnail pixel buffer must already hold S bytes (the loader resizes it first).

@@ -10,23 +10,18 @@ namespace save {
 
 bool save_head_read(const uint8_t* data, size_t size, SaveHead* head) {
   codec::ByteReader in(data, size);
-  head->dwLock = in.u32();
-  head->dwTitle = in.u32();
-  const auto text = in.take(kHeadTextBytes);
-  in.seek(kHeadThumbWidth);
-  const uint32_t width = in.u32(), height = in.u32(), bytes = in.u32();
-  in.u32();
+  FixedHead h;
+  sync(in, h);
+  head->dwLock = h.dwLock;
+  head->dwTitle = h.dwTitle;
+  if (in.failed() || !head_thumb_ok(h)) return false;
+  const auto pixels = in.take(h.dwThumbSize);
   if (in.failed()) return false;
-  if (static_cast<uint64_t>(width) * height * 4 != bytes || bytes > engine::kThumbMaxBytes) {
-    return false;
-  }
-  const auto pixels = in.take(bytes);
-  if (in.failed()) return false;
-  const void* end = std::memchr(text.data(), 0, text.size());
-  head->text.assign(reinterpret_cast<const char*>(text.data()),
-                    end ? static_cast<const uint8_t*>(end) - text.data() : text.size() - 1);
-  head->dwThumbWidth = width;
-  head->dwThumbHeight = height;
+  const void* end = std::memchr(h.szSaveText, 0, sizeof h.szSaveText);
+  head->text.assign(h.szSaveText,
+                    end ? static_cast<const char*>(end) - h.szSaveText : sizeof h.szSaveText - 1);
+  head->dwThumbWidth = h.dwThumbWidth;
+  head->dwThumbHeight = h.dwThumbHeight;
   head->lpThumbPixels = pixels.data();
   return true;
 }

@@ -21,15 +21,8 @@ struct BlockEntry {
   void (*read)(engine::VmContext&, codec::ByteReader&, const LoadMode&);
 };
 
-#define SAVE_BLOCK_ENTRY(block) \
-  { #block, block##_save_write, block##_save_check, block##_save_read }
-constexpr BlockEntry kBlocks[] = {
-    SAVE_BLOCK_ENTRY(button), SAVE_BLOCK_ENTRY(choice),        SAVE_BLOCK_ENTRY(thread),
-    SAVE_BLOCK_ENTRY(layer),  SAVE_BLOCK_ENTRY(screen_effect), SAVE_BLOCK_ENTRY(layer_shader),
-    SAVE_BLOCK_ENTRY(music),  SAVE_BLOCK_ENTRY(sound_effect),  SAVE_BLOCK_ENTRY(autopan),
-    SAVE_BLOCK_ENTRY(bgv),    SAVE_BLOCK_ENTRY(backlog),       SAVE_BLOCK_ENTRY(text_window),
-    SAVE_BLOCK_ENTRY(action), SAVE_BLOCK_ENTRY(return_stack),
-};
+#define SAVE_BLOCK_ENTRY(block) {#block, block##_save_write, block##_save_check, block##_save_read},
+constexpr BlockEntry kBlocks[] = {VELMORA_SAVE_BLOCKS(SAVE_BLOCK_ENTRY)};
 #undef SAVE_BLOCK_ENTRY
 static_assert(std::size(kBlocks) == 14);
 

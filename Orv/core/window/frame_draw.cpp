@@ -47,6 +47,18 @@ void trace_first_frame(PresentBuffer& present, bool drawn) {
   trace_line(present, "first drawn frame");
 }
 
+// The game thread's filled store, frame `serial` that changed `changed` (null: all of it),
+// becomes the ready one (its frame is complete).
+void hand_over_filling(PresentBuffer& present, uint64_t serial, const OrvRect* changed,
+                       int32_t changed_count) {
+  std::lock_guard<std::mutex> lock(present.mutex);
+  present.changes.add(serial, changed, changed_count);
+  std::swap(present.filling, present.ready);
+  present.fresh = present.any = true;
+  present.width = present.ready.width;
+  present.height = present.ready.height;
+}
+
 }  // namespace
 
 void PresentBuffer::reset() {
@@ -121,7 +133,8 @@ bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height,
   }
   std::vector<OrvRect>& rects = present.filling_changed;
   rects.clear();
-  const bool in_part = changed && f.width == width && f.height == height &&
+  // A store whose frame was one colour holds no pixels of it: it takes the frame whole.
+  const bool in_part = changed && !f.one_colour && f.width == width && f.height == height &&
                        present.changes.since(f.serial, serial - 1, &rects);
   if (in_part) {
     rects.insert(rects.end(), changed, changed + changed_count);
@@ -138,15 +151,32 @@ bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height,
   f.width = width;
   f.height = height;
   f.serial = serial;
-  {
-    std::lock_guard<std::mutex> lock(present.mutex);
-    present.changes.add(serial, changed, changed_count);
-    std::swap(present.filling, present.ready);
-    present.fresh = present.any = true;
-    present.width = width;
-    present.height = height;
-  }
+  f.one_colour = false;
+  hand_over_filling(present, serial, changed, changed_count);
   platform::frame_dump_offer(orv_process().frame_time, pixels, width, height);  // a test seam
+  request_present();
+  return true;
+}
+
+bool frame_present_colour(uint32_t argb, int32_t width, int32_t height, bool changed) {
+  PresentBuffer& present = orv_present();
+  if (width <= 0 || height <= 0) return false;
+  const uint32_t frame_time = orv_process().frame_time;
+  if (platform::frame_dump_wanted(frame_time)) {  // a test seam: it takes pixels
+    const std::vector<uint32_t> frame(static_cast<size_t>(width) * static_cast<size_t>(height),
+                                      argb);
+    platform::frame_dump_offer(frame_time, frame.data(), width, height);
+  }
+  const uint64_t serial = present.changes.newest() + 1;
+  // The same frame again: the window has it already, or has it coming.
+  if (!changed && serial > 1 && present.width == width && present.height == height) return true;
+  PresentFrame& f = present.filling;
+  f.width = width;
+  f.height = height;
+  f.serial = serial;
+  f.one_colour = true;
+  f.colour = argb;
+  hand_over_filling(present, serial, nullptr, 0);
   request_present();
   return true;
 }
@@ -193,10 +223,14 @@ void frame_present_on_window() {
     rects.push_back(platform::Rect{c.left, c.top, c.right, c.bottom});
   const platform::Rect none{};  // a list of none, which null (all of it) is not
   const platform::Rect* areas = rects.empty() ? &none : rects.data();
+  // No frame yet (the clear colour) and a frame of one colour go as one pixel, which is a fill
+  // of the whole picture.
+  const bool one = !f.width || f.one_colour;
+  const uint32_t* pixels = !f.width ? &clear : f.one_colour ? &f.colour : f.pixels.get();
   const bool ok = platform::window_present_argb(
-      p.window, f.width ? f.pixels.get() : &clear, f.width ? f.width : 1, f.height ? f.height : 1,
+      p.window, pixels, one ? 1 : f.width, one ? 1 : f.height,
       platform::Rect{r.left, r.top, r.right, r.bottom}, present.smooth, overlays.data(),
-      static_cast<int>(overlays.size()), in_part && f.width ? areas : nullptr,
+      static_cast<int>(overlays.size()), in_part && !one ? areas : nullptr,
       static_cast<int>(rects.size()));
   present.window_serial = ok && f.width ? f.serial : 0;
   if (ok && f.width) trace_first_frame(present, true);

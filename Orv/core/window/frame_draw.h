@@ -34,12 +34,15 @@ struct FrameStoreFree {
 // One frame's pixels: top-down ARGB, width x height (0 x 0: none). The store is grown, never
 // cleared: each frame overwrites all of it that changed since the frame it held. It is frame
 // memory: on large pages, so that the first frame copied into it does not wait for some 900
-// page faults.
+// page faults. A frame of one colour (one_colour) is that colour alone: the store is neither
+// made nor written for it, and the next frame of pixels is copied into it whole.
 struct PresentFrame {
   std::unique_ptr<uint32_t[], FrameStoreFree> pixels;
   size_t capacity = 0;  // pixels the store holds
   int32_t width = 0, height = 0;
   uint64_t serial = 0;  // the frame it holds (FrameChanges numbering), 0 for none
+  bool one_colour = false;
+  uint32_t colour = 0;  // ARGB, of a frame of one colour
 };
 
 struct PresentBuffer {
@@ -85,6 +88,10 @@ void frame_draw();
 // cannot be shown (no window).
 bool frame_present_pixels(const uint32_t* pixels, int32_t width, int32_t height,
                           const OrvRect* changed = nullptr, int32_t changed_count = 0);
+// The same for a frame of width x height pixels of the one colour argb (the renderer's clear
+// with nothing drawn over it, a PresentColourFn): handed over without a copy, shown as a fill;
+// changed false when it is the frame handed over before.
+bool frame_present_colour(uint32_t argb, int32_t width, int32_t height, bool changed = true);
 // Window thread: shows the newest frame that was handed over (the clear colour before the
 // first; OrvRun shows that at once, so the window is painted from its start). With
 // VELMORA_STARTUP_TRACE set, the first frame shown (the clear colour included) writes one line

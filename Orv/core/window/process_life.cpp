@@ -118,6 +118,7 @@ bool step_renderer() {
   }
   RenderState& rs = orv_render();
   rs.present = &frame_present_pixels;
+  rs.present_colour = &frame_present_colour;
   rs.present_area = [](OrvRect* area) {
     *area = orv_geometry().client_rect;
     return area->right > area->left && area->bottom > area->top;
@@ -236,6 +237,7 @@ void teardown() {
   render_system_uninit();
   drop_gl_context();
   orv_render().present = nullptr;
+  orv_render().present_colour = nullptr;
   orv_render().present_area = nullptr;
   orv_render().read_file = nullptr;
   int32_t leaked = orv_core().alloc_count.load();
@@ -270,12 +272,6 @@ void wait_started(platform::Event& started) {
   // The new thread only sets its event, which wakes nobody: look every millisecond, so that
   // each thread start costs the start, not a 10 ms step of the pump.
   orv_process().window_queue.wait_pumping([&] { return started.is_set(); }, window_message, 1);
-}
-
-bool start_thread(std::thread& thread, void (*main)(), platform::Event& started) {
-  if (!spawn_thread(thread, main)) return false;
-  wait_started(started);
-  return true;
 }
 
 }  // namespace
@@ -411,7 +407,10 @@ int32_t OrvRun(void) {
       geometry_change_mode(1);
     }
   }
-  if (!start_thread(p.work_thread, work_thread_main, p.work_started)) {
+  // Both threads are made before either is waited for: on a busy machine each wait is a turn
+  // of the scheduler, and the game's first frame should wait for one thread's start, not two.
+  // Neither thread needs the other running: each one's queue takes messages from the start.
+  if (!spawn_thread(p.work_thread, work_thread_main)) {
     // "スレッドの作成に失敗しました。[0x0A]" / "実行エラー"
     process_box(
         "\x83X\x83\x8c\x83\x62\x83h\x82\xcc\x8d\xec\x90\xac\x82\xc9\x8e\xb8\x94s\x82\xb5"
@@ -428,12 +427,14 @@ int32_t OrvRun(void) {
   }
   // The window shows the clear colour at once, not only once the game has drawn a frame (the
   // software renderer's window; the GL renderer's window is GL's alone to present). The game
-  // thread is spawned first: the window surface's first fill (some 900 fresh pages) and the
+  // thread is spawned first: the window surface's making (megabytes that SDL clears) and the
   // game's start and first frame run side by side. A frame the game has handed over by then
-  // is shown in place of the clear colour.
+  // is shown in place of the clear colour, which is then never filled in.
   if (!(p.params.show_flags & kShowHidden) && !(p.params.display_flags & kDisplayFlagDirect3D)) {
+    platform::window_surface_make(p.window);
     frame_present_on_window();
   }
+  wait_started(p.work_started);
   wait_started(p.game_started);
   while (window_pump(kPumpUntilEvent)) {
     if (p.end_pending) end_program();

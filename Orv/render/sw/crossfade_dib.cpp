@@ -50,7 +50,10 @@ int32_t draw_crossfade_dib(DibRenderer* dib, const DrawRequest& in, const DrawRe
   bool fits = w <= kDibMaxBox && h <= kDibMaxBox;
   if (fits && dib->work.size() < need) {
     try {
-      dib->work.assign(need, 0);
+      // Every pixel of the pair's area is written below: the old content is not kept, and the
+      // new memory is not cleared.
+      dib->work.clear();
+      dib->work.resize(need);
     } catch (const std::bad_alloc&) {
       fits = false;
     }

@@ -74,6 +74,21 @@ void take(DibRenderer* dib, const DibOp& op) {
   }
 }
 
+// Nothing was drawn over a clear of the whole frame, and nothing read it: the frame is that
+// colour, still unwritten.
+bool only_a_whole_clear(const DibRenderer* dib) {
+  if (dib->clips.size() != 1 || !dib->clips[0].clear_pending) return false;
+  const OrvRect& r = dib->clips[0].rect;
+  return r.left == 0 && r.top == 0 && r.right == dib->game_w && r.bottom == dib->game_h;
+}
+
+// Writes every pending clear: the back buffer holds the frame, and drawing outside a frame
+// lands anywhere until the next clear.
+void settle_whole(DibRenderer* dib) {
+  dib_settle(dib);
+  dib->clips.assign(1, DibClip{OrvRect{0, 0, dib->game_w, dib->game_h}, false});
+}
+
 }  // namespace
 
 void dib_frame_begin(DibRenderer* dib, uint32_t color) {
@@ -181,26 +196,30 @@ void dib_frame_read(DibRenderer* dib) {
   dib_settle(dib);
 }
 
-const std::vector<OrvRect>& dib_frame_end(DibRenderer* dib) {
+const std::vector<OrvRect>& dib_frame_end(DibRenderer* dib, bool keep_one_colour) {
   DibFrame& f = dib->frame;
   const OrvRect whole{0, 0, dib->game_w, dib->game_h};
   if (!f.open) {
-    dib_settle(dib);
+    f.one_colour = keep_one_colour && only_a_whole_clear(dib);
+    if (!f.one_colour) settle_whole(dib);
     f.damage.assign(1, whole);
     return f.damage;
   }
   if (f.in_part) {
     dib_damage(f.last, f.now, dib->game_w, dib->game_h, &f.damage);
-    dib_clear_rects(dib, f.now.clear, f.damage.data(), f.damage.size());
+    // Nothing changed: the back buffer stays as the last frame left it, its clear unwritten
+    // when that frame was one colour. Otherwise such a clear is written first, since the
+    // damage is drawn over the whole last frame.
     if (!f.damage.empty()) {
+      dib_settle(dib);
+      dib_clear_rects(dib, f.now.clear, f.damage.data(), f.damage.size());
       for (const DibOp& op : f.now.ops) draw_op(dib, op);
     }
   } else {
     f.damage.assign(1, whole);
   }
-  dib_settle(dib);
-  // Drawing outside a frame lands anywhere until the next clear.
-  dib->clips.assign(1, DibClip{whole, false});
+  f.one_colour = keep_one_colour && only_a_whole_clear(dib);
+  if (!f.one_colour) settle_whole(dib);
   f.open = false;
   f.in_part = false;
   std::swap(f.last, f.now);

@@ -38,6 +38,9 @@ struct DibFrame {
   bool has_last = false;   // `last` is the frame the back buffer holds
   DibFrameLog now, last;
   std::vector<OrvRect> damage;  // what the last ended frame changed
+  // The last ended frame is its clear colour alone and that clear is still unwritten (see
+  // dib_frame_end): the back buffer holds it only once something settles it.
+  bool one_colour = false;
 };
 
 // Opens a frame cleared to color (renderer clear).
@@ -57,4 +60,10 @@ void dib_frame_read(DibRenderer* dib);
 // Ends the open frame: draws what waited, and gives the rectangles of the frame that differ
 // from the frame before (disjoint, inside the frame; the whole frame when drawn whole or when
 // no frame was open; none when nothing changed). Valid until the next call.
-const std::vector<OrvRect>& dib_frame_end(DibRenderer* dib);
+//
+// With keep_one_colour, a frame that is its clear colour alone (nothing drawn over the whole
+// clear, nothing read) is left unwritten: DibFrame::one_colour says so, and the clear stays
+// pending in the back buffer, written by whatever draws or reads there next (a frame drawn in
+// part after it writes it before drawing its damage). The game's first frames are such frames,
+// and their back buffer is fresh memory that nothing need touch for them.
+const std::vector<OrvRect>& dib_frame_end(DibRenderer* dib, bool keep_one_colour = false);

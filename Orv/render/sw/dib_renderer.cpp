@@ -34,8 +34,8 @@ bool dib_effect_images(DibRenderer* dib) {
   if (!dib->fx1.empty()) return true;
   try {
     size_t n = static_cast<size_t>(dib->game_w) * static_cast<size_t>(dib->game_h);
-    dib->fx1.assign(n, 0);
-    dib->fx2.assign(n, 0);
+    dib->fx1.resize(n);  // zero without a pass (FrameAllocator); cleared before each use
+    dib->fx2.resize(n);
   } catch (const std::bad_alloc&) {
     dib->fx1 = {};
     dib->fx2 = {};

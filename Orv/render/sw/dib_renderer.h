@@ -59,11 +59,14 @@ struct DibRenderer {
   // whatever reads the back buffer fills every clip first (dib_settle).
   std::vector<DibClip> clips;
   uint32_t clear_colour = 0;
-  DibFrame frame;  // the frame being drawn and the last one, as draw requests (dib_frame.h)
-  std::vector<uint32_t> row;       // one row of samples of a rotated or scaled sprite
-  std::vector<int32_t> columns;    // the source column of each target column of a scaled one
-  std::vector<uint32_t> work;      // cross-fade work surface, grown on demand
-  std::vector<uint32_t> fx1, fx2;  // the two effect work images, game size; made on first use
+  DibFrame frame;                // the frame being drawn and the last one, as draw requests
+  std::vector<uint32_t> row;     // one row of samples of a rotated or scaled sprite
+  std::vector<int32_t> columns;  // the source column of each target column of a scaled one
+  // The cross-fade work surface, grown on demand, and the two effect work images (game size,
+  // made on first use): frame memory, not cleared when made, since each use writes or clears
+  // every pixel it reads.
+  std::vector<uint32_t, platform::FrameAllocator<uint32_t>> work;
+  std::vector<uint32_t, platform::FrameAllocator<uint32_t>> fx1, fx2;
 };
 
 // The biggest box a rotated or scaled sprite, and a cross-fade, may occupy.
@@ -74,8 +77,8 @@ DibRenderer* dib_renderer_create(int32_t game_w, int32_t game_h, int32_t window_
                                  uint32_t device_flags);
 void dib_renderer_destroy(DibRenderer* dib);
 
-// Makes the two effect work images (game size, cleared) the first time an effect needs them;
-// most games never draw one. False when memory is out (the images stay unmade).
+// Makes the two effect work images (game size) the first time an effect needs them; most
+// games never draw one. False when memory is out (the images stay unmade).
 bool dib_effect_images(DibRenderer* dib);
 
 // The back buffer as a surface, with a pending clear written into it first.

@@ -58,11 +58,17 @@ BackBufferView sw_read_back() {
 bool sw_present(PresentFn sink) {
   DibRenderer* d = dib();
   if (!d) return false;
-  const std::vector<OrvRect>& changed = dib_frame_end(d);
+  // A frame that is its clear colour alone goes as that colour, with its clear left unwritten
+  // (dib_frame_end): the back buffer is first written by what draws into it or reads it.
+  const PresentColourFn colour = orv_render().present_colour;
+  const std::vector<OrvRect>& changed = dib_frame_end(d, sink && colour);
+  if (d->frame.one_colour) {
+    return colour(d->clear_colour, d->game_w, d->game_h, !changed.empty());
+  }
   static constexpr OrvRect kNothing{};  // a list of none, which null (all of it) is not
-  return !sink || sink(d->back.data(), d->game_w, d->game_h,
-                       changed.empty() ? &kNothing : changed.data(),
-                       static_cast<int32_t>(changed.size()));
+  return !sink ||
+         sink(d->back.data(), d->game_w, d->game_h, changed.empty() ? &kNothing : changed.data(),
+              static_cast<int32_t>(changed.size()));
 }
 
 constexpr Renderer kSoftware{

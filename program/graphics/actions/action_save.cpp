@@ -76,15 +76,16 @@ constexpr void sync_head(IO& io, H& h) {
 }
 static_assert(codec::stored_size<StoredHead>([](auto& io, auto& r) { sync_head(io, r); }) == 140);
 
-// Checks one stored line in place (sections past the count are not looked at).
+// Checks one stored line (sections past the count are not looked at).
 bool check_line(codec::ByteReader& in, SaveCheck& check) {
-  const std::span<const uint8_t> bytes = in.take(kLineBytes);
+  ActionLine line{};
+  sync_line(in, line);
   if (!check.whole(in, "action line")) return false;
-  const uint32_t count = codec::load_u32(bytes.data());
-  if (!check.range(count, 0, kActionSections, "action section count")) return false;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t kind = codec::load_u32(bytes.data() + 8 + 76 * i + 64);
-    if (!check.range(kind, 0, engine::kActionKinds - 1, "action kind")) return false;
+  if (!check.range(line.nSections, 0, kActionSections, "action section count")) return false;
+  for (uint32_t i = 0; i < line.nSections; ++i) {
+    if (!check.range(line.sections[i].dwKind, 0, engine::kActionKinds - 1, "action kind")) {
+      return false;
+    }
   }
   return true;
 }

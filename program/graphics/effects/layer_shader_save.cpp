@@ -22,60 +22,57 @@ bool has_params(uint32_t kind) {
   return kind == layers::kShaderRaster || kind == layers::kShaderRadialBlur;
 }
 
+// One entry: the state word (or the end mark in its place), and for a running node its layer,
+// kind and, when the kind takes them, its three start values.
+template <class IO, class N>
+void sync_entry(IO& io, N& n) {
+  io.u32(n.dwState);
+  if (n.dwState != layers::kShaderRunning) return;
+  io.i32(n.nLayer);
+  io.u32(n.dwKind);
+  if (!has_params(n.dwKind)) return;
+  for (auto& p : n.params) io.i32(p);
+}
+
 }  // namespace
 
 void layer_shader_save_write(const engine::VmContext&, codec::ByteWriter& out) {
   const layers::ShaderEffectPool& pool = shader_effect_pool;
   for (uint32_t k = 0; k < pool.nInUse && k < layers::kShaderNodes; ++k) {
-    const FxEffectNode& node = pool.nodes[pool.order[k] % layers::kShaderNodes];
-    out.u32(node.dwState);
-    if (node.dwState != layers::kShaderRunning) continue;
-    out.i32(node.nLayer);
-    out.u32(node.dwKind);
-    if (has_params(node.dwKind)) {
-      for (int32_t p : node.params) out.i32(p);
-    }
+    sync_entry(out, pool.nodes[pool.order[k] % layers::kShaderNodes]);
   }
   out.u32(kEndMark);
 }
 
 bool layer_shader_save_check(codec::ByteReader& in, SaveCheck& check) {
   for (uint32_t n = 0;; ++n) {
-    const uint32_t state = in.u32();
-    if (!check.whole(in, "shader effect state")) return false;
-    if (state == kEndMark) return true;
+    FxEffectNode node{};
+    sync_entry(in, node);
+    if (!check.whole(in, "shader effect")) return false;
+    if (node.dwState == kEndMark) return true;
     if (n == layers::kShaderNodes) return check.fail("shader effect entries");
-    if (!check.range(state, layers::kShaderRunning, layers::kShaderReleasing,
+    if (!check.range(node.dwState, layers::kShaderRunning, layers::kShaderReleasing,
                      "shader effect state")) {
       return false;
     }
-    if (state != layers::kShaderRunning) continue;
-    const uint32_t layer = in.u32();
-    const uint32_t kind = in.u32();
-    if (!check.whole(in, "shader effect") ||
-        !check.range(layer, 0, kMaxLayer, "shader effect layer") ||
-        !check.range(kind, layers::kShaderRaster, layers::kShaderRadialBlur,
+    if (node.dwState != layers::kShaderRunning) continue;
+    if (!check.range(node.nLayer, 0, kMaxLayer, "shader effect layer") ||
+        !check.range(node.dwKind, layers::kShaderRaster, layers::kShaderRadialBlur,
                      "shader effect kind")) {
       return false;
     }
-    in.skip(12);
   }
 }
 
 void layer_shader_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
   for (uint32_t n = 0; n <= layers::kShaderNodes && in.ok(); ++n) {
-    const uint32_t state = in.u32();
-    if (state == kEndMark || !in.ok()) return;
-    if (state != layers::kShaderRunning) continue;
-    const int32_t layer = in.i32();
-    const uint32_t kind = in.u32();
-    int32_t params[3] = {};
-    if (has_params(kind)) {
-      for (int32_t& p : params) p = in.i32();
-    }
+    FxEffectNode node{};
+    sync_entry(in, node);
+    if (node.dwState == kEndMark || !in.ok()) return;
+    if (node.dwState != layers::kShaderRunning) continue;
     // Started as the script started it; a layer without its picture (64 and up) has none.
-    if (layer >= 0 && static_cast<uint32_t>(layer) <= kMaxLayer) {
-      layers::shader_effect_start(vm, static_cast<uint32_t>(layer), kind, params);
+    if (node.nLayer >= 0 && static_cast<uint32_t>(node.nLayer) <= kMaxLayer) {
+      layers::shader_effect_start(vm, static_cast<uint32_t>(node.nLayer), node.dwKind, node.params);
     }
   }
 }

@@ -48,7 +48,8 @@ bool screen_effect_save_check(codec::ByteReader& in, SaveCheck& check) {
   if (!check.whole(in, "screen effect mask")) return false;
   if (mask & ~kMaskAll) return check.fail("screen effect mask");
   for (const Group& g : kGroups) {
-    if (mask & g.bit) in.skip(16);
+    uint32_t args[4];
+    if (mask & g.bit) in.u32s(args, 4);
   }
   return check.whole(in, "screen effects");
 }

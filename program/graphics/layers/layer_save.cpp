@@ -158,24 +158,6 @@ uint32_t stored_file(const LayerSlot& slot) {
   return slot.lpImage->lFileNo;
 }
 
-// Steps over the text items, checking them; false on the first fault.
-bool check_text_items(codec::ByteReader& in, SaveCheck& check) {
-  const uint32_t count = in.u32();
-  if (!check.whole(in, "layer text count")) return false;
-  constexpr size_t kItemHead = 4 * (kTextItemWords + 1);
-  if (count > in.remaining() / kItemHead) return check.fail("layer text count");
-  for (uint32_t i = 0; i < count; ++i) {
-    in.skip(4 * kTextItemWords);
-    const uint32_t length = in.u32();
-    if (!check.whole(in, "layer text item") ||
-        !check.range(length, 0, kTextItemMaxBytes, "layer text length")) {
-      return false;
-    }
-    in.skip(length);
-  }
-  return check.whole(in, "layer text item");
-}
-
 template <class IO, class T>
 void sync_item_words(IO& io, T& t) {
   io.u32(t.kind);
@@ -186,6 +168,25 @@ void sync_item_words(IO& io, T& t) {
   io.u32(t.colour2);
   io.i32(t.x);
   io.i32(t.y);
+}
+
+// Steps over the text items, checking them; false on the first fault.
+bool check_text_items(codec::ByteReader& in, SaveCheck& check) {
+  const uint32_t count = in.u32();
+  if (!check.whole(in, "layer text count")) return false;
+  constexpr size_t kItemHead = 4 * (kTextItemWords + 1);
+  if (count > in.remaining() / kItemHead) return check.fail("layer text count");
+  for (uint32_t i = 0; i < count; ++i) {
+    layers::TagText words;
+    sync_item_words(in, words);
+    const uint32_t length = in.u32();
+    if (!check.whole(in, "layer text item") ||
+        !check.range(length, 0, kTextItemMaxBytes, "layer text length")) {
+      return false;
+    }
+    in.skip(length);
+  }
+  return check.whole(in, "layer text item");
 }
 
 void write_text_items(codec::ByteWriter& out, uint32_t layer) {
@@ -333,7 +334,8 @@ bool layer_save_check(codec::ByteReader& in, SaveCheck& check) {
     if (!layers::sprite_info_sizes_ok(l.info)) return check.fail("layer sprite size");
     if (const char* field = non_finite_field(l)) return check.fail(field);
     if (!check_text_items(in, check)) return false;
-    if (file & engine::kStringHandleBit) in.skip(32);
+    char stored_name[32];
+    if (file & engine::kStringHandleBit) in.bytes(stored_name);
     if (!check.whole(in, "layer file name")) return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include "graphics/layers/layer_args.h"
 #include "graphics/layers/layer_commands.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 #include "graphics/layers/pixel_command_list.h"
 
 namespace layers {

@@ -88,8 +88,9 @@ constexpr void sync_tail(IO& io, T& t) {
   io.u32(t.dwReadColor);
   io.u32(t.dwReadShadowColor);
 }
-static_assert(codec::stored_size<StoredTail>([](auto& io, auto& r) { sync_tail(io, r); }) ==
-              260 + 4096 + 32 + 12);
+constexpr size_t kTailBytes =
+    codec::stored_size<StoredTail>([](auto& io, auto& r) { sync_tail(io, r); });
+static_assert(kTailBytes == 260 + 4096 + 32 + 12);
 
 // A loaded picture of the window (base image or icon) after its file reference.
 struct StoredImage {
@@ -262,13 +263,14 @@ bool text_window_save_check(codec::ByteReader& in, SaveCheck& check) {
   if (group >= engine::kButtonGroups && group != engine::kNoButtonGroup) {
     return check.fail("text button group");
   }
-  in.skip(tw.dwTextMode == 1 ? 3 * 152 : 2 * 152);
+  // The message and name images' transforms, and the page image's in page mode.
+  in.skip((tw.dwTextMode == 1 ? 3 : 2) * layers::kBaseTransformBytes);
   if (!check.whole(in, "text window images")) return false;
   if (!check_image(in, check, false, "text base image")) return false;
   for (uint32_t i = 0; i < engine::kIconCount; ++i) {
     if (!check_image(in, check, true, "text icon")) return false;
   }
-  in.skip(260 + 4096 + 32 + 12);
+  in.skip(kTailBytes);
   return check.whole(in, "text window texts");
 }
 

@@ -5,37 +5,40 @@
 #include "ui/ui_state.h"
 
 namespace save {
+namespace {
+
+template <class IO, class S>
+constexpr void sync_choice(IO& io, S& s) {
+  io.u32(s.dwGraphic);
+  io.u32(s.dwColorNormal);
+  io.u32(s.dwColorHover);
+  io.u32(s.dwColorThird);
+  io.u32(s.dwHoverLabel);
+  io.u32(s.dwLeaveLabel);
+  io.u32(s.dwDecideLabel);
+}
+static_assert(codec::stored_size<engine::SelectState>([](auto& io, auto& r) {
+                sync_choice(io, r);
+              }) == 28);
+
+}  // namespace
 
 void choice_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const engine::SelectState& s = select_state(vm);
-  out.u32(s.dwGraphic);
-  out.u32(s.dwColorNormal);
-  out.u32(s.dwColorHover);
-  out.u32(s.dwColorThird);
-  out.u32(s.dwHoverLabel);
-  out.u32(s.dwLeaveLabel);
-  out.u32(s.dwDecideLabel);
+  sync_choice(out, select_state(vm));
 }
 
 bool choice_save_check(codec::ByteReader& in, SaveCheck& check) {
-  in.skip(16);
-  const uint32_t hover = in.u32(), leave = in.u32(), decide = in.u32();
+  engine::SelectState s{};
+  sync_choice(in, s);
   if (!check.whole(in, "choice settings")) return false;
   // Labels are code offsets from the code base, 0 for none.
-  return (!hover || check.label(hover, false, "choice hover label")) &&
-         (!leave || check.label(leave, false, "choice leave label")) &&
-         (!decide || check.label(decide, false, "choice decide label"));
+  return (!s.dwHoverLabel || check.label(s.dwHoverLabel, false, "choice hover label")) &&
+         (!s.dwLeaveLabel || check.label(s.dwLeaveLabel, false, "choice leave label")) &&
+         (!s.dwDecideLabel || check.label(s.dwDecideLabel, false, "choice decide label"));
 }
 
 void choice_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&) {
-  engine::SelectState& s = select_state(vm);
-  s.dwGraphic = in.u32();
-  s.dwColorNormal = in.u32();
-  s.dwColorHover = in.u32();
-  s.dwColorThird = in.u32();
-  s.dwHoverLabel = in.u32();
-  s.dwLeaveLabel = in.u32();
-  s.dwDecideLabel = in.u32();
+  sync_choice(in, select_state(vm));
 }
 
 }  // namespace save

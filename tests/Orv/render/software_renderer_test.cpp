@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Orv/render/fx_result.h"
+#include "Orv/render/render_state.h"
 #include "Orv/render/sprite.h"
 #include "Orv/render/sw/blend.h"
 #include "Orv/render/sw/dib_renderer.h"
@@ -368,6 +369,89 @@ TEST_F(SoftwareRendererTest, AQuarterTurnGoesThroughTheRasterTable) {
   OrvSpriteSetInfo(s, &info);
   ASSERT_TRUE(render_frame_draw());
   EXPECT_NE(at(left + 99, top), 0xFFFC0000u);
+}
+
+// What the window was handed: pixels (copied) with the count of changed rectangles (-1: all of
+// it), or a colour, in order.
+struct Handed {
+  std::vector<uint32_t> pixels;
+  int32_t changed = -1;
+  uint32_t colour = 0;
+  bool as_colour = false;
+  bool colour_changed = false;
+};
+std::vector<Handed> g_handed;
+
+// A frame with nothing drawn over its clear is handed over as its colour: the back buffer is not
+// written for it, and a read of the frame later sees the colour. The first frame the game
+// draws is usually such a frame, and its back buffer is fresh memory that nothing need touch.
+// A frame drawn in part after it writes that clear first: the damage lands on the whole colour.
+TEST_F(SoftwareRendererTest, AFrameOfItsClearAloneIsHandedOverAsItsColour) {
+  RenderState& rs = orv_render();
+  rs.present = [](const uint32_t* pixels, int32_t w, int32_t h, const OrvRect* changed,
+                  int32_t count) {
+    g_handed.push_back(
+        {std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(w) * h), changed ? count : -1});
+    return true;
+  };
+  rs.present_colour = [](uint32_t argb, int32_t w, int32_t h, bool changed) {
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    g_handed.push_back({{}, -1, argb, true, changed});
+    return true;
+  };
+  g_handed.clear();
+  orv_core().render.clear_color = 0xFF336699u;
+  ASSERT_TRUE(render_frame_draw());
+  ASSERT_EQ(g_handed.size(), 1u);
+  EXPECT_TRUE(g_handed[0].as_colour);
+  EXPECT_TRUE(g_handed[0].colour_changed);
+  EXPECT_EQ(g_handed[0].colour, 0xFF336699u);
+  const auto& back = rs.dib->back;
+  EXPECT_TRUE(std::all_of(back.begin(), back.end(), [](uint32_t p) { return p == 0; }));
+  ASSERT_TRUE(render_frame_draw());  // the same frame again
+  ASSERT_EQ(g_handed.size(), 2u);
+  EXPECT_TRUE(g_handed[1].as_colour);
+  EXPECT_FALSE(g_handed[1].colour_changed);
+
+  // A sprite drawn makes a frame of pixels, drawn in part over the colour; hidden again, the
+  // frame changes only where it was.
+  OrvHandle s = solid(4, 4, 0xFFFFFFFFu, 2, 3);
+  ASSERT_TRUE(render_frame_draw());
+  OrvSpriteViewCtrl(s, 0);
+  ASSERT_TRUE(render_frame_draw());
+  ASSERT_EQ(g_handed.size(), 4u);
+  ASSERT_FALSE(g_handed[2].as_colour);
+  EXPECT_GE(g_handed[2].changed, 1);
+  EXPECT_EQ(g_handed[2].pixels[3 * kW + 2],
+            expected(0xFF336699u, 0xFFFFFFFFu, 0xFFFFFFFFu, kBlendAlpha));
+  EXPECT_EQ(g_handed[2].pixels[0], 0xFF336699u);
+  EXPECT_EQ(g_handed[2].pixels[static_cast<size_t>(kW) * kH - 1], 0xFF336699u);
+  ASSERT_FALSE(g_handed[3].as_colour);
+  EXPECT_GE(g_handed[3].changed, 1);
+  EXPECT_TRUE(std::all_of(g_handed[3].pixels.begin(), g_handed[3].pixels.end(),
+                          [](uint32_t p) { return p == 0xFF336699u; }));
+
+  // A new clear colour changes the whole frame: a colour again, the back buffer left as it
+  // was until a read-back writes the clear.
+  orv_core().render.clear_color = 0xFF445566u;
+  ASSERT_TRUE(render_frame_draw());
+  ASSERT_EQ(g_handed.size(), 5u);
+  EXPECT_TRUE(g_handed[4].as_colour);
+  EXPECT_TRUE(g_handed[4].colour_changed);
+  EXPECT_EQ(back[static_cast<size_t>(kW) * kH - 1], 0xFF336699u);
+  EXPECT_EQ(pixel(kW - 1, kH - 1), 0xFF445566u);
+
+  // Without a colour sink the colour goes as pixels.
+  rs.present_colour = nullptr;
+  orv_core().render.clear_color = 0xFF102030u;
+  ASSERT_TRUE(render_frame_draw());
+  ASSERT_EQ(g_handed.size(), 6u);
+  ASSERT_FALSE(g_handed[5].as_colour);
+  EXPECT_TRUE(std::all_of(g_handed[5].pixels.begin(), g_handed[5].pixels.end(),
+                          [](uint32_t p) { return p == 0xFF102030u; }));
+  rs.present = nullptr;
+  OrvSpriteRelease(list, s);
 }
 
 }  // namespace

@@ -325,8 +325,16 @@ TEST_F(InterpreterTest, DecodedOperationsMatchThePlainPath) {
       "  mov r11, 999\n"
       "  jmp r11\n"  // a label outside Point.dat: logged, no jump
       "  xor r12, 6\n"
+      "  jmp over\n"  // a label as an immediate
+      "  mov r12, 77\n"
+      "over:\n"
+      "  jz taken, 0\n"  // an immediate condition, taken and not
+      "  mov r12, 78\n"
+      "taken:\n"
+      "  jz over, 1\n"
       "  nop\n"
-      "  sub r13, 2\n";
+      "  sub r13, 2\n"
+      "  nop\n";  // the last word: nothing is read past it
   struct Outcome {
     std::vector<uint32_t> regs;
     uint32_t immediate, pc, command, current;
@@ -378,6 +386,7 @@ TEST_F(InterpreterTest, DecodedOperationsMatchThePlainPath) {
       EXPECT_EQ(plain.regs[9], 3u);
       EXPECT_EQ(plain.regs[7], 2u);
       EXPECT_EQ(plain.regs[8], 0u);
+      EXPECT_EQ(plain.regs[12], 6u);
       EXPECT_EQ(plain.regs[13], 0xFFFFFFFEu);
       EXPECT_EQ(plain.regs[14], static_cast<uint32_t>(-3));
       EXPECT_EQ(plain.regs[15], static_cast<uint32_t>(-1));

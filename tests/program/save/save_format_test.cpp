@@ -1,6 +1,7 @@
 // Save data: the fixed part's offsets against literal numbers, a round trip of the state through
 // a snapshot, and a table of damaged images (cut at each block's end and inside blocks, too
 // long, each checked value broken once) that are refused before anything changes.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,6 +158,111 @@ TEST_F(SaveFormat, StateSurvivesASnapshotByteForByte) {
   // A second snapshot of the restored state is the same image.
   snap(12);
   EXPECT_EQ(held(), first);
+}
+
+// The fixed part laid out by hand with a value of its own in every field: the check takes it
+// whole, the read puts each value where it belongs, and the write gives the bytes back, except
+// the lock word and the two save-point words, which a snapshot stores as 0 and a read ignores.
+TEST_F(SaveFormat, FixedPartLaidOutByHandReadsAndWritesBack) {
+  std::vector<uint8_t> b;
+  codec::ByteWriter lay(&b);
+  char text[4096] = "hand-laid text";
+  lay.u32(7);  // lock word
+  lay.u32(0x0ABCDEF1);
+  lay.bytes(text);
+  lay.u32(1);   // mosaic
+  lay.u32(12);  // resume pc
+  lay.u32(8);   // load-after label
+  lay.u32(8);
+  lay.u32(4);
+  lay.u32(128);
+  lay.u32(1);  // thumbnails enabled
+  for (uint32_t i = 0; i < 128; ++i) lay.u8(static_cast<uint8_t>(200 - i));
+  const size_t P = b.size();
+  for (uint32_t i = 0; i < 1024; ++i) lay.u32(i * 5 + 2);  // UserMemory
+  lay.u32(3);                                              // memory stack depth
+  for (uint32_t i = 0; i < 32 * 256; ++i) lay.u32(i + 10000);
+  lay.u32(5);  // string ring index
+  for (uint32_t n = 0; n < 16; ++n) {
+    char slot[2047] = {};
+    std::snprintf(slot, sizeof slot, "slot %u", n);
+    lay.bytes(slot);
+  }
+  lay.u32(0x2222);  // layer priority base
+  lay.u32(0x3333);  // key-cancel mask
+  lay.u32(0xDEAD);  // the two save-point words
+  lay.u32(0xBEEF);
+  lay.u32(0x509);
+  lay.u32(0x511);
+  lay.i32(3);  // argument count
+  for (uint32_t i = 0; i < 64; ++i) lay.u32(i + 100);
+  lay.u32(6);   // frame base
+  lay.u32(10);  // frame stack pointer
+  for (uint32_t i = 0; i < 512; ++i) lay.u32(i * 3 + 1);
+  char name[32] = "Ren";
+  lay.bytes(name);
+  lay.u32(3);  // player-name length
+  lay.u32(1);  // changed
+  ASSERT_EQ(b.size(), P + 72004);
+
+  save::SaveCheck check = save::save_check_for(vm());
+  save::FixedInfo info;
+  codec::ByteReader checked(b.data(), b.size());
+  ASSERT_TRUE(save::fixed_save_check(checked, check, &info)) << check.field;
+  EXPECT_EQ(checked.pos(), b.size());
+  EXPECT_EQ(info.dwThumbWidth, 8u);
+  EXPECT_EQ(info.dwThumbHeight, 4u);
+  EXPECT_EQ(info.dwThumbSize, 128u);
+
+  engine::VmContext& v = vm();
+  v.run.dwSavePointMark = 99;
+  v.run.qwSavePointValue = 99;
+  codec::ByteReader in(b.data(), b.size());
+  save::fixed_save_read(v, in);
+  EXPECT_EQ(in.pos(), b.size());
+  EXPECT_EQ(v.save.dwTitle, 0x0ABCDEF1u);
+  EXPECT_STREQ(v.save.szSaveText, "hand-laid text");
+  EXPECT_EQ(v.save.dwMosaicThumbnail, 1u);
+  EXPECT_EQ(v.save.dwResumePc, 12u);
+  EXPECT_EQ(v.save.nLoadAfterLabel, 8);
+  EXPECT_EQ(v.save.bThumbEnabled, 1u);
+  EXPECT_EQ(v.save.lpThumbPixels[0], 200u);
+  EXPECT_EQ(v.save.lpThumbPixels[127], 73u);
+  EXPECT_EQ(v.userMem[1023], 1023u * 5 + 2);
+  EXPECT_EQ(v.memStack.nDepth, 3u);
+  EXPECT_EQ(v.memStack.frames[0][0], 10000u);
+  EXPECT_EQ(v.memStack.frames[31][255], 10000u + 32 * 256 - 1);
+  EXPECT_EQ(v.strings.nRing, 5u);
+  EXPECT_STREQ(v.strings.slots[0], "slot 0");
+  EXPECT_STREQ(v.strings.slots[15], "slot 15");
+  EXPECT_EQ(v.run.dwSpritePriorityBase, 0x2222u);
+  EXPECT_EQ(v.run.dwKeyCancel[0], 0x3333u);
+  EXPECT_EQ(v.run.dwSavePointMark, 0u);
+  EXPECT_EQ(v.run.qwSavePointValue, 0u);
+  EXPECT_EQ(v.run.dwSysMem509, 0x509u);
+  EXPECT_EQ(v.run.dwSysMem511, 0x511u);
+  EXPECT_EQ(v.nArgCount, 3);
+  EXPECT_EQ(v.argStack[0], 100u);
+  EXPECT_EQ(v.argStack[63], 163u);
+  EXPECT_EQ(v.frame.dwEbp, 6u);
+  EXPECT_EQ(v.frame.dwEsp, 10u);
+  EXPECT_EQ(v.frame.cells[511], 511u * 3 + 1);
+  EXPECT_STREQ(v.playerName.szName, "Ren");
+  EXPECT_EQ(v.playerName.dwNameLength, 3u);
+  EXPECT_EQ(v.playerName.bChanged, 1u);
+
+  // A snapshot stores SystemMemory 509 and 511 where the read left them in the run state.
+  v.sysMem[509] = v.run.dwSysMem509;
+  v.sysMem[511] = v.run.dwSysMem511;
+  v.run.dwSavePointMark = 99;
+  std::vector<uint8_t> again;
+  codec::ByteWriter out(&again);
+  save::fixed_save_write(v, out);
+  std::vector<uint8_t> expected = b;
+  codec::store_u32(expected.data(), 0);
+  codec::store_u32(expected.data() + P + 69632, 0);
+  codec::store_u32(expected.data() + P + 69636, 0);
+  EXPECT_EQ(again, expected);
 }
 
 // The damaged images of one valid fixture. Each must be refused naming its field, with the

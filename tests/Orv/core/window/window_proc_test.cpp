@@ -55,6 +55,18 @@ class WindowProcTest : public ::testing::Test {
     process_switches().close_confirm_off = 0;
   }
 
+  // The window surface's pixel at (x, y) as 0xRRGGBB.
+  static uint32_t rgb_at(int x, int y) {
+    SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(OrvGetWindowHandle()));
+    if (!shown) return 0xFFFFFFFFu;
+    uint32_t value = 0;
+    SDL_LockSurface(shown);
+    std::memcpy(&value, static_cast<uint8_t*>(shown->pixels) + y * shown->pitch + x * 4, 4);
+    SDL_UnlockSurface(shown);
+    uint8_t r, g, b;
+    SDL_GetRGB(value, shown->format, &r, &g, &b);
+    return uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+  }
   static WindowEvent event(K kind) {
     WindowEvent e;
     e.kind = kind;
@@ -378,17 +390,6 @@ TEST_F(WindowProcTest, PresentFillsTheBarsAndCopiesTheFrameWithoutBlending) {
   // both cover part of each row).
   platform::Window* window = orv_process().window;
   ASSERT_NE(window, nullptr);
-  SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(OrvGetWindowHandle()));
-  ASSERT_NE(shown, nullptr);
-  auto rgb_at = [&](int x, int y) {
-    uint32_t value = 0;
-    SDL_LockSurface(shown);
-    std::memcpy(&value, static_cast<uint8_t*>(shown->pixels) + y * shown->pitch + x * 4, 4);
-    SDL_UnlockSurface(shown);
-    uint8_t r, g, b;
-    SDL_GetRGB(value, shown->format, &r, &g, &b);
-    return uint32_t{r} << 16 | uint32_t{g} << 8 | b;
-  };
   std::vector<uint32_t> frame(32);
   for (int i = 0; i < 16; ++i) {
     frame[i] = 0xFF000000u | static_cast<uint32_t>(i * 16) << 16 | 0x40u;  // red ramp
@@ -418,10 +419,11 @@ TEST_F(WindowProcTest, PresentFillsTheBarsAndCopiesTheFrameWithoutBlending) {
   }
 }
 
-// Frames handed over with the rectangles that changed: the stores and the window copy only
-// those, yet after every present the window shows the newest frame exactly as a whole present
-// shows it, whether the window took every frame or dropped some, nearest or smooth; a frame that
-// changed nothing is not handed over again; an expose draws the whole window again.
+// Frames handed over with the rectangles that changed, and frames of one colour between them:
+// the stores and the window copy only what changed, yet after every present the window shows
+// the newest frame exactly as a whole present shows it, whether the window took every frame or
+// dropped some, nearest or smooth; a frame that changed nothing is not handed over again; an
+// expose draws the whole window again.
 TEST_F(WindowProcTest, FramesHandedOverInPartShowTheWholeFrame) {
   SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(OrvGetWindowHandle()));
   ASSERT_NE(shown, nullptr);
@@ -463,7 +465,21 @@ TEST_F(WindowProcTest, FramesHandedOverInPartShowTheWholeFrame) {
     ASSERT_TRUE(frame_present_pixels(frame.data(), w, h));  // all of it
     window_pump(0);
     int partial_presents = 0;
+    int colour_frames = 0;
     for (int step = 0; step < 80; ++step) {
+      if (next() % 8 == 0) {
+        // A frame of one colour, now and then handed over twice: no store holds its pixels, so
+        // the frames after it are copied into each store whole.
+        const uint32_t colour = 0xFF000000u | next();
+        std::fill(frame.begin(), frame.end(), colour);
+        ASSERT_TRUE(frame_present_colour(colour, w, h));
+        ++colour_frames;
+        if (next() % 2 == 0) {
+          const uint64_t handed = orv_present().changes.newest();
+          ASSERT_TRUE(frame_present_colour(colour, w, h, false));
+          EXPECT_EQ(orv_present().changes.newest(), handed) << "the same frame of one colour";
+        }
+      }
       std::vector<OrvRect> changed;
       const int n = static_cast<int>(next() % 4);
       for (int i = 0; i < n; ++i) {
@@ -499,6 +515,7 @@ TEST_F(WindowProcTest, FramesHandedOverInPartShowTheWholeFrame) {
       ASSERT_EQ(in_part, snapshot()) << "step " << step;
     }
     EXPECT_GT(partial_presents, 30);
+    EXPECT_GT(colour_frames, 4);
     // Pixels lost to the window (another window lay over it): an expose brings them back.
     SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 0, 255));
     const std::vector<uint32_t> before = nearest(frame);
@@ -529,6 +546,34 @@ TEST_F(WindowProcTest, AFrameThatChangedNothingIsStillDumped) {
   platform::frame_dump_configure();
   EXPECT_TRUE(std::filesystem::exists(dump / "frame-100.png"));
   EXPECT_TRUE(std::filesystem::exists(dump / "frame-116.png"));
+}
+
+// A frame of one colour (the game's clear with nothing drawn) is a fill of the picture's place
+// with that colour, bars black, whatever the stretch; handed over, it is shown so.
+TEST_F(WindowProcTest, AFrameOfOneColourIsShownAsAFill) {
+  platform::Window* window = orv_process().window;
+  ASSERT_NE(window, nullptr);
+  const uint32_t colour = 0x80336699u;  // shown as it is, not blended
+  const platform::Rect to{100, 50, 132, 54};
+  for (bool smooth : {false, true}) {
+    SCOPED_TRACE(smooth ? "smooth" : "nearest");
+    ASSERT_TRUE(platform::window_present_fill(window, 0xFFFFFFFFu));
+    ASSERT_TRUE(platform::window_present_argb(window, &colour, 1, 1, to, smooth));
+    for (auto [x, y] : {std::pair{0, 0}, {99, 50}, {132, 53}, {100, 49}, {100, 54}, {639, 359}}) {
+      EXPECT_EQ(rgb_at(x, y), 0u) << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{100, 50}, {131, 50}, {100, 53}, {131, 53}, {117, 51}}) {
+      EXPECT_EQ(rgb_at(x, y), 0x336699u) << x << "," << y;
+    }
+  }
+  ASSERT_TRUE(platform::window_present_fill(window, 0xFFFFFFFFu));
+  ASSERT_TRUE(frame_present_colour(0xFF102030u, 1280, 720));
+  EXPECT_FALSE(frame_present_colour(0xFF102030u, 0, 720));
+  window_pump(0);
+  EXPECT_EQ(orv_present().width, 1280);
+  for (auto [x, y] : {std::pair{0, 0}, {639, 359}, {320, 180}}) {
+    EXPECT_EQ(rgb_at(x, y), 0x102030u) << x << "," << y;
+  }
 }
 
 TEST_F(WindowProcTest, CloseAsksFirstUnlessTheSwitchIsSet) {

@@ -31,6 +31,8 @@ struct Twin {
   bool handed_valid = false;
   bool fail_next_present = false;
   int frames = 0, partial = 0, unchanged = 0, entire = 0, read_backs = 0, failed = 0;
+  int colour_frames = 0, partial_after_colour = 0;
+  bool last_was_colour = false;
   std::string first_fault;
 };
 Twin g;
@@ -83,11 +85,14 @@ bool twin_sink(const uint32_t* pixels, int32_t w, int32_t h, const OrvRect* chan
   if (all) {
     g.handed.assign(pixels, pixels + static_cast<size_t>(w) * h);
     g.handed_valid = true;
+    g.last_was_colour = false;
     ++g.entire;
     return true;
   }
   if (!g.handed_valid) fault("a part of a frame handed over before any whole one");
   count == 0 ? ++g.unchanged : ++g.partial;
+  if (count > 0 && g.last_was_colour) ++g.partial_after_colour;
+  g.last_was_colour = g.last_was_colour && count == 0;
   for (int32_t i = 0; i < count; ++i) {
     const OrvRect& r = changed[i];
     if (r.left < 0 || r.top < 0 || r.right > w || r.bottom > h || r.left >= r.right ||
@@ -108,6 +113,29 @@ bool twin_sink(const uint32_t* pixels, int32_t w, int32_t h, const OrvRect* chan
   if (!std::equal(g.handed.begin(), g.handed.end(), pixels)) {
     fault("the frame rebuilt from the changed rectangles differs");
   }
+  return true;
+}
+// A frame handed over as one colour (nothing drawn over its clear) stands for the whole frame.
+bool twin_colour(uint32_t argb, int32_t w, int32_t h, bool changed) {
+  ++g.frames;
+  dib_settle(g.whole);
+  if (!std::all_of(g.whole->back.begin(), g.whole->back.end(),
+                   [argb](uint32_t p) { return p == argb; })) {
+    fault("a frame handed over as one colour is not the whole redraw");
+  }
+  if (g.fail_next_present) {
+    g.fail_next_present = false;
+    ++g.failed;
+    return false;
+  }
+  ++g.colour_frames;
+  if (!changed && (!g.handed_valid || !std::all_of(g.handed.begin(), g.handed.end(),
+                                                   [argb](uint32_t p) { return p == argb; }))) {
+    fault("a frame of one colour said to be unchanged from a different frame");
+  }
+  g.handed.assign(static_cast<size_t>(w) * h, argb);
+  g.handed_valid = true;
+  g.last_was_colour = true;
   return true;
 }
 bool twin_present(PresentFn) {
@@ -142,11 +170,13 @@ class PartialFrames : public RenderTest {
     st.renderer.read_back = twin_read_back;
     st.renderer.present = twin_present;
     st.renderer.redraw_whole = twin_redraw_whole;
+    st.present_colour = twin_colour;
   }
   void TearDown() override {
     OrvReleaseFxEffect(nullptr, kFxFullScreen);
     screen_transition_destroy();
     orv_render().renderer = g.peer;
+    orv_render().present_colour = nullptr;
     dib_renderer_destroy(g.whole);
     g.whole = nullptr;
     RenderTest::TearDown();
@@ -183,13 +213,15 @@ class PartialFrames : public RenderTest {
 // frame), turn, scale, change colour, blend mode, rectangle, priority and visibility; pixel
 // writes (a reveal's alpha, boxes); sprites made and released; cross-fades; screen transitions;
 // effect blends on a sprite and on the whole screen; a new clear colour; thumbnails read back;
-// a sprite drawn outside the frame draw; presents the window could not take; and idle frames.
+// a sprite drawn outside the frame draw; presents the window could not take; frames of the
+// clear colour alone (every sprite hidden), each followed by frames that bring the sprites back
+// one at a time; and idle frames.
 TEST_F(PartialFrames, EveryFrameIsTheWholeRedraw) {
   std::mt19937 rng(20260613);
   auto uniform = [&](int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
   };
-  picture(rng, kGW, kGH, true, 1000);  // the background
+  const OrvHandle background = picture(rng, kGW, kGH, true, 1000);
   std::vector<OrvHandle> sprites;
   for (int i = 0; i < 6; ++i) {
     OrvHandle s = picture(rng, uniform(4, 70), uniform(4, 60), i % 3 != 0, uniform(0, 50));
@@ -203,6 +235,8 @@ TEST_F(PartialFrames, EveryFrameIsTheWholeRedraw) {
   OrvHandle revealed = sprites[1];
   OrvHandle fx_sprite = 0;  // the sprite with a raster blend, for fx_frames more frames
   int32_t fx_frames = 0, screen_fx_frames = 0;
+  int32_t blank_frames = 0;        // frames left with every sprite hidden
+  std::vector<OrvHandle> to_show;  // after them, shown again one a frame, the background last
 
   set_time(1000);
   for (int frame = 0; frame < 900 && g.first_fault.empty(); ++frame) {
@@ -211,8 +245,8 @@ TEST_F(PartialFrames, EveryFrameIsTheWholeRedraw) {
       OrvHandle s = sprites.empty() ? 0 : sprites[uniform(0, int32_t(sprites.size()) - 1)];
       // The kinds that make a frame whole (transitions, effect blends, a new clear colour,
       // drawing outside the frame, a failed present) come rarely, as in a game.
-      int32_t kind = uniform(0, 51);
-      if (kind > 21) kind %= 13;
+      int32_t kind = uniform(0, 52);
+      if (kind > 22) kind %= 13;
       switch (kind) {
         case 0:
         case 1:
@@ -263,6 +297,7 @@ TEST_F(PartialFrames, EveryFrameIsTheWholeRedraw) {
           if (sprites.size() > 3 && s != revealed && s != fx_sprite && !fading) {
             OrvSpriteRelease(list, s);
             sprites.erase(std::find(sprites.begin(), sprites.end(), s));
+            to_show.erase(std::remove(to_show.begin(), to_show.end(), s), to_show.end());
           }
           break;
         case 13:
@@ -322,6 +357,13 @@ TEST_F(PartialFrames, EveryFrameIsTheWholeRedraw) {
         case 21:
           OrvSpriteSetOffsetPos(s, uniform(-5, 5), uniform(-5, 5));
           break;
+        case 22:  // nothing drawn over the clear for a few frames
+          if (!fading && blank_frames == 0 && to_show.empty()) {
+            OrvSpriteViewCtrl(background, 0);
+            for (OrvHandle h : sprites) OrvSpriteViewCtrl(h, 0);
+            blank_frames = uniform(1, 4);
+          }
+          break;
       }
     }
     // The reveal: now and then one more column of a picture becomes visible.
@@ -343,11 +385,20 @@ TEST_F(PartialFrames, EveryFrameIsTheWholeRedraw) {
       fx_sprite = 0;
     }
     if (screen_fx_frames > 0 && --screen_fx_frames == 0) OrvReleaseFxEffect(nullptr, kFxFullScreen);
+    if (blank_frames > 0 && --blank_frames == 0) {
+      to_show = sprites;
+      std::shuffle(to_show.begin(), to_show.end(), rng);
+      to_show.push_back(background);
+    } else if (!to_show.empty() && blank_frames == 0) {
+      OrvSpriteViewCtrl(to_show.front(), 1);
+      to_show.erase(to_show.begin());
+    }
     if (fading && OrvSpriteGetTransitionState(fade) == 2 && uniform(0, 2) == 0) {
       TransitionHandle* h = orv_handles().get_as<TransitionHandle>(fade, HandleKind::kTransition);
       const OrvHandle out = h->outgoing;
       OrvSpriteCancelTransition(fade);  // releases the outgoing sprite
       sprites.erase(std::remove(sprites.begin(), sprites.end(), out), sprites.end());
+      to_show.erase(std::remove(to_show.begin(), to_show.end(), out), to_show.end());
       fading = false;
     }
     set_time(g_now + static_cast<uint32_t>(uniform(0, 4) == 0 ? 0 : 16));
@@ -360,6 +411,8 @@ TEST_F(PartialFrames, EveryFrameIsTheWholeRedraw) {
   EXPECT_GT(g.entire, 30);
   EXPECT_GT(g.read_backs, 10);
   EXPECT_GT(g.failed, 5);
+  EXPECT_GT(g.colour_frames, 10);
+  EXPECT_GT(g.partial_after_colour, 5);
   OrvSpriteReleaseTransitionHandle(fade);
 }
 

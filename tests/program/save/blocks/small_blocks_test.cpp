@@ -1,6 +1,7 @@
-// The fixed and list-shaped blocks: screen effects, layer shader effects, actions, sound
-// effects, background voices and the backlog. Bytes are laid out by hand from the layouts;
-// each block is checked, read, written again, and refused when cut or out of range.
+// The fixed and list-shaped blocks: choice settings, the script thread, screen effects, layer
+// shader effects, actions, sound effects, background voices and the backlog. Bytes are laid out
+// by hand from the layouts; each block is checked, read, written again, and refused when cut or
+// out of range.
 #include "graphics/actions/action_reset.h"
 #include "graphics/effects/layer_shader_pool.h"
 #include "program/save/blocks/blocks_fixture.h"
@@ -25,6 +26,44 @@ class SmallBlocksTest : public BlocksTest {
     BlocksTest::TearDown();
   }
 };
+
+// ---- choice settings and the script thread ----
+
+// Two fixed records of words laid out by hand, each word a value of its own: read into their
+// fields and written back as they were.
+TEST_F(SmallBlocksTest, ChoiceSettingsAndThreadRecordLieInTheirFieldOrder) {
+  const Bytes choice =
+      Lay().u32(4).u32(0xFF0000FFu).u32(0xFF00FF00u).u32(0xFFFF0000u).u32(5).u32(6).u32(7).b;
+  ASSERT_TRUE(accepts(save::choice_save_check, choice));
+  EXPECT_EQ(read(save::choice_save_read, choice), choice.size());
+  const engine::SelectState& s = vm().select;
+  EXPECT_EQ(s.dwGraphic, 4u);
+  EXPECT_EQ(s.dwColorNormal, 0xFF0000FFu);
+  EXPECT_EQ(s.dwColorHover, 0xFF00FF00u);
+  EXPECT_EQ(s.dwColorThird, 0xFFFF0000u);
+  EXPECT_EQ(s.dwHoverLabel, 5u);
+  EXPECT_EQ(s.dwLeaveLabel, 6u);
+  EXPECT_EQ(s.dwDecideLabel, 7u);
+  EXPECT_EQ(write(save::choice_save_write), choice);
+  expect_cuts_refused(save::choice_save_check, choice);
+  expect_breaks_refused(save::choice_save_check, choice,
+                        {{16, 1u << 30, "choice hover label"},
+                         {20, 1u << 30, "choice leave label"},
+                         {24, 1u << 30, "choice decide label"}});
+
+  const Bytes thread = Lay().u32(1).u32(2).u32(3).u32(8).u32(9).b;
+  ASSERT_TRUE(accepts(save::thread_save_check, thread));
+  EXPECT_EQ(read(save::thread_save_read, thread), thread.size());
+  const engine::ScriptThreadRecord& t = vm().thread;
+  EXPECT_EQ(t.bExists, 1u);
+  EXPECT_EQ(t.bEnabled, 2u);
+  EXPECT_EQ(t.nRunning, 3u);
+  EXPECT_EQ(t.dwStart, 8u);
+  EXPECT_EQ(t.dwLabel, 9u);
+  EXPECT_EQ(write(save::thread_save_write), thread);
+  expect_cuts_refused(save::thread_save_check, thread);
+  expect_breaks_refused(save::thread_save_check, thread, {{12, 1u << 30, "thread start"}});
+}
 
 // ---- screen effects ----
 
