@@ -4,8 +4,8 @@
 // Each block is defined by the subsystem that owns it, in its own folder.
 #pragma once
 
+#include "engine/save_block/save_block.h"
 #include "engine/vm_context.h"
-#include "save/save_block.h"
 #include "text/window/text_window.h"
 
 namespace save {
@@ -27,13 +27,6 @@ namespace save {
   X(action)        /* 13 actions */                                         \
   X(return_stack)  /* 14 channel 2 of the return stack, oldest first */
 
-#define VELMORA_SAVE_BLOCK_DECLARE(block)                                       \
-  void block##_save_write(const engine::VmContext& vm, codec::ByteWriter& out); \
-  bool block##_save_check(codec::ByteReader& in, SaveCheck& check);             \
-  void block##_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode& mode);
-
 VELMORA_SAVE_BLOCKS(VELMORA_SAVE_BLOCK_DECLARE)
-
-#undef VELMORA_SAVE_BLOCK_DECLARE
 
 }  // namespace save

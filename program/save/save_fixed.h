@@ -36,8 +36,8 @@
 
 #include <cstdint>
 
+#include "engine/save_block/save_block.h"
 #include "engine/vm_context.h"
-#include "save/save_block.h"
 #include "shared/byte_codec.h"
 
 namespace save {

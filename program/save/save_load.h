@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/save_block/save_block.h"
 #include "engine/vm_context.h"
-#include "save/save_block.h"
 
 namespace save {
 

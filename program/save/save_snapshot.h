@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/save_block/save_block.h"
 #include "engine/vm_context.h"
-#include "save/save_block.h"
 #include "save/save_fixed.h"
 
 namespace save {

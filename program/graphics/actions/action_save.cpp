@@ -12,10 +12,12 @@
 #include <cstring>
 
 #include "engine/orv_api.h"
+#include "engine/save_block/save_block.h"
 #include "graphics/actions/action_state.h"
-#include "save/save_blocks.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(action)
 namespace {
 
 using engine::ActionLine;

@@ -5,11 +5,13 @@
 //
 // A load takes the running entries again in the order stored; nodes that were releasing (2)
 // are dropped. Layers from 64 up have no image after a load, so their effects do not return.
+#include "engine/save_block/save_block.h"
 #include "graphics/effects/layer_shader_pool.h"
 #include "graphics/layers/image_record.h"
-#include "save/save_blocks.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(layer_shader)
 namespace {
 
 using layers::FxEffectNode;

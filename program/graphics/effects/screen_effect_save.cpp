@@ -3,11 +3,13 @@
 // A flush and effects that fade out are not stored. Idle: the 4-byte mask 0.
 #include <algorithm>
 
+#include "engine/save_block/save_block.h"
 #include "graphics/effects/screen_effect_state.h"
 #include "graphics/effects/screen_effects.h"
-#include "save/save_blocks.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(screen_effect)
 namespace {
 
 constexpr uint32_t kMaskShake = 1;

@@ -26,6 +26,7 @@
 
 #include "engine/formats/graphic_dat.h"
 #include "engine/orv_api.h"
+#include "engine/save_block/save_block.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/animations/anim_player.h"
@@ -38,9 +39,10 @@
 #include "graphics/layers/layer_text_items.h"
 #include "graphics/layers/sprite_info_record.h"
 #include "graphics/layers/sprite_loader.h"
-#include "save/save_blocks.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(layer)
 namespace {
 
 using engine::FaceEntry;

@@ -2,11 +2,13 @@
 // layout (history_entry.h), newest first; 4 + 128 x 492 bytes whatever the count.
 #include <cstring>
 
-#include "save/save_blocks.h"
+#include "engine/save_block/save_block.h"
 #include "text/history/history_entry.h"
 #include "text/history/history_write.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(backlog)
 
 using engine::HistoryEntry;
 using engine::kHistoryEntries;

@@ -8,15 +8,17 @@
 
 #include "commands/command_util.h"
 #include "engine/orv_api.h"
+#include "engine/save_block/save_block.h"
 #include "engine/system_settings.h"
 #include "engine/vm_log.h"
-#include "save/save_blocks.h"
 #include "text/sound/bgv.h"
 #include "text/sound/sound_load.h"
 #include "text/sound/sound_state.h"
 #include "text/sound/voices.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(bgv)
 namespace {
 
 using engine::BgvSlot;

@@ -7,14 +7,16 @@
 
 #include "commands/command_util.h"
 #include "engine/orv_api.h"
+#include "engine/save_block/save_block.h"
 #include "engine/vm_log.h"
-#include "save/save_blocks.h"
 #include "text/sound/se_volume.h"
 #include "text/sound/sound_effects.h"
 #include "text/sound/sound_load.h"
 #include "text/sound/sound_state.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(sound_effect)
 namespace {
 
 using engine::SeChannel;

@@ -1,10 +1,13 @@
 // The music channels and the voice autopan table in save data.
-#include "save/save_blocks.h"
+#include "engine/save_block/save_block.h"
 #include "text/sound/music.h"
 #include "text/sound/sound_state.h"
 #include "text/sound/voice_autopan.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(music)
+VELMORA_SAVE_BLOCK_DECLARE(autopan)
 
 namespace {
 constexpr size_t kMusicBlockBytes = 2 * engine::kBgmRecordBytes;

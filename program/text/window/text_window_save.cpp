@@ -21,12 +21,12 @@
 #include "engine/formats/graphic_dat.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
+#include "engine/save_block/save_block.h"
 #include "engine/system_settings.h"
 #include "engine/vm_services.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/sprite_info_record.h"
 #include "graphics/layers/sprite_loader.h"
-#include "save/save_blocks.h"
 #include "text/window/reveal.h"
 #include "text/window/text_settings.h"
 #include "text/window/text_window.h"
@@ -35,6 +35,8 @@
 #include "ui/ui_state.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(text_window)
 namespace {
 
 using engine::TextWindow;

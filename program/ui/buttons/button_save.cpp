@@ -19,16 +19,18 @@
 #include "engine/formats/graphic_dat.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
+#include "engine/save_block/save_block.h"
 #include "engine/vm_services.h"
 #include "graphics/animations/anim_player.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/sprite_info_record.h"
 #include "graphics/layers/sprite_loader.h"
-#include "save/save_blocks.h"
 #include "text/sound/sound_load.h"
 #include "ui/ui_state.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(button)
 namespace {
 
 using engine::ButtonEntry;

@@ -1,10 +1,12 @@
 // The choice settings in save data: seven words (item graphic, three colours, hover, leave and
 // decide labels). Items and sprites are not saved: a snapshot taken by select resumes at the
 // select call, which builds the menu again.
-#include "save/save_blocks.h"
+#include "engine/save_block/save_block.h"
 #include "ui/ui_state.h"
 
 namespace save {
+
+VELMORA_SAVE_BLOCK_DECLARE(choice)
 namespace {
 
 template <class IO, class S>

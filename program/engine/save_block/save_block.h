@@ -1,7 +1,7 @@
 // The contract between the snapshot code and the subsystems that own a block of save data.
 //
 // A snapshot is the fixed part followed by fourteen blocks in the order of the one list in
-// save_blocks.h. Each block's owner writes it and reads it back through three functions named
+// save/save_blocks.h. Each block's owner writes it and reads it back through three functions named
 // after the block:
 //
 //   void <block>_save_write(const engine::VmContext& vm, codec::ByteWriter& out);
@@ -30,6 +30,10 @@
 
 #include "shared/byte_codec.h"
 
+namespace engine {
+struct VmContext;
+}
+
 namespace save {
 
 // What the check pass knows of the running game, and the first fault it found.
@@ -57,6 +61,13 @@ struct SaveCheck {
   // The reader's bytes did not end early.
   bool whole(const codec::ByteReader& in, const char* name) { return in.ok() || fail(name); }
 };
+
+// Declares the three functions of a block. The owner of a block declares it so in the file that
+// defines it; the block list (save/save_blocks.h) declares every block again in its order.
+#define VELMORA_SAVE_BLOCK_DECLARE(block)                                       \
+  void block##_save_write(const engine::VmContext& vm, codec::ByteWriter& out); \
+  bool block##_save_check(codec::ByteReader& in, SaveCheck& check);             \
+  void block##_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode& mode);
 
 // How a snapshot is being restored.
 struct LoadMode {
