@@ -110,4 +110,63 @@ TEST(Scripts, IncludeCheckRefusesEveryCircleOfLibraryModules) {
   }
 }
 
+// The include check on a small tree of its own: inside program/ a file includes its own layer
+// and those below it (program/ over save/ over the subsystems over engine/), never one above;
+// side by side among the subsystems is allowed. A refusal names the file and what it includes.
+TEST(Scripts, IncludeCheckRefusesAnIncludeThatClimbsInsideTheProgram) {
+  const std::string kCheck = std::string(VELMORA_SOURCE_DIR) + "/scripts/check-includes.sh";
+  const struct {
+    const char* name;
+    const char* file;      // below program/
+    const char* includes;  // what it includes
+    bool climbs;
+  } kCases[] = {
+      {"engine to a subsystem", "engine/frame_procedure.cpp", "text/window/text_window.h", true},
+      {"engine to the game's record", "engine/vm_reset.cpp", "game_state.h", true},
+      {"a subsystem to save/", "graphics/layers/layer_save.cpp", "save/save_blocks.h", true},
+      {"a subsystem to the game's record", "ui/buttons/buttons.h", "game_state.h", true},
+      {"save/ to the top, rooted", "save/save_load.cpp", "program/subsystems.h", true},
+      {"the top to everything", "game_state.cpp", "save/save_blocks.h", false},
+      {"save/ to a subsystem", "save/save_slot_draw.cpp", "graphics/layers/layer_slots.h", false},
+      {"a subsystem to the engine", "movie/movie_commands.cpp", "engine/neighbours.h", false},
+      {"a subsystem beside another", "text/lines/text_line.cpp", "ui/ui_state.h", false},
+      {"within the engine", "engine/script_files.cpp", "engine/formats/graphic_dat.h", false},
+      {"outside the program", "engine/orv_api.cpp", "shared/byte_codec.h", false},
+  };
+  for (const auto& c : kCases) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "scripts/check-includes.sh", testsupport::read_file(kCheck));
+    // Every layer's folder, each with a header that includes nothing, and the top files.
+    for (const char* folder : {"engine", "graphics", "text", "ui", "movie", "commands", "save"}) {
+      testsupport::write_file(dir / (std::string("program/") + folder + "/plain.h"), "");
+    }
+    for (const char* top : {"game_state.h", "subsystems.h"}) {
+      testsupport::write_file(dir / (std::string("program/") + top), "");
+    }
+    testsupport::write_file(dir / "shared/byte_codec.h", "");
+    testsupport::write_file(dir / "Orv/core/plain.h", "");  // the check walks Orv/ too
+    testsupport::write_file(dir / (std::string("program/") + c.file),
+                            std::string("#include \"") + c.includes + "\"\n");
+    const auto run = testsupport::run_program("/bin/bash", {dir / "scripts/check-includes.sh"});
+    EXPECT_EQ(run.exit_code, c.climbs ? 1 : 0) << c.name << "\n" << run.output;
+    EXPECT_EQ(run.output.find(std::string("program/") + c.file) != std::string::npos, c.climbs)
+        << c.name << "\n"
+        << run.output;
+  }
+}
+
+// A folder of program/ that the order does not place is refused until it is placed.
+TEST(Scripts, IncludeCheckRefusesAProgramFolderOutsideTheLayerOrder) {
+  testsupport::TempDir dir;
+  testsupport::write_file(
+      dir / "scripts/check-includes.sh",
+      testsupport::read_file(std::string(VELMORA_SOURCE_DIR) + "/scripts/check-includes.sh"));
+  testsupport::write_file(dir / "Orv/core/plain.h", "");
+  testsupport::write_file(dir / "program/engine/plain.h", "");
+  testsupport::write_file(dir / "program/network/socket.cpp", "#include \"engine/plain.h\"\n");
+  const auto run = testsupport::run_program("/bin/bash", {dir / "scripts/check-includes.sh"});
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("program/network"), std::string::npos) << run.output;
+}
+
 }  // namespace
