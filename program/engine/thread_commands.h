@@ -1,10 +1,10 @@
 // Script messages (command group 0x17) and the script thread (group 0x15).
 //
 // Messages: engine code posts a numbered message into one of the 8 slots of
-// VmContext::messages; when the script has set a handler label, the frame procedure calls it
+// Machine::messages; when the script has set a handler label, the frame procedure calls it
 // first in the frame, and the handler reads the posted slots with get_message. The script
 // thread: one label that the scheduler calls once per frame, before the events and the main
-// script, while VmContext::thread exists and is enabled. Game thread.
+// script, while Machine::thread exists and is enabled. Game thread.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // condition holds, and a nonzero wait length tells a repeated call from a new one. The click
 // wait parks the main script on a script point and leaves the waiting to the text window's
 // per-frame update. Every wait gives way at once while scene or history skip is on. The state
-// is VmContext::wait, which vm_reset clears and no save carries. Game thread.
+// is Machine::wait, which vm_reset clears and no save carries. Game thread.
 #pragma once
 
 #include "engine/command_list.h"

@@ -1,7 +1,11 @@
 // Every block of save data, in the order a snapshot stores them, each with the three functions
-// of save_block.h. VELMORA_SAVE_BLOCKS is the one list of that order: it declares the functions
-// here and makes the snapshot code's table, which writes, checks and reads the blocks in it.
-// Each block is defined by the subsystem that owns it, in its own folder.
+// of the block contract (engine/save_block/save_block.h). VELMORA_SAVE_BLOCKS is the one list
+// of that order: it declares the functions here and makes the snapshot code's table, which
+// writes, checks and reads the blocks in it. Each block is defined by the subsystem that owns
+// it, in its own folder, against the contract alone.
+//
+// So save/ stands above the subsystems: it walks their blocks through this list and draws and
+// names their state in the slots, while no subsystem includes anything of save/.
 #pragma once
 
 #include "engine/save_block/save_block.h"

@@ -38,7 +38,7 @@ static_assert(sizeof(HistoryEntry) == 492);
 constexpr size_t kHistoryEntryBytes = 492;
 constexpr uint32_t kHistoryEntries = 128;
 
-// The backlog's part of the script machine's record (VmContext::history). Only the entry count
+// The backlog's part of the game's record (history_log(vm)). Only the entry count
 // and the entries are saved; the rest is the history window's settings and the sprites and
 // buttons of the page it shows.
 struct HistoryLog {
