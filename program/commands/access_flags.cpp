@@ -23,11 +23,12 @@ struct EntryName {
 };
 
 EntryName* entry_name_lookup(VmContext& vm, const char* name) {
+  Machine& m = machine(vm);
   char key[32] = {};
   std::memcpy(key, name, strnlen(name, sizeof key));
-  const uint32_t count = orv_list_count(machine(vm).seen.hEntryNames, 0);
+  const uint32_t count = orv_list_count(m.seen.hEntryNames, 0);
   for (uint32_t n = 0; n < count; ++n) {
-    auto* e = reinterpret_cast<EntryName*>(orv_list_get_data(machine(vm).seen.hEntryNames, 0, n));
+    auto* e = reinterpret_cast<EntryName*>(orv_list_get_data(m.seen.hEntryNames, 0, n));
     if (e && std::strncmp(e->name, key, 32) == 0) return e;
   }
   return nullptr;
@@ -57,11 +58,12 @@ Target resolve(VmContext& vm, uint32_t value) {
 // The two bits of File.dat entry i, or null when i lies outside the seen bits (an index the
 // script made up is refused, never followed).
 uint8_t* seen_byte(VmContext& vm, int32_t i, unsigned* shift) {
+  Machine& m = machine(vm);
   if (i < 0 || static_cast<uint32_t>(i) >= file_dat_count(vm)) return nullptr;
   const uint32_t byte = static_cast<uint32_t>(i) >> 2;
-  if (!machine(vm).seen.lpFileSeen || byte >= machine(vm).seen.dwFileSeenBytes) return nullptr;
+  if (!m.seen.lpFileSeen || byte >= m.seen.dwFileSeenBytes) return nullptr;
   *shift = 2 * (static_cast<uint32_t>(i) & 3);
-  return &machine(vm).seen.lpFileSeen[byte];
+  return &m.seen.lpFileSeen[byte];
 }
 
 uint32_t cmd_entry_access(VmContext& vm) {

@@ -29,11 +29,11 @@ struct DataFileHandle {
 };
 
 DataFileHandle* find_handle(VmContext& vm, uint32_t id) {
+  Machine& m = machine(vm);
   if (id == 0) return nullptr;
-  const uint32_t count = orv_list_count(machine(vm).hDataFiles, kDataFileKey);
+  const uint32_t count = orv_list_count(m.hDataFiles, kDataFileKey);
   for (uint32_t n = 0; n < count; ++n) {
-    auto* h = reinterpret_cast<DataFileHandle*>(
-        orv_list_get_data(machine(vm).hDataFiles, kDataFileKey, n));
+    auto* h = reinterpret_cast<DataFileHandle*>(orv_list_get_data(m.hDataFiles, kDataFileKey, n));
     if (h && h->dwId == id) return h;
   }
   return nullptr;
@@ -43,10 +43,11 @@ DataFileHandle* find_handle(VmContext& vm, uint32_t id) {
 // out again (until the count wraps, after two thousand million opens), so a script that keeps
 // a closed id finds nothing rather than the next file's data.
 uint32_t free_id(VmContext& vm) {
+  Machine& m = machine(vm);
   for (;;) {
-    uint32_t id = (machine(vm).dwDataFileSerial + 1) & 0x7FFFFFFFu;
+    uint32_t id = (m.dwDataFileSerial + 1) & 0x7FFFFFFFu;
     if (id == 0) id = 1;
-    machine(vm).dwDataFileSerial = id;
+    m.dwDataFileSerial = id;
     if (!find_handle(vm, id)) return id;
   }
 }
@@ -58,11 +59,12 @@ void free_handle(DataFileHandle* h) {
 
 // Takes h off the list (the list has no delete by data: pop all, push back the others).
 void unlist(VmContext& vm, DataFileHandle* h) {
+  Machine& m = machine(vm);
   std::vector<uintptr_t> keep;
-  while (uintptr_t d = orv_list_pop(machine(vm).hDataFiles, kDataFileKey)) {
+  while (uintptr_t d = orv_list_pop(m.hDataFiles, kDataFileKey)) {
     if (d != reinterpret_cast<uintptr_t>(h)) keep.push_back(d);
   }
-  for (uintptr_t d : keep) orv_list_push_last(machine(vm).hDataFiles, d, kDataFileKey);
+  for (uintptr_t d : keep) orv_list_push_last(m.hDataFiles, d, kDataFileKey);
 }
 
 uint32_t cmd_open_file(VmContext& vm) {

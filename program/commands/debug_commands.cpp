@@ -56,6 +56,7 @@ uint32_t cmd_debug_messagebox(VmContext& vm) {
 }
 
 uint32_t cmd_set_window_text(VmContext& vm) {
+  Machine& m = machine(vm);
   const uint32_t value = vm_pop(vm);
   const uint32_t mode = vm_pop(vm);
   if (debug_is()) {
@@ -75,11 +76,11 @@ uint32_t cmd_set_window_text(VmContext& vm) {
     window_title_set(title.c_str());
     vm_log(kLogHistory, "set_window_text %s", title.c_str());
   }
-  machine(vm).run.dwBeginSkipMode = 0;
-  machine(vm).run.dwBeginSkipKeys = 0;
-  if (!machine(vm).save.bSavePointLock) {
-    machine(vm).save.dwResumePc = machine(vm).runner.dwPc;
-    machine(vm).save.dwSnapOffset = 0;
+  m.run.dwBeginSkipMode = 0;
+  m.run.dwBeginSkipKeys = 0;
+  if (!m.save.bSavePointLock) {
+    m.save.dwResumePc = m.runner.dwPc;
+    m.save.dwSnapOffset = 0;
     neighbour_run(neighbours.interaction.save_snapshot_make, vm);
   }
   neighbour_run(neighbours.interaction.history_save, vm);
@@ -87,8 +88,9 @@ uint32_t cmd_set_window_text(VmContext& vm) {
 }
 
 uint32_t cmd_entry_access_all(VmContext& vm) {
-  if (machine(vm).seen.lpFileSeen && machine(vm).seen.dwFileSeenBytes >= 1) {
-    std::memset(machine(vm).seen.lpFileSeen, 0xFF, machine(vm).seen.dwFileSeenBytes);
+  Machine& m = machine(vm);
+  if (m.seen.lpFileSeen && m.seen.dwFileSeenBytes >= 1) {
+    std::memset(m.seen.lpFileSeen, 0xFF, m.seen.dwFileSeenBytes);
   }
   return 1;
 }
@@ -133,26 +135,24 @@ uint32_t cmd_set_stack_point(VmContext& vm) {
 }
 
 uint32_t cmd_debug_break(VmContext& vm) {
+  Machine& m = machine(vm);
   vm_log(kLogHistory, "-- debug_break --");
-  vm_log(kLogHistory, "scrpt point: 0x%X", machine(vm).runner.dwPc);
-  vm_log(kLogHistory, "stack point: 0x%X (%d / MAX 64)", machine(vm).nArgCount,
-         machine(vm).nArgCount);
-  vm_log(kLogHistory, "ebp : 0x%08X (%d)", machine(vm).frame.dwEbp, machine(vm).frame.dwEbp);
+  vm_log(kLogHistory, "scrpt point: 0x%X", m.runner.dwPc);
+  vm_log(kLogHistory, "stack point: 0x%X (%d / MAX 64)", m.nArgCount, m.nArgCount);
+  vm_log(kLogHistory, "ebp : 0x%08X (%d)", m.frame.dwEbp, m.frame.dwEbp);
   vm_log(kLogHistory, "btn dwInvalidTime=%d", button_system(vm).dwInvalidTime);
   for (int i = 0; i < 32; ++i) {
     vm_log(kLogHistory, "btn [%d] bInit=%d / bEnable=%d", i, system_buttons(vm)[i].bInit,
            system_buttons(vm)[i].bEnable);
   }
-  const int32_t depth =
-      machine(vm).nArgCount < kArgumentDepthMax ? machine(vm).nArgCount : kArgumentDepthMax;
+  const int32_t depth = m.nArgCount < kArgumentDepthMax ? m.nArgCount : kArgumentDepthMax;
   for (int32_t i = depth - 1; i >= 0; --i) {
-    vm_log(kLogHistory, "stack -- %d[%d (0x%08X)] --", i, machine(vm).argStack[i],
-           machine(vm).argStack[i]);
+    vm_log(kLogHistory, "stack -- %d[%d (0x%08X)] --", i, m.argStack[i], m.argStack[i]);
   }
-  const uint32_t entries = orv_list_count(machine(vm).hReturnStack, kChannelReturns);
+  const uint32_t entries = orv_list_count(m.hReturnStack, kChannelReturns);
   for (uint32_t n = 0; n < entries; ++n) {
-    const auto* e = reinterpret_cast<const DataEntry*>(
-        orv_list_get_data(machine(vm).hReturnStack, kChannelReturns, n));
+    const auto* e =
+        reinterpret_cast<const DataEntry*>(orv_list_get_data(m.hReturnStack, kChannelReturns, n));
     if (e) vm_log(kLogHistory, "ret stack %08x %d/%d", e->dwValue, n + 1, entries);
   }
   vm_log(kLogHistory, "-----------------");

@@ -190,21 +190,23 @@ uint32_t cmd_smooth_noise(VmContext& vm) {
 }
 
 double read_double(const VmContext& vm, uint32_t index) {
-  const uint64_t bits =
-      machine(vm).tempMem[index] | (uint64_t{machine(vm).tempMem[index + 1]} << 32);
+  const Machine& m = machine(vm);
+  const uint64_t bits = m.tempMem[index] | (uint64_t{m.tempMem[index + 1]} << 32);
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;
 }
 
 void write_double(VmContext& vm, uint32_t index, double d) {
+  Machine& m = machine(vm);
   uint64_t bits;
   std::memcpy(&bits, &d, sizeof bits);
-  machine(vm).tempMem[index] = static_cast<uint32_t>(bits);
-  machine(vm).tempMem[index + 1] = static_cast<uint32_t>(bits >> 32);
+  m.tempMem[index] = static_cast<uint32_t>(bits);
+  m.tempMem[index + 1] = static_cast<uint32_t>(bits >> 32);
 }
 
 uint32_t cmd_calc_f64(VmContext& vm) {
+  Machine& m = machine(vm);
   const uint32_t op = vm_pop(vm);
   const uint32_t a = vm_pop(vm);
   const uint32_t b = vm_pop(vm);
@@ -220,20 +222,20 @@ uint32_t cmd_calc_f64(VmContext& vm) {
   const double B = uses_b ? read_double(vm, b) : 0.0;
   switch (op) {
     case 1:
-      write_double(vm, a, static_cast<double>(static_cast<int32_t>(machine(vm).tempMem[a])));
+      write_double(vm, a, static_cast<double>(static_cast<int32_t>(m.tempMem[a])));
       break;
     case 2: {
       const double t = std::trunc(A);
       const uint64_t v = (t >= -9223372036854775808.0 && t < 9223372036854775808.0)
                              ? static_cast<uint64_t>(static_cast<int64_t>(t))
                              : 0x8000000000000000ull;
-      machine(vm).tempMem[a] = static_cast<uint32_t>(v);
-      machine(vm).tempMem[a + 1] = static_cast<uint32_t>(v >> 32);
+      m.tempMem[a] = static_cast<uint32_t>(v);
+      m.tempMem[a + 1] = static_cast<uint32_t>(v >> 32);
       break;
     }
     case 3:
-      machine(vm).tempMem[a] = static_cast<uint32_t>(fixed_truncate(A));
-      machine(vm).tempMem[a + 1] = 0;
+      m.tempMem[a] = static_cast<uint32_t>(fixed_truncate(A));
+      m.tempMem[a + 1] = 0;
       break;
     case 4:
       write_double(vm, a, std::floor(A));
@@ -294,7 +296,7 @@ uint32_t cmd_calc_f64(VmContext& vm) {
       write_double(vm, a, 3.141592653589793);
       break;
     default:
-      machine(vm).tempMem[a] = 0;
+      m.tempMem[a] = 0;
       break;  // 19 to 27
   }
   return 1;

@@ -32,18 +32,20 @@ int32_t sign_byte(char c) {
 }
 
 uint32_t cmd_string(VmContext& vm) {
+  Machine& m = machine(vm);
   vm_pop(vm);
-  const uint32_t r = machine(vm).strings.nRing % kStringSlots;
-  std::memset(machine(vm).strings.slots[r], 0, kVarStringBytes);
-  machine(vm).strings.nRing = (r + 1) % kStringSlots;
+  const uint32_t r = m.strings.nRing % kStringSlots;
+  std::memset(m.strings.slots[r], 0, kVarStringBytes);
+  m.strings.nRing = (r + 1) % kStringSlots;
   set_result(vm, kStringHandleBit | r);
   vm_log(kLogHistory, "string %d", r);
   return 1;
 }
 
 uint32_t cmd_string_move(VmContext& vm) {
+  Machine& m = machine(vm);
   const int32_t n = static_cast<int32_t>(vm_pop(vm));
-  const int32_t prev = static_cast<int32_t>(machine(vm).strings.nRing % kStringSlots);
+  const int32_t prev = static_cast<int32_t>(m.strings.nRing % kStringSlots);
   if (n == 0) {
     set_result(vm, kStringHandleBit | static_cast<uint32_t>(prev));
     vm_log(kLogHistory, "string %d : prevno=%d => actno=%d", n, prev, 0);
@@ -51,8 +53,8 @@ uint32_t cmd_string_move(VmContext& vm) {
   }
   int32_t next = static_cast<int32_t>((static_cast<int64_t>(prev) + n) % 16);
   if (next < 0) next += 16;
-  machine(vm).strings.nRing = static_cast<uint32_t>(next);
-  std::memset(machine(vm).strings.slots[next], 0, kVarStringBytes);
+  m.strings.nRing = static_cast<uint32_t>(next);
+  std::memset(m.strings.slots[next], 0, kVarStringBytes);
   set_result(vm, kStringHandleBit | static_cast<uint32_t>(next));
   vm_log(kLogHistory, "string %d : prevno=%d => actno=%d", n, prev, next);
   return 1;

@@ -285,11 +285,12 @@ uint32_t cmd_get_gesture_info(VmContext& vm) {
 static_assert(kExitLabelBudgetMs == 2000, "say the new budget in set_last_process's line");
 
 uint32_t cmd_set_last_process(VmContext& vm) {
+  Machine& m = machine(vm);
   const uint32_t label = vm_pop(vm);
   uint32_t offset = 0;
   uint32_t pc = 0;
-  if (label != 0 && label_target(vm, label, &pc)) offset = pc - machine(vm).runner.dwBase;
-  machine(vm).runner.dwLastProcess = offset;
+  if (label != 0 && label_target(vm, label, &pc)) offset = pc - m.runner.dwBase;
+  m.runner.dwLastProcess = offset;
   vm_log(kLogHistory, "set_last_process 0x%08X", offset);
   return 1;
 }
@@ -301,14 +302,14 @@ bool transitions_enabled() {
 }
 
 uint32_t cmd_work_thread_start(VmContext& vm) {
-  if (get_skip_state(vm) != 0 || !transitions_enabled() || machine(vm).runner.bAsync.load())
-    return 1;
-  machine(vm).runner.bAsync.store(1);
-  machine(vm).runner.bYield = 1;
+  Machine& m = machine(vm);
+  if (get_skip_state(vm) != 0 || !transitions_enabled() || m.runner.bAsync.load()) return 1;
+  m.runner.bAsync.store(1);
+  m.runner.bYield = 1;
   // Without a work thread to take it the script simply stays on this thread.
   if (!attach_script_runner(vm)) {
-    machine(vm).runner.bAsync.store(0);
-    machine(vm).runner.bYield = 0;
+    m.runner.bAsync.store(0);
+    m.runner.bYield = 0;
   }
   return 1;
 }
@@ -326,11 +327,12 @@ uint32_t cmd_set_window_title(VmContext& vm) {
 }
 
 uint32_t cmd_set_save_point(VmContext& vm) {
-  machine(vm).run.dwSavePointMark = machine(vm).runner.dwPc;
-  machine(vm).run.qwSavePointValue = 0;
-  if (!machine(vm).save.bSavePointLock) {
-    machine(vm).save.dwResumePc = machine(vm).runner.dwPc;
-    machine(vm).save.dwSnapOffset = 0;
+  Machine& m = machine(vm);
+  m.run.dwSavePointMark = m.runner.dwPc;
+  m.run.qwSavePointValue = 0;
+  if (!m.save.bSavePointLock) {
+    m.save.dwResumePc = m.runner.dwPc;
+    m.save.dwSnapOffset = 0;
     neighbour_run(neighbours.interaction.save_snapshot_make, vm);
   }
   neighbour_run(neighbours.interaction.history_save, vm);
@@ -338,15 +340,17 @@ uint32_t cmd_set_save_point(VmContext& vm) {
 }
 
 uint32_t cmd_clear_save_point(VmContext& vm) {
-  machine(vm).run.dwSavePointMark = 0;
-  machine(vm).run.qwSavePointValue = 0;
+  Machine& m = machine(vm);
+  m.run.dwSavePointMark = 0;
+  m.run.qwSavePointValue = 0;
   return 1;
 }
 
 uint32_t cmd_thread_return_push(VmContext& vm) {
+  Machine& m = machine(vm);
   const uint32_t offset = vm_pop(vm);
-  data_entry_push(vm, kChannelThreadMarkers, machine(vm).runner.dwPc, 0);
-  machine(vm).thread.dwStart = offset;
+  data_entry_push(vm, kChannelThreadMarkers, m.runner.dwPc, 0);
+  m.thread.dwStart = offset;
   return 1;
 }
 
@@ -376,19 +380,22 @@ uint32_t cmd_set_script_flag(VmContext& vm) {
 }
 
 uint32_t cmd_begin_skip(VmContext& vm) {
-  machine(vm).run.dwBeginSkipMode = 1;
-  machine(vm).run.dwBeginSkipKeys = 0;
+  Machine& m = machine(vm);
+  m.run.dwBeginSkipMode = 1;
+  m.run.dwBeginSkipKeys = 0;
   vm_log(kLogHistory, "begin_skip");
   return 1;
 }
 uint32_t cmd_end_skip(VmContext& vm) {
-  machine(vm).run.dwBeginSkipMode = 0;
-  machine(vm).run.dwBeginSkipKeys = 0;
+  Machine& m = machine(vm);
+  m.run.dwBeginSkipMode = 0;
+  m.run.dwBeginSkipKeys = 0;
   vm_log(kLogHistory, "end_skip");
   return 1;
 }
 uint32_t cmd_get_begin_skip_keystate(VmContext& vm) {
-  const uint32_t keys = machine(vm).run.dwBeginSkipMode == 1 ? machine(vm).run.dwBeginSkipKeys : 0;
+  Machine& m = machine(vm);
+  const uint32_t keys = m.run.dwBeginSkipMode == 1 ? m.run.dwBeginSkipKeys : 0;
   set_result(vm, keys);
   vm_log(kLogHistory, "get_begin_skip_keystate %d", keys);
   return 1;

@@ -47,17 +47,17 @@ DecodedSlot binary_slot(uint32_t index) {
 // The label's pc as label_target computes it, as bits 8-31 of the entry word; false for a label
 // outside Point.dat, a pc that is no word of the code, or one the entry cannot hold.
 bool resolve_label(const VmContext& vm, uint32_t label, uint32_t* target_bits) {
+  const Machine& m = machine(vm);
   uint32_t offset = 0;
   if (label != 0) {
-    const uint32_t size = machine(vm).files.dwPointDatSize;
+    const uint32_t size = m.files.dwPointDatSize;
     const uint32_t words = size > kTableHeaderBytes ? (size - kTableHeaderBytes) / 4 : 0;
     if (label > words) return false;
-    std::memcpy(&offset, machine(vm).files.pPointDat + size - 4u * label, 4);
+    std::memcpy(&offset, m.files.pPointDat + size - 4u * label, 4);
   }
-  const uint32_t pc = machine(vm).runner.dwBase + offset;
+  const uint32_t pc = m.runner.dwBase + offset;
   // The loops find a target's entry by its word; any other pc is the ordinary path's.
-  if ((pc & 3) != 0 || pc > machine(vm).runner.dwCodeSize || pc / 4 >= kDecodedTargetWords)
-    return false;
+  if ((pc & 3) != 0 || pc > m.runner.dwCodeSize || pc / 4 >= kDecodedTargetWords) return false;
   *target_bits = (pc / 4) << 8;
   return true;
 }

@@ -17,11 +17,12 @@ CommandHandler set_command_handler(uint32_t id, CommandHandler handler) {
 }
 
 uint32_t op_call(VmContext& vm) {
+  Machine& m = machine(vm);
   const uint32_t id = fetch_word(vm);
   const uint32_t result_reg = fetch_word(vm);
-  if (machine(vm).runner.bFetchFault) return 1;  // the runner reports the pc that left the code
-  machine(vm).dwResultReg = result_reg;
-  machine(vm).runner.dwCommand = id;
+  if (m.runner.bFetchFault) return 1;  // the runner reports the pc that left the code
+  m.dwResultReg = result_reg;
+  m.runner.dwCommand = id;
   CommandHandler handler = command_lookup(id);
   return handler ? handler(vm) : 0;
 }

@@ -27,11 +27,12 @@ uint32_t end_request_count() {
 
 // The number of the first label at this code offset, 0 when no label is there.
 uint32_t label_at(const VmContext& vm, uint32_t offset) {
-  const uint32_t size = machine(vm).files.dwPointDatSize;
+  const Machine& m = machine(vm);
+  const uint32_t size = m.files.dwPointDatSize;
   const uint32_t words = size > kTableHeaderBytes ? (size - kTableHeaderBytes) / 4 : 0;
   for (uint32_t k = 1; k <= words; ++k) {
     uint32_t value;
-    std::memcpy(&value, machine(vm).files.pPointDat + size - 4u * k, 4);
+    std::memcpy(&value, m.files.pPointDat + size - 4u * k, 4);
     if (value == offset) return k;
   }
   return 0;
@@ -60,9 +61,10 @@ bool script_end_wanted(VmContext& vm) {
 }
 
 void exit_label_run(VmContext& vm) {
-  ScriptRunner& r = machine(vm).runner;
-  machine(vm).run.bSceneSkip = 0;
-  machine(vm).run.bHistorySkip = 0;
+  Machine& m = machine(vm);
+  ScriptRunner& r = m.runner;
+  m.run.bSceneSkip = 0;
+  m.run.bHistorySkip = 0;
   // The label runs also after the script itself ended the program; an end inside it, or what
   // the watch sees, stops it again.
   r.bEndRequested.store(0);
@@ -90,16 +92,17 @@ void script_sleep(VmContext& vm, uint32_t ms) {
 }
 
 void script_fault_end(VmContext& vm) {
+  Machine& m = machine(vm);
   StartupSettings& s = startup_settings();
   if (!s.bScriptFault) {
     s.bScriptFault = 1;
-    s.dwScriptFaultPc = machine(vm).dwCurrentPc;
+    s.dwScriptFaultPc = m.dwCurrentPc;
     vm_error_log(
         "Script.src: damaged: the script left its code at byte %u (the code has %u "
         "bytes); the game ends",
-        machine(vm).dwCurrentPc, machine(vm).runner.dwCodeSize);
+        m.dwCurrentPc, m.runner.dwCodeSize);
   }
-  machine(vm).runner.bEndRequested.store(1);
+  m.runner.bEndRequested.store(1);
   orv_end_program();
 }
 

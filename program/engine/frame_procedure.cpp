@@ -72,7 +72,8 @@ bool screen_effect_jobs(VmContext& vm) {
 }  // namespace
 
 void script_update(VmContext& vm) {
-  ScriptRunner& r = machine(vm).runner;
+  Machine& m = machine(vm);
+  ScriptRunner& r = m.runner;
   const Neighbours& n = neighbours;
   if (AsyncStep step = pending_async_step.load()) {
     step();
@@ -103,7 +104,7 @@ void script_update(VmContext& vm) {
     b.dwInvalidTime = 0;
   }
 
-  ScriptThreadRecord& t = machine(vm).thread;
+  ScriptThreadRecord& t = m.thread;
   if (t.bExists && t.bEnabled) {
     if (t.nRunning == 0) {
       // A new call; an open one (count 1) goes on where its last slice stopped.

@@ -6,9 +6,10 @@ namespace engine {
 namespace {
 
 uint32_t* out_of_range(VmContext& vm, uint32_t word) {
-  vm_log(kLogMain, "[%d]operand 0x%08X outside its memory", machine(vm).runner.dwPc, word);
-  machine(vm).dwScratch = 0;
-  return &machine(vm).dwScratch;
+  Machine& m = machine(vm);
+  vm_log(kLogMain, "[%d]operand 0x%08X outside its memory", m.runner.dwPc, word);
+  m.dwScratch = 0;
+  return &m.dwScratch;
 }
 
 uint32_t* mem_dat_cell(VmContext& vm, uint32_t index, uint32_t word) {
@@ -73,25 +74,27 @@ uint32_t* decode_operand_slow(VmContext& vm, uint32_t word) {
 }
 
 uint32_t* raw_register(VmContext& vm, uint32_t word) {
+  Machine& m = machine(vm);
   const uint32_t n = word & 0xFFFF;
-  if (n < kRegisterCount) return &machine(vm).reg[n];
-  vm_log(kLogMain, "[%d]register %u outside the register file", machine(vm).runner.dwPc, n);
-  machine(vm).dwScratch = 0;
-  return &machine(vm).dwScratch;
+  if (n < kRegisterCount) return &m.reg[n];
+  vm_log(kLogMain, "[%d]register %u outside the register file", m.runner.dwPc, n);
+  m.dwScratch = 0;
+  return &m.dwScratch;
 }
 
 bool label_target(VmContext& vm, uint32_t label, uint32_t* pc) {
+  Machine& m = machine(vm);
   uint32_t offset = 0;
   if (label != 0) {
-    const uint32_t size = machine(vm).files.dwPointDatSize;
+    const uint32_t size = m.files.dwPointDatSize;
     const uint32_t words = size > kTableHeaderBytes ? (size - kTableHeaderBytes) / 4 : 0;
     if (label > words) {
-      vm_log(kLogMain, "[%d]label %u outside Point.dat", machine(vm).runner.dwPc, label);
+      vm_log(kLogMain, "[%d]label %u outside Point.dat", m.runner.dwPc, label);
       return false;
     }
-    std::memcpy(&offset, machine(vm).files.pPointDat + size - 4u * label, 4);
+    std::memcpy(&offset, m.files.pPointDat + size - 4u * label, 4);
   }
-  *pc = machine(vm).runner.dwBase + offset;
+  *pc = m.runner.dwBase + offset;
   return true;
 }
 

@@ -82,7 +82,8 @@ bool table_header_read(const uint8_t* data, size_t size, TableHeader* header) {
 }
 
 bool script_files_load(VmContext& vm, const ScriptFileBytes& bytes) {
-  ScriptRunner& r = machine(vm).runner;
+  Machine& m = machine(vm);
+  ScriptRunner& r = m.runner;
   if (!code_valid(bytes.script.data, bytes.script.size)) {
     vm_log(kLogMain, "script load error");
     return false;
@@ -101,7 +102,7 @@ bool script_files_load(VmContext& vm, const ScriptFileBytes& bytes) {
   r.dwBase = kScriptHeaderBytes;
   r.dwRestartPc = header.entry;
   r.dwPc = header.entry;
-  ScriptFiles& f = machine(vm).files;
+  ScriptFiles& f = m.files;
   const bool loaded =
       load_table(&f.pFileDat, &f.dwFileDatSize, bytes.file, "filelist load error") &&
       load_table(&f.pTextDat, &f.dwTextDatSize, bytes.text, "textlist load error") &&
@@ -112,14 +113,15 @@ bool script_files_load(VmContext& vm, const ScriptFileBytes& bytes) {
 }
 
 void script_files_free(VmContext& vm) {
-  decoded_code_free(machine(vm).runner);
-  free_block(&machine(vm).runner.pCode);
-  machine(vm).runner.dwCodeSize = 0;
-  free_block(&machine(vm).files.pPointDat);
-  free_block(&machine(vm).files.pMemDat);
-  free_block(&machine(vm).files.pFileDat);
-  free_block(&machine(vm).files.pTextDat);
-  machine(vm).files = ScriptFiles{};
+  Machine& m = machine(vm);
+  decoded_code_free(m.runner);
+  free_block(&m.runner.pCode);
+  m.runner.dwCodeSize = 0;
+  free_block(&m.files.pPointDat);
+  free_block(&m.files.pMemDat);
+  free_block(&m.files.pFileDat);
+  free_block(&m.files.pTextDat);
+  m.files = ScriptFiles{};
 }
 
 namespace {
@@ -209,12 +211,13 @@ void graphic_dat_load() {
 constexpr int32_t kWatchUserMemory = 11, kWatchSystemMemory = 12, kWatchTempMemory = 13;
 
 void debug_watch_register(VmContext& vm) {
-  int32_t** p = machine(vm).debugPointers;
-  p[0] = reinterpret_cast<int32_t*>(machine(vm).userMem);
-  p[1] = reinterpret_cast<int32_t*>(machine(vm).tempMem);
-  p[2] = reinterpret_cast<int32_t*>(machine(vm).sysMem);
-  p[3] = reinterpret_cast<int32_t*>(&machine(vm).frame.dwEbp);
-  p[4] = reinterpret_cast<int32_t*>(&machine(vm).frame.dwEsp);
+  Machine& m = machine(vm);
+  int32_t** p = m.debugPointers;
+  p[0] = reinterpret_cast<int32_t*>(m.userMem);
+  p[1] = reinterpret_cast<int32_t*>(m.tempMem);
+  p[2] = reinterpret_cast<int32_t*>(m.sysMem);
+  p[3] = reinterpret_cast<int32_t*>(&m.frame.dwEbp);
+  p[4] = reinterpret_cast<int32_t*>(&m.frame.dwEsp);
   orv.OrvDebugSetData(kWatchUserMemory, &p[0], static_cast<int32_t>(kUserMemoryCells));
   orv.OrvDebugSetData(kWatchTempMemory, &p[1], 256);  // the cells the memory stack keeps
   orv.OrvDebugSetData(kWatchSystemMemory, &p[2], static_cast<int32_t>(kSystemMemoryCells));
@@ -236,19 +239,20 @@ void debug_watch_unregister(VmContext& vm) {
 }  // namespace
 
 uint32_t engine_init(VmContext& vm) {
+  Machine& m = machine(vm);
   uint32_t result = 0;
   if (!load_files(vm, &result)) return result;
   if (!save_buffers_init(vm, &result)) return result;
   vm_reset(vm);
   graphic_dat_load();
   neighbour_run(neighbours.layers.layers_start, vm);
-  machine(vm).hRender = orv_render_init();
-  if (!machine(vm).hRender) return fail(vm, "render init error", &result), result;
-  orv_render_set_active(machine(vm).hRender);
-  machine(vm).hReturnStack = orv_list_create();
-  if (!machine(vm).hReturnStack) return fail(vm, "list create error", &result), result;
-  machine(vm).hDataFiles = orv_list_create();
-  if (!machine(vm).hDataFiles) return fail(vm, "saveload initialize error", &result), result;
+  m.hRender = orv_render_init();
+  if (!m.hRender) return fail(vm, "render init error", &result), result;
+  orv_render_set_active(m.hRender);
+  m.hReturnStack = orv_list_create();
+  if (!m.hReturnStack) return fail(vm, "list create error", &result), result;
+  m.hDataFiles = orv_list_create();
+  if (!m.hDataFiles) return fail(vm, "saveload initialize error", &result), result;
   neighbour_run(neighbours.text.voice_system_init, vm);
   debug_watch_register(vm);
   // Seen marks kept by an older system.dat may be smaller than the current tables need.
@@ -257,6 +261,7 @@ uint32_t engine_init(VmContext& vm) {
 }
 
 void engine_shutdown(VmContext& vm) {
+  Machine& m = machine(vm);
   debug_watch_unregister(vm);
   neighbour_run(neighbours.text.text_window_free, vm);
   neighbour_run(neighbours.interaction.btn_release_all, vm);
@@ -269,23 +274,23 @@ void engine_shutdown(VmContext& vm) {
   neighbour_run(neighbours.interaction.select_release, vm);
   return_stack_clear(vm);
   neighbour_run(neighbours.interaction.player_name_window_destroy, vm);
-  save_stream_free(machine(vm).save);
+  save_stream_free(m.save);
   neighbour_run(neighbours.library.data_files_close_all, vm);
-  orv_list_release(machine(vm).hDataFiles);
-  machine(vm).hDataFiles = 0;
+  orv_list_release(m.hDataFiles);
+  m.hDataFiles = 0;
   layers::graphic_dat.clear();
-  decoded_code_free(machine(vm).runner);
-  free_block(&machine(vm).runner.pCode);
-  machine(vm).runner.dwCodeSize = 0;
-  orv_list_release(machine(vm).hReturnStack);
-  machine(vm).hReturnStack = 0;
-  if (machine(vm).hRender) orv_render_uninit(machine(vm).hRender);
-  machine(vm).hRender = 0;
-  free_block(&machine(vm).files.pPointDat);
-  free_block(&machine(vm).files.pMemDat);
-  free_block(&machine(vm).files.pFileDat);
-  free_block(&machine(vm).files.pTextDat);
-  machine(vm).files = ScriptFiles{};
+  decoded_code_free(m.runner);
+  free_block(&m.runner.pCode);
+  m.runner.dwCodeSize = 0;
+  orv_list_release(m.hReturnStack);
+  m.hReturnStack = 0;
+  if (m.hRender) orv_render_uninit(m.hRender);
+  m.hRender = 0;
+  free_block(&m.files.pPointDat);
+  free_block(&m.files.pMemDat);
+  free_block(&m.files.pFileDat);
+  free_block(&m.files.pTextDat);
+  m.files = ScriptFiles{};
 }
 
 }  // namespace engine

@@ -60,9 +60,10 @@ inline bool end_seen(VmContext& vm) {
 
 // A pc that left the code: the script stands at its end from now on, and the game ends.
 void fetch_fault(VmContext& vm) {
-  ScriptRunner& r = machine(vm).runner;
-  vm_log(kLogMain, "[%d]script pc outside the code (%u bytes) at instruction 0x%08X",
-         machine(vm).dwCurrentPc, r.dwCodeSize, r.dwCommand);
+  Machine& m = machine(vm);
+  ScriptRunner& r = m.runner;
+  vm_log(kLogMain, "[%d]script pc outside the code (%u bytes) at instruction 0x%08X", m.dwCurrentPc,
+         r.dwCodeSize, r.dwCommand);
   r.bFetchFault = 0;
   r.dwPc = r.dwCodeSize;
   script_fault_end(vm);
@@ -81,17 +82,17 @@ struct Profile {
 Profile g_profile;
 
 void profiler_step(VmContext& vm, uint32_t word) {
+  Machine& m = machine(vm);
   Profile& p = g_profile;
-  if (!machine(vm).run.bSceneSkip && p.last_key == 0) return;  // the common case: nothing to do
+  if (!m.run.bSceneSkip && p.last_key == 0) return;  // the common case: nothing to do
   uint32_t id = 0;
-  if ((word & 0xFFFF) == core_op::op_call &&
-      machine(vm).runner.dwPc + 4 <= machine(vm).runner.dwCodeSize) {
-    std::memcpy(&id, machine(vm).runner.pCode + machine(vm).runner.dwPc, 4);
+  if ((word & 0xFFFF) == core_op::op_call && m.runner.dwPc + 4 <= m.runner.dwCodeSize) {
+    std::memcpy(&id, m.runner.pCode + m.runner.dwPc, 4);
   }
   const uint32_t key =
       (1u << 24) | ((word & 0xFF) << 16) | (((id >> 16) & 0xFF) << 8) | (id & 0xFF);
   const uint64_t now = platform::counter_ns();
-  if (machine(vm).run.bSceneSkip) {
+  if (m.run.bSceneSkip) {
     if (p.last_key) {
       Profile::Entry& e = p.table[p.last_key];
       e.count += 1;
@@ -123,36 +124,37 @@ uint32_t history_jump_label(VmContext& vm) {
 
 // The script reached the target of a history skip.
 void history_skip_end(VmContext& vm) {
-  ScriptRunner& r = machine(vm).runner;
-  vm_log(kLogHistory, "history_skip end [%x:%x]", machine(vm).run.dwHistorySkipPc, r.dwPc);
+  Machine& m = machine(vm);
+  ScriptRunner& r = m.runner;
+  vm_log(kLogHistory, "history_skip end [%x:%x]", m.run.dwHistorySkipPc, r.dwPc);
   neighbour_run(neighbours.text.ret_stack_dump, vm);
-  machine(vm).save.dwPrevRawLength = 0;
-  if (!machine(vm).save.bSavePointLock) {
-    machine(vm).save.dwResumePc = r.dwPc;
-    machine(vm).save.dwSnapOffset = 0;
+  m.save.dwPrevRawLength = 0;
+  if (!m.save.bSavePointLock) {
+    m.save.dwResumePc = r.dwPc;
+    m.save.dwSnapOffset = 0;
     neighbour_run(neighbours.interaction.save_snapshot_make, vm);
   }
   if (history_jump_label(vm)) {
     vm_reset(vm);
-    machine(vm).save.dwSnapLength = machine(vm).save.dwSnapOffset;
-    machine(vm).save.dwSnapOffset = 0;
+    m.save.dwSnapLength = m.save.dwSnapOffset;
+    m.save.dwSnapOffset = 0;
     neighbour_run(neighbours.interaction.save_snapshot_read, vm);
-    machine(vm).save.bSnapValid = 1;
+    m.save.bSnapValid = 1;
     button_run_words(vm).dwWaitStart = orv.OrvClockGetTime();
     button_run_words(vm).dwInvalidTime = 100;
     data_entry_push(vm, kChannelReturns, r.dwPc, 0);
     uint32_t target;
     if (label_target(vm, history_jump_label(vm), &target)) r.dwPc = target;
   }
-  machine(vm).run.bHistorySkip = 0;
+  m.run.bHistorySkip = 0;
   neighbour_run(neighbours.layers.history_skip_cover_image, vm);
   button_run_words(vm).dwWaitStart = orv.OrvClockGetTime();
   button_run_words(vm).dwInvalidTime = 100;
-  if (machine(vm).save.nLoadAfterLabel == -1) {
+  if (m.save.nLoadAfterLabel == -1) {
     r.bYield = 1;
   } else {
     data_entry_push(vm, kChannelReturns, r.dwPc, 0);
-    r.dwPc = r.dwBase + static_cast<uint32_t>(machine(vm).save.nLoadAfterLabel);
+    r.dwPc = r.dwBase + static_cast<uint32_t>(m.save.nLoadAfterLabel);
   }
 }
 
@@ -178,25 +180,27 @@ struct SliceState {
 // Reads it into *out field by field (a record built in registers and returned whole would
 // be stored byte by byte and read back as words: a stall on every command).
 inline void slice_state(VmContext& vm, SliceState* out) {
+  Machine& m = machine(vm);
   SliceState& s = *out;
   // The mask is 0x10 while scene skip is on, else 0x20. In the common case the state is
   // worked out without reading the input (skip_state_quiet); otherwise it is read, with its
   // effects on the advance latch and the begin-skip keys.
-  const uint32_t mask = machine(vm).run.bSceneSkip ? 0x10 : 0x20;
-  s.skipping = skip_state_quiet(vm) ? (machine(vm).run.bSceneSkip || machine(vm).run.bHistorySkip)
+  const uint32_t mask = m.run.bSceneSkip ? 0x10 : 0x20;
+  s.skipping = skip_state_quiet(vm) ? (m.run.bSceneSkip || m.run.bHistorySkip)
                                     : (get_skip_state(vm) & mask) != 0;
-  const uint32_t count = machine(vm).runner.dwPointCount;
+  const uint32_t count = m.runner.dwPointCount;
   s.has_point = count > 0 && count <= kPointStackSize;
-  s.stop_pc = s.has_point ? machine(vm).runner.dwPointStack[count - 1] : 0;
-  s.history = machine(vm).run.bHistorySkip != 0;
-  s.profiling = machine(vm).run.bSceneSkip || g_profile.last_key;
+  s.stop_pc = s.has_point ? m.runner.dwPointStack[count - 1] : 0;
+  s.history = m.run.bHistorySkip != 0;
+  s.profiling = m.run.bSceneSkip || g_profile.last_key;
 }
 
 // One pre-decoded instruction: the same effects as its operation on the original words (the
 // immediate cell, the pc, dwCommand and the label lookup's failure), without classifying them
 // again. Returns the operation's result.
 inline uint32_t run_decoded(VmContext& vm, const DecodedOp* entry) {
-  ScriptRunner& r = machine(vm).runner;
+  Machine& m = machine(vm);
+  ScriptRunner& r = m.runner;
   const DecodedOp d = *entry;
   const DecodedSlot slot = decoded_slot(d);
   r.dwCommand = core_op::word(decoded_op(slot));
@@ -207,10 +211,9 @@ inline uint32_t run_decoded(VmContext& vm, const DecodedOp* entry) {
   if (slot != kSlotNop) {
     const uint32_t operand = decoded_operand(entry, decoded_offset(r.pCode, r.pDecoded),
                                              slot == kSlotJmpReg || slot == kSlotJmpImm ? 1 : 2);
-    s = decoded_src_imm(slot) ? (machine(vm).dwImmediate = operand)
-                              : machine(vm).reg[operand & 0xFFFF];
+    s = decoded_src_imm(slot) ? (m.dwImmediate = operand) : m.reg[operand & 0xFFFF];
   }
-  uint32_t& dst = machine(vm).reg[decoded_dst(d)];
+  uint32_t& dst = m.reg[decoded_dst(d)];
   switch (slot) {
 #define CORE_OP(index, name, shape, function)
 #define CORE_OP_BINARY(index, name, function, expression) \
@@ -278,12 +281,13 @@ After after_command(VmContext& vm, SliceState* s) {
 // dwPc on return. kGoOn: the ordinary path goes on at dwPc (with *s read again when a command
 // ran); kStop and kReturnPending as from run_slow.
 After run_decoded_span(VmContext& vm, SliceState* s) {
-  ScriptRunner& r = machine(vm).runner;
+  Machine& m = machine(vm);
+  ScriptRunner& r = m.runner;
   uint32_t pc = r.dwPc;
   if ((pc & 3) != 0 || (pc >> 2) >= r.dwDecodedCount) return After::kGoOn;
   After after = After::kGoOn;
   const DecodedOp* const decoded = r.pDecoded;
-  uint32_t* const reg = machine(vm).reg;
+  uint32_t* const reg = m.reg;
   const uint32_t end = r.dwCodeSize;
   // The entry to run; the entry after the last word has slot 0, so the end stops the loop too.
   const DecodedOp* ip = decoded + (pc >> 2);
@@ -346,7 +350,7 @@ dispatch:
     }                                                     \
     SLOT(kSlot_##function##_imm): {                       \
       const uint32_t s = word(2);                         \
-      machine(vm).dwImmediate = s;                                 \
+      m.dwImmediate = s;                                 \
       uint32_t& dst = reg[decoded_dst(*ip)];              \
       dst = (expression);                                 \
       NEXT(3);                                            \
@@ -359,12 +363,12 @@ dispatch:
     }
     SLOT(kSlotJzImm): {
       const uint32_t condition = word(2);
-      machine(vm).dwImmediate = condition;
+      m.dwImmediate = condition;
       if (condition == 0) JUMP(decoded_target(*ip));
       NEXT(3);
     }
     SLOT(kSlotJmpImm): {
-      machine(vm).dwImmediate = word(1);
+      m.dwImmediate = word(1);
       JUMP(decoded_target(*ip));
     }
     SLOT(kSlotNop): {
@@ -375,7 +379,7 @@ dispatch:
       pc = static_cast<uint32_t>(ip - decoded) * 4;
       r.dwPc = pc + 8;
       r.dwCommand = core_op::word(core_op::op_jmp);
-      machine(vm).dwCurrentPc = pc;
+      m.dwCurrentPc = pc;
       uint32_t target;
       if (!label_target(vm, reg[word(1) & 0xFFFF], &target)) {
         vm_log(kLogMain, kInternalError, r.dwPc, r.dwCommand);
@@ -393,17 +397,17 @@ dispatch:
     }
     SLOT(kSlotPushImm): {
       const uint32_t value = word(1);
-      machine(vm).dwImmediate = value;
+      m.dwImmediate = value;
       vm_push(vm, value);
       NEXT(2);
     }
     SLOT(kSlotCall): {
       // As the ordinary path runs it (run_slow, op_call), without fetching the words again.
       pc = static_cast<uint32_t>(ip - decoded) * 4;
-      machine(vm).dwCurrentPc = pc;
+      m.dwCurrentPc = pc;
       r.dwPc = pc + 12;
       r.bYield = 0;
-      machine(vm).dwResultReg = word(2);
+      m.dwResultReg = word(2);
       r.dwCommand = word(1);
       last = nullptr;  // dwCommand and dwCurrentPc are the call's now
       const CommandHandler handler = command_lookup(r.dwCommand);
@@ -441,7 +445,7 @@ leave:
     // clang-format on
     if (last) {
   r.dwCommand = core_op::word(decoded_op(decoded_slot(*last)));
-  machine(vm).dwCurrentPc = static_cast<uint32_t>(last - decoded) * 4;
+  m.dwCurrentPc = static_cast<uint32_t>(last - decoded) * 4;
 }
 r.dwPc = pc;
 return after;
@@ -468,7 +472,8 @@ After run_slow(VmContext& vm, uint32_t word, SliceState* s) {
 }  // namespace
 
 uint32_t script_run(VmContext& vm) {
-  ScriptRunner& r = machine(vm).runner;
+  Machine& m = machine(vm);
+  ScriptRunner& r = m.runner;
   if (pending_async_step.load() || r.bAsync.load()) return 1;
   r.bRunning.store(1);
   if (r.dwPc != r.dwCodeSize && !r.bEndRequested.load()) {
@@ -485,9 +490,9 @@ uint32_t script_run(VmContext& vm) {
       if (!step_budget_take(r)) break;
       const uint32_t pc = r.dwPc;
       if (s.has_point && pc == s.stop_pc) break;
-      machine(vm).dwCurrentPc = pc;
+      m.dwCurrentPc = pc;
       if (s.history) {
-        const uint32_t t = machine(vm).run.dwHistorySkipPc;
+        const uint32_t t = m.run.dwHistorySkipPc;
         if (t <= pc && pc - t < 12) {
           history_skip_end(vm);
           break;
@@ -509,7 +514,7 @@ uint32_t script_run(VmContext& vm) {
       r.dwCommand = word;
       if (s.profiling) {
         profiler_step(vm, word);
-        s.profiling = machine(vm).run.bSceneSkip || g_profile.last_key;
+        s.profiling = m.run.bSceneSkip || g_profile.last_key;
       }
       // The operations that cannot yield or change the slice state run in place.
       uint32_t ok = 1;
@@ -542,19 +547,20 @@ stop:
 }
 
 void script_run_async(VmContext& vm) {
-  ScriptRunner& r = machine(vm).runner;
+  Machine& m = machine(vm);
+  ScriptRunner& r = m.runner;
   while (r.bRunning.load()) platform::sleep_ms(1);
   script_thread_id.store(4);
   r.bRunning.store(1);
   while (r.bAsync.load() && !r.bEndRequested.load()) {
     if (!step_budget_take(r)) break;
     const bool locked = orv_render_lock_enter();
-    machine(vm).dwCurrentPc = r.dwPc;
+    m.dwCurrentPc = r.dwPc;
     const uint32_t word = fetch_word(vm);
     if (r.bFetchFault) {
       // Nothing left to run here: the end of the code hands the script back to the game
       // thread, where it stands at its end.
-      if (machine(vm).dwCurrentPc != r.dwCodeSize) fetch_fault(vm);
+      if (m.dwCurrentPc != r.dwCodeSize) fetch_fault(vm);
       r.bFetchFault = 0;
       r.dwPc = r.dwCodeSize;
       r.bAsync.store(0);

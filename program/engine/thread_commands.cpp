@@ -29,11 +29,12 @@ bool label_offset(VmContext& vm, uint32_t label, uint32_t* offset) {
 }
 
 uint32_t cmd_create_message(VmContext& vm) {
+  Machine& m = machine(vm);
   const uint32_t label = vm_pop(vm);
-  machine(vm).messages = MessageBlock{};
+  m.messages = MessageBlock{};
   uint32_t offset = 0;
   // A label outside Point.dat leaves no handler rather than one at the start of the code.
-  if (label_offset(vm, label, &offset)) machine(vm).messages.dwHandler = offset;
+  if (label_offset(vm, label, &offset)) m.messages.dwHandler = offset;
   vm_log(kLogHistory, "create_message  %d", as_int(label));
   return 1;
 }
@@ -81,16 +82,18 @@ uint32_t cmd_exit_thread(VmContext& vm) {
 }
 
 uint32_t cmd_enable_thread(VmContext& vm) {
+  Machine& m = machine(vm);
   const uint32_t flag = vm_pop(vm);
-  vm_set_result(vm, machine(vm).thread.bEnabled);
-  machine(vm).thread.bEnabled = flag;
+  vm_set_result(vm, m.thread.bEnabled);
+  m.thread.bEnabled = flag;
   vm_log(kLogHistory, "enable_thread %d", as_int(flag));
   return 1;
 }
 
 uint32_t cmd_get_thread(VmContext& vm) {
-  vm_set_result(vm, machine(vm).thread.dwLabel);
-  vm_log(kLogHistory, "[%d] get_thread", as_int(machine(vm).thread.dwLabel));
+  Machine& m = machine(vm);
+  vm_set_result(vm, m.thread.dwLabel);
+  vm_log(kLogHistory, "[%d] get_thread", as_int(m.thread.dwLabel));
   return 1;
 }
 
@@ -104,10 +107,11 @@ uint32_t cmd_get_script_thread_id(VmContext& vm) {
 }  // namespace
 
 void message_post(VmContext& vm, uint32_t slot, uint32_t param) {
+  Machine& m = machine(vm);
   if (slot >= kMessageSlots) return;
-  machine(vm).messages.slots[slot].dwParam = param;
-  machine(vm).messages.slots[slot].bPosted = 1;
-  machine(vm).messages.bPending = 1;
+  m.messages.slots[slot].dwParam = param;
+  m.messages.slots[slot].bPosted = 1;
+  m.messages.bPending = 1;
 }
 
 namespace {

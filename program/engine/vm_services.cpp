@@ -16,48 +16,51 @@ std::atomic<uint32_t> script_thread_id{0};
 // ---- argument stack and result ----
 
 void vm_push_edge(VmContext& vm, uint32_t value) {
-  if (machine(vm).nArgCount < 0) machine(vm).nArgCount = 0;  // a restored save may carry anything
-  if (machine(vm).nArgCount >= static_cast<int32_t>(kArgumentCells)) {
+  Machine& m = machine(vm);
+  if (m.nArgCount < 0) m.nArgCount = 0;  // a restored save may carry anything
+  if (m.nArgCount >= static_cast<int32_t>(kArgumentCells)) {
     vm_log(kLogMain, "stack over");
     return;
   }
-  machine(vm).argStack[machine(vm).nArgCount++] = value;
-  if (machine(vm).nArgCount >= static_cast<int32_t>(kArgumentCells)) vm_log(kLogMain, "stack over");
+  m.argStack[m.nArgCount++] = value;
+  if (m.nArgCount >= static_cast<int32_t>(kArgumentCells)) vm_log(kLogMain, "stack over");
 }
 
 uint32_t vm_pop_edge(VmContext& vm) {
-  if (machine(vm).nArgCount > static_cast<int32_t>(kArgumentCells))
-    machine(vm).nArgCount = kArgumentCells;
-  if (machine(vm).nArgCount <= 0) {
-    machine(vm).nArgCount = 0;
+  Machine& m = machine(vm);
+  if (m.nArgCount > static_cast<int32_t>(kArgumentCells)) m.nArgCount = kArgumentCells;
+  if (m.nArgCount <= 0) {
+    m.nArgCount = 0;
     vm_log(kLogMain, "not stack");
     return 0;
   }
-  return machine(vm).argStack[--machine(vm).nArgCount];
+  return m.argStack[--m.nArgCount];
 }
 
 void vm_set_result_edge(VmContext& vm, uint32_t value) {
-  if (machine(vm).dwResultReg >= kRegisterCount) {
+  Machine& m = machine(vm);
+  if (m.dwResultReg >= kRegisterCount) {
     vm_log(kLogMain, "[%d]result register %u outside the register file (command 0x%08X)",
-           machine(vm).runner.dwPc, machine(vm).dwResultReg, machine(vm).runner.dwCommand);
+           m.runner.dwPc, m.dwResultReg, m.runner.dwCommand);
     return;
   }
-  machine(vm).reg[machine(vm).dwResultReg] = value;
+  m.reg[m.dwResultReg] = value;
 }
 
 // ---- skip state ----
 
 uint32_t get_skip_state(VmContext& vm) {
-  if (machine(vm).run.bSceneSkip) return ~0x20u;
-  if (machine(vm).run.bHistorySkip) return ~0x10u;
-  uint32_t bits = machine(vm).run.bSkip ? 1 : 0;
+  Machine& m = machine(vm);
+  if (m.run.bSceneSkip) return ~0x20u;
+  if (m.run.bHistorySkip) return ~0x10u;
+  uint32_t bits = m.run.bSkip ? 1 : 0;
   if (static_cast<int16_t>(orv_input_wheel() & 0xFFFF) > 0) bits |= 8;
   const uint32_t keys =
       button_run_words(vm).bKeyRelease ? orv_input_key_pull() : orv_input_key_push();
   const uint32_t on = orv_input_key_on();
   if ((keys & 0x800006u) && !(on & 0x20u)) {
     bits |= 8;
-    if (machine(vm).run.dwBeginSkipMode) machine(vm).run.dwBeginSkipKeys |= 8;
+    if (m.run.dwBeginSkipMode) m.run.dwBeginSkipKeys |= 8;
   }
   uint32_t result = bits;
   if (on & 8u) result |= 4;
@@ -68,16 +71,17 @@ uint32_t get_skip_state(VmContext& vm) {
     extra = (latch.bApplies && latch.bEnabled) ? latch.dwLatched : 0;
   }
   result |= extra;
-  if (machine(vm).run.dwBeginSkipMode) result |= machine(vm).run.dwBeginSkipKeys;
+  if (m.run.dwBeginSkipMode) result |= m.run.dwBeginSkipKeys;
   return result;
 }
 
 // ---- string slots and references ----
 
 char* AdvGetVarString(VmContext& vm, uint32_t n) {
-  if (n < kStringSlots) return machine(vm).strings.slots[n];
+  Machine& m = machine(vm);
+  if (n < kStringSlots) return m.strings.slots[n];
   vm_log(kLogMain, "AdvGetVarString(%d): Out of Range", static_cast<int32_t>(n));
-  char* scratch = machine(vm).szScratchSlot;
+  char* scratch = m.szScratchSlot;
   std::memset(scratch, 0, kVarStringBytes);
   return scratch;
 }
@@ -95,6 +99,7 @@ void copy_text(uint8_t* dst, uint32_t cap, const char* src, uint32_t max_src) {
 }  // namespace
 
 void get_string_operand(VmContext& vm, uint8_t* dst, uint32_t value, uint32_t size) {
+  Machine& m = machine(vm);
   if (size == 0) return;
   if (value == kNoText) {
     std::memset(dst, 0, size);
@@ -107,12 +112,12 @@ void get_string_operand(VmContext& vm, uint8_t* dst, uint32_t value, uint32_t si
     if (size > 4) copy_text(dst + 4, size - 4, text, kVarStringBytes);
     return;
   }
-  const uint32_t total = machine(vm).files.dwTextDatSize;
+  const uint32_t total = m.files.dwTextDatSize;
   std::memset(dst, 0, size < 5 ? size : 5);
-  if (value >= total || !machine(vm).files.pTextDat) return;
+  if (value >= total || !m.files.pTextDat) return;
   const uint32_t avail = total - value;
   const uint32_t n = avail < size ? avail : size;
-  std::memcpy(dst, machine(vm).files.pTextDat + value, n);
+  std::memcpy(dst, m.files.pTextDat + value, n);
   // Keep the text terminated within dst even when Text.dat or the buffer ends first.
   if (n < size) {
     dst[n] = 0;
@@ -147,6 +152,7 @@ int32_t file_dat_bsearch(const VmContext& vm, const uint8_t* name) {
 
 void get_file_name_operand(VmContext& vm, uint8_t* dst, uint32_t capacity, uint32_t value,
                            uint32_t mark) {
+  Machine& m = machine(vm);
   if (capacity < 32) return;  // every caller passes at least a 32-byte name buffer
   std::memset(dst, 0, 32);
   if (value == kNoText) return;
@@ -175,40 +181,43 @@ void get_file_name_operand(VmContext& vm, uint8_t* dst, uint32_t capacity, uint3
     return;
   }
   if (value >= file_dat_count(vm)) {
-    vm_log(kLogMain, "[%d]file reference %u outside File.dat", machine(vm).runner.dwPc, value);
+    vm_log(kLogMain, "[%d]file reference %u outside File.dat", m.runner.dwPc, value);
     return;
   }
   if (mark) file_seen_mark(vm, static_cast<int32_t>(value));
-  std::memcpy(dst, machine(vm).files.pFileDat + kTableHeaderBytes + 32u * value, 32);
+  std::memcpy(dst, m.files.pFileDat + kTableHeaderBytes + 32u * value, 32);
 }
 
 // ---- seen marks ----
 
 void file_seen_mark(VmContext& vm, int32_t i) {
+  Machine& m = machine(vm);
   const uint32_t byte = static_cast<uint32_t>(i) >> 2;
-  if (i < 0 || byte >= machine(vm).seen.dwFileSeenBytes || !machine(vm).seen.lpFileSeen) {
+  if (i < 0 || byte >= m.seen.dwFileSeenBytes || !m.seen.lpFileSeen) {
     vm_log(kLogMain, "file seen mark %d outside its bits", i);
     return;
   }
   const unsigned shift = 2 * (static_cast<uint32_t>(i) & 3);
-  uint8_t& b = machine(vm).seen.lpFileSeen[byte];
+  uint8_t& b = m.seen.lpFileSeen[byte];
   if (!(b & (1u << shift))) b |= static_cast<uint8_t>(2u << shift);
   b |= static_cast<uint8_t>(1u << shift);
 }
 
 bool text_read_get(const VmContext& vm, uint32_t id) {
+  const Machine& m = machine(vm);
   const uint32_t byte = id >> 3;
-  if (byte >= machine(vm).seen.dwTextReadBytes || !machine(vm).seen.lpTextRead) return false;
-  return (machine(vm).seen.lpTextRead[byte] >> (id & 7)) & 1;
+  if (byte >= m.seen.dwTextReadBytes || !m.seen.lpTextRead) return false;
+  return (m.seen.lpTextRead[byte] >> (id & 7)) & 1;
 }
 
 void text_read_set(VmContext& vm, uint32_t id) {
+  Machine& m = machine(vm);
   const uint32_t byte = id >> 3;
-  if (byte >= machine(vm).seen.dwTextReadBytes || !machine(vm).seen.lpTextRead) {
+  if (byte >= m.seen.dwTextReadBytes || !m.seen.lpTextRead) {
     vm_log(kLogMain, "text read mark %u outside its bits", id);
     return;
   }
-  machine(vm).seen.lpTextRead[byte] |= static_cast<uint8_t>(1u << (id & 7));
+  m.seen.lpTextRead[byte] |= static_cast<uint8_t>(1u << (id & 7));
 }
 
 namespace {
@@ -229,20 +238,21 @@ bool grow_block(uint8_t** block, uint32_t* bytes, uint32_t need) {
 }  // namespace
 
 bool seen_flags_fit_tables(VmContext& vm) {
+  Machine& m = machine(vm);
   // The same sizes a fresh system.dat gets: count / 4 + 1 and count / 8 + 1.
   const uint32_t file_need = file_dat_count(vm) / 4 + 1;
   uint32_t text_count = 0;
   TableHeader text;
-  if (table_header_read(machine(vm).files.pTextDat, machine(vm).files.dwTextDatSize, &text)) {
+  if (table_header_read(m.files.pTextDat, m.files.dwTextDatSize, &text)) {
     text_count = text.count;
     // The stored count is not trusted beyond what the file can hold: an entry takes at least
     // five bytes (its id and a terminator). Ids past the bits are refused where they are used.
-    const uint32_t most = (machine(vm).files.dwTextDatSize - kTableHeaderBytes) / 5;
+    const uint32_t most = (m.files.dwTextDatSize - kTableHeaderBytes) / 5;
     if (text_count > most) text_count = most;
   }
   const uint32_t text_need = text_count / 8 + 1;
-  bool ok = grow_block(&machine(vm).seen.lpFileSeen, &machine(vm).seen.dwFileSeenBytes, file_need);
-  ok = grow_block(&machine(vm).seen.lpTextRead, &machine(vm).seen.dwTextReadBytes, text_need) && ok;
+  bool ok = grow_block(&m.seen.lpFileSeen, &m.seen.dwFileSeenBytes, file_need);
+  ok = grow_block(&m.seen.lpTextRead, &m.seen.dwTextReadBytes, text_need) && ok;
   return ok;
 }
 
@@ -256,9 +266,10 @@ struct EntryName {
 };
 
 EntryName* entry_name_find(VmContext& vm, const uint8_t* name) {
-  const uint32_t count = orv_list_count(machine(vm).seen.hEntryNames, 0);
+  Machine& m = machine(vm);
+  const uint32_t count = orv_list_count(m.seen.hEntryNames, 0);
   for (uint32_t n = 0; n < count; ++n) {
-    auto* e = reinterpret_cast<EntryName*>(orv_list_get_data(machine(vm).seen.hEntryNames, 0, n));
+    auto* e = reinterpret_cast<EntryName*>(orv_list_get_data(m.seen.hEntryNames, 0, n));
     if (e && std::strncmp(e->name, reinterpret_cast<const char*>(name), 32) == 0) return e;
   }
   return nullptr;
@@ -283,14 +294,15 @@ void entry_name_register(VmContext& vm, const uint8_t* name) {
 // ---- return stack and display queue ----
 
 uint32_t data_entry_push(VmContext& vm, uint32_t channel, uint32_t value, uint32_t kind) {
+  Machine& m = machine(vm);
   auto* e = static_cast<DataEntry*>(orv.OrvMemoryAlloc(sizeof(DataEntry), 1));
   if (e) {
     e->dwValue = value;
     e->dwKind = kind;
-    if (orv_list_push(machine(vm).hReturnStack, reinterpret_cast<uintptr_t>(e), channel)) return 1;
+    if (orv_list_push(m.hReturnStack, reinterpret_cast<uintptr_t>(e), channel)) return 1;
     orv.OrvMemoryFree(e);
   }
-  vm_error_log("[%d]memory allocate error DataEntry", machine(vm).runner.dwPc);
+  vm_error_log("[%d]memory allocate error DataEntry", m.runner.dwPc);
   return 0;
 }
 
@@ -303,10 +315,11 @@ bool data_entry_pop(VmContext& vm, uint32_t channel, DataEntry* entry) {
 }
 
 uint32_t is_thread_call(VmContext& vm) {
-  const uint32_t count = orv_list_count(machine(vm).hReturnStack, kChannelReturns);
+  Machine& m = machine(vm);
+  const uint32_t count = orv_list_count(m.hReturnStack, kChannelReturns);
   for (uint32_t n = 0; n < count; ++n) {
-    auto* e = reinterpret_cast<const DataEntry*>(
-        orv_list_get_data(machine(vm).hReturnStack, kChannelReturns, n));
+    auto* e =
+        reinterpret_cast<const DataEntry*>(orv_list_get_data(m.hReturnStack, kChannelReturns, n));
     if (e && e->dwKind == 3) return 1;
   }
   return 0;

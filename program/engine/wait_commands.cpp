@@ -53,8 +53,9 @@ void click_wait_prologue(VmContext& vm, uint32_t skip) {
 }
 
 uint32_t cmd_wait(VmContext& vm) {
-  WaitState& w = machine(vm).wait;
-  machine(vm).runner.bYield = 1;
+  Machine& m = machine(vm);
+  WaitState& w = m.wait;
+  m.runner.bYield = 1;
   const uint32_t now = orv.OrvClockGetTime();
   if (w.dwLength) {
     uint32_t elapsed = now - w.dwStart;
@@ -62,7 +63,7 @@ uint32_t cmd_wait(VmContext& vm) {
       vm_log(kLogHistory, "wait: isAdvSkipIs %d, %d", as_int(w.dwLength), as_int(w.dwFlags));
       w.dwLength = 0;
       elapsed = 0;
-    } else if (script_thread_id.load() == 0 && g_advance_latch.bEnabled && machine(vm).run.bAuto &&
+    } else if (script_thread_id.load() == 0 && g_advance_latch.bEnabled && m.run.bAuto &&
                neighbour_ask(neighbours.text.voice_playing_muted, vm, false)) {
       // Auto mode would otherwise wait for a voice that nobody hears.
       w.dwLength = 0;
@@ -156,15 +157,15 @@ uint32_t cmd_wait_click(VmContext& vm) {
 }
 
 uint32_t cmd_wait_click_no_anim(VmContext& vm) {
-  WaitState& w = machine(vm).wait;
+  Machine& m = machine(vm);
+  WaitState& w = m.wait;
   const uint32_t skip = get_skip_state(vm);
   click_wait_prologue(vm, skip);
   const uint32_t now = orv.OrvClockGetTime();
   if (w.dwLength) {
     bool over = skip != 0 || text_wait_words(vm).bAdvanceRequest != 0;
     if (w.dwLength == kEndless) {
-      over = over || (machine(vm).run.bAuto &&
-                      !neighbour_ask(neighbours.text.voice_any_playing, vm, false));
+      over = over || (m.run.bAuto && !neighbour_ask(neighbours.text.voice_any_playing, vm, false));
     } else {
       over = over || now - w.dwStart >= w.dwLength;
     }
@@ -190,14 +191,16 @@ uint32_t cmd_wait_click_no_anim(VmContext& vm) {
 }
 
 uint32_t cmd_wait_sync_begin(VmContext& vm) {
-  machine(vm).wait.dwSyncBase = orv.OrvClockGetTime();
-  machine(vm).wait.dwSyncLength = 0;
+  Machine& m = machine(vm);
+  m.wait.dwSyncBase = orv.OrvClockGetTime();
+  m.wait.dwSyncLength = 0;
   vm_log(kLogHistory, "wait_sync_begin");
   return 1;
 }
 
 uint32_t cmd_wait_sync(VmContext& vm) {
-  WaitState& w = machine(vm).wait;
+  Machine& m = machine(vm);
+  WaitState& w = m.wait;
   if (w.dwSyncLength) {
     const uint32_t elapsed = orv.OrvClockGetTime() - w.dwSyncBase;
     if (elapsed >= w.dwSyncLength) {
@@ -216,14 +219,15 @@ uint32_t cmd_wait_sync(VmContext& vm) {
   }
   if (w.dwSyncLength) {
     script_retry_call(vm);
-    machine(vm).runner.bYield = 1;
+    m.runner.bYield = 1;
   }
   return 1;
 }
 
 uint32_t cmd_wait_sync_end(VmContext& vm) {
-  machine(vm).wait.dwSyncBase = 0;
-  machine(vm).wait.dwSyncLength = 0;
+  Machine& m = machine(vm);
+  m.wait.dwSyncBase = 0;
+  m.wait.dwSyncLength = 0;
   vm_log(kLogHistory, "wait_sync_end");
   return 1;
 }
@@ -234,14 +238,15 @@ uint32_t cmd_wait_frame(VmContext& vm) {
 }
 
 uint32_t cmd_wait_clear(VmContext& vm) {
-  WaitState& w = machine(vm).wait;
+  Machine& m = machine(vm);
+  WaitState& w = m.wait;
   w.bWaitClear = w.dwLength ? 1 : 0;
   w.dwLength = 0;
   w.dwSyncLength = 0;
   w.dwSyncBase = 0;
   w.dwSavedMark = 0;
-  std::memset(machine(vm).runner.dwPointStack, 0, sizeof machine(vm).runner.dwPointStack);
-  machine(vm).runner.dwPointCount = 0;
+  std::memset(m.runner.dwPointStack, 0, sizeof m.runner.dwPointStack);
+  m.runner.dwPointCount = 0;
   vm_log(kLogHistory, "wait_clear");
   return 1;
 }
@@ -274,14 +279,16 @@ uint32_t cmd_wait_time_pop(VmContext& vm) {
 }
 
 uint32_t cmd_wait_get_time(VmContext& vm) {
-  vm_set_result(vm, machine(vm).wait.dwLength);
-  vm_log(kLogHistory, "[%d] wait_get_time", as_int(machine(vm).wait.dwLength));
+  Machine& m = machine(vm);
+  vm_set_result(vm, m.wait.dwLength);
+  vm_log(kLogHistory, "[%d] wait_get_time", as_int(m.wait.dwLength));
   return 1;
 }
 
 uint32_t cmd_wait_is_clear(VmContext& vm) {
-  vm_set_result(vm, machine(vm).wait.bWaitClear);
-  vm_log(kLogHistory, "[%d] wait_is_clear", as_int(machine(vm).wait.bWaitClear));
+  Machine& m = machine(vm);
+  vm_set_result(vm, m.wait.bWaitClear);
+  vm_log(kLogHistory, "[%d] wait_is_clear", as_int(m.wait.bWaitClear));
   return 1;
 }
 

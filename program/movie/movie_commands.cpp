@@ -56,6 +56,7 @@ uint32_t movie_sprite_of(const LayerSlot& slot) {
 }
 
 uint32_t cmd_movie_play(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t file = vm_pop(vm);
   const uint32_t mode = vm_pop(vm);
   char name[260] = {};
@@ -69,12 +70,12 @@ uint32_t cmd_movie_play(VmContext& vm) {
     std::snprintf(path, sizeof path, "%s%s", name, extension);
     if (orv.OrvVideoPlay(path, as_int(mode & 0xFFFF))) {
       vm_log(kLogHistory, "movie_play  %s", path);
-      machine(vm).runner.bYield = 1;
+      m.runner.bYield = 1;
       return 1;
     }
   }
   vm_log(kLogMain, "error movie_play [%s]", name);
-  machine(vm).runner.bYield = 1;
+  m.runner.bYield = 1;
   return 1;
 }
 
@@ -212,11 +213,12 @@ uint32_t cmd_movie_set_volume_type(VmContext& vm) {
 }
 
 uint32_t cmd_movie_set_volume(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   // Held to 0..100 before the scale: a larger operand would overflow the product.
   const int32_t volume = std::clamp(as_int(vm_pop(vm)), 0, 100);
-  machine(vm).sysMem[kWordMovieVolume] = static_cast<uint32_t>(volume * 100);
-  orv.OrvSoundSetVolume(machine(vm).sysMem[kWordMovieMute] ? 0 : volume * 100, kSoundTypeMovie);
-  vm_log(kLogHistory, "movie_set_volume  %d", as_int(machine(vm).sysMem[kWordMovieVolume]));
+  m.sysMem[kWordMovieVolume] = static_cast<uint32_t>(volume * 100);
+  orv.OrvSoundSetVolume(m.sysMem[kWordMovieMute] ? 0 : volume * 100, kSoundTypeMovie);
+  vm_log(kLogHistory, "movie_set_volume  %d", as_int(m.sysMem[kWordMovieVolume]));
   return 1;
 }
 
@@ -228,9 +230,10 @@ uint32_t cmd_movie_get_volume(VmContext& vm) {
 }
 
 uint32_t cmd_movie_mute(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t flag = vm_pop(vm);
-  machine(vm).sysMem[kWordMovieMute] = flag;
-  orv.OrvSoundSetVolume(flag ? 0 : as_int(machine(vm).sysMem[kWordMovieVolume]), kSoundTypeMovie);
+  m.sysMem[kWordMovieMute] = flag;
+  orv.OrvSoundSetVolume(flag ? 0 : as_int(m.sysMem[kWordMovieVolume]), kSoundTypeMovie);
   vm_log(kLogHistory, "movie_mute %d", as_int(flag));
   return 1;
 }

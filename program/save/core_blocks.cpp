@@ -44,13 +44,13 @@ void thread_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMo
 // ---- 14: the return stack, oldest entry first ----
 
 void return_stack_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const int32_t n = machine(vm).hReturnStack
-                        ? orv.OrvListGetDataCount(machine(vm).hReturnStack, engine::kChannelReturns)
-                        : 0;
+  const engine::Machine& m = machine(vm);
+  const int32_t n =
+      m.hReturnStack ? orv.OrvListGetDataCount(m.hReturnStack, engine::kChannelReturns) : 0;
   out.u32(static_cast<uint32_t>(n < 0 ? 0 : n));
   for (int32_t i = n - 1; i >= 0; --i) {
     const auto* e = reinterpret_cast<const engine::DataEntry*>(
-        orv.OrvListGetData(machine(vm).hReturnStack, engine::kChannelReturns, i));
+        orv.OrvListGetData(m.hReturnStack, engine::kChannelReturns, i));
     out.u32(e ? e->dwValue : 0);
   }
 }

@@ -107,13 +107,14 @@ bool save_file_write(VmContext& vm, const std::string& path) {
 }
 
 void history_save(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   if (!history_log(vm).bSnapshotsOn) return;
-  const uint32_t number = machine(vm).sysMem[511] + 1;
-  machine(vm).sysMem[511] = number;
-  machine(vm).sysMem[509] = number;
-  machine(vm).run.dwSavePointMark = number;
+  const uint32_t number = m.sysMem[511] + 1;
+  m.sysMem[511] = number;
+  m.sysMem[509] = number;
+  m.run.dwSavePointMark = number;
   const std::string path = history_path(number);
-  if (machine(vm).save.bSnapValid && !path.empty()) save_file_write(vm, path);
+  if (m.save.bSnapValid && !path.empty()) save_file_write(vm, path);
   vm_log(kLogHistory, "history_save %s", path.c_str());
 }
 
@@ -144,10 +145,10 @@ uint32_t cmd_save(VmContext& vm) {
 }
 
 uint32_t cmd_save_set_title(VmContext& vm) {
-  machine(vm).save.dwTitle = vm_pop(vm);
+  engine::Machine& m = machine(vm);
+  m.save.dwTitle = vm_pop(vm);
   if (orv.OrvDebugIs && orv.OrvDebugIs()) {
-    vm_log(kLogHistory, "save_set_title %s",
-           engine::fetch_text(vm, machine(vm).save.dwTitle, 264).c_str());
+    vm_log(kLogHistory, "save_set_title %s", engine::fetch_text(vm, m.save.dwTitle, 264).c_str());
   }
   return 1;
 }
@@ -208,10 +209,11 @@ uint32_t cmd_save_set_font_effect(VmContext& vm) {
   return 1;
 }
 uint32_t cmd_save_set_font_color(VmContext& vm) {
-  machine(vm).save.dwFontColor = vm_pop(vm);
-  machine(vm).save.dwShadowColor = vm_pop(vm);
-  vm_log(kLogHistory, "save_set_font_color 0x%06X, 0x%06X", machine(vm).save.dwFontColor,
-         machine(vm).save.dwShadowColor);
+  engine::Machine& m = machine(vm);
+  m.save.dwFontColor = vm_pop(vm);
+  m.save.dwShadowColor = vm_pop(vm);
+  vm_log(kLogHistory, "save_set_font_color 0x%06X, 0x%06X", m.save.dwFontColor,
+         m.save.dwShadowColor);
   return 1;
 }
 
@@ -262,14 +264,15 @@ uint32_t cmd_histsave_get_usermemory(VmContext& vm) {
 }
 
 uint32_t cmd_save_point(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const int32_t slot = pop_int(vm);
-  engine::SaveStream& s = machine(vm).save;
+  engine::SaveStream& s = m.save;
   if (slot == 1000) {
     save_prev_pack(vm);
     return 1;
   }
   if (s.bSavePointLock) return 1;
-  s.dwResumePc = machine(vm).runner.dwPc;
+  s.dwResumePc = m.runner.dwPc;
   s.dwSnapOffset = 0;
   save_snapshot_make(vm);
   return 1;
@@ -281,8 +284,9 @@ uint32_t cmd_save_thumbnail_mosaic_set(VmContext& vm) {
 }
 
 uint32_t cmd_save_set_text_rect(VmContext& vm) {
-  machine(vm).save.dwTextRectWidth = vm_pop(vm);
-  machine(vm).save.dwTextRectHeight = vm_pop(vm);
+  engine::Machine& m = machine(vm);
+  m.save.dwTextRectWidth = vm_pop(vm);
+  m.save.dwTextRectHeight = vm_pop(vm);
   return 1;
 }
 
@@ -292,11 +296,12 @@ uint32_t cmd_get_new_savefile(VmContext& vm) {
 }
 
 uint32_t cmd_save_set_text(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const std::string text = engine::fetch_text(vm, vm_pop(vm), 4096 + 4);
-  char* out = machine(vm).save.szSaveText;
-  std::memset(out, 0, sizeof machine(vm).save.szSaveText);
-  textrender::text_expand(vm, out, sizeof machine(vm).save.szSaveText, text.c_str());
-  out[sizeof machine(vm).save.szSaveText - 1] = 0;
+  char* out = m.save.szSaveText;
+  std::memset(out, 0, sizeof m.save.szSaveText);
+  textrender::text_expand(vm, out, sizeof m.save.szSaveText, text.c_str());
+  out[sizeof m.save.szSaveText - 1] = 0;
   vm_log(kLogHistory, "save_set_text %s", out);
   return 1;
 }
@@ -308,16 +313,17 @@ uint32_t cmd_thumbnail_renew(VmContext& vm) {
 }
 
 uint32_t cmd_set_load_after_process(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t label = vm_pop(vm);
   if (label == 0xFFFFFFFFu) {
-    machine(vm).save.nLoadAfterLabel = -1;
+    m.save.nLoadAfterLabel = -1;
     return 1;
   }
   uint32_t pc = 0;
   if (label == 0) {
-    machine(vm).save.nLoadAfterLabel = 0;
+    m.save.nLoadAfterLabel = 0;
   } else if (engine::label_target(vm, label, &pc)) {
-    machine(vm).save.nLoadAfterLabel = static_cast<int32_t>(pc - machine(vm).runner.dwBase);
+    m.save.nLoadAfterLabel = static_cast<int32_t>(pc - m.runner.dwBase);
   }
   return 1;
 }
@@ -421,9 +427,10 @@ uint32_t cmd_is_prev_data(VmContext& vm) {
 }
 
 uint32_t cmd_save_point_clear(VmContext& vm) {
-  machine(vm).save.bSnapValid = 0;
-  machine(vm).save.dwPrevRawLength = 0;
-  machine(vm).save.dwPrevPackedLength = 0;
+  engine::Machine& m = machine(vm);
+  m.save.bSnapValid = 0;
+  m.save.dwPrevRawLength = 0;
+  m.save.dwPrevPackedLength = 0;
   return 1;
 }
 

@@ -86,7 +86,8 @@ bool head_thumb_ok(const FixedHead& h) {
 }
 
 void fixed_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
-  const engine::SaveStream& s = machine(vm).save;
+  const engine::Machine& m = machine(vm);
+  const engine::SaveStream& s = m.save;
   FixedHead head;
   copy_stream_words(s, head);
   head.dwThumbWidth = s.dwThumbWidth;
@@ -99,11 +100,11 @@ void fixed_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
     out.zeros(s.dwThumbSize);
   }
   RunWords words;
-  words.dwSpritePriorityBase = machine(vm).run.dwSpritePriorityBase;
-  words.dwKeyCancel = machine(vm).run.dwKeyCancel[0];
-  words.dwSysMem509 = machine(vm).sysMem[509];
-  words.dwSysMem511 = machine(vm).sysMem[511];
-  sync_machine(out, machine(vm), player_name(vm), words);
+  words.dwSpritePriorityBase = m.run.dwSpritePriorityBase;
+  words.dwKeyCancel = m.run.dwKeyCancel[0];
+  words.dwSysMem509 = m.sysMem[509];
+  words.dwSysMem511 = m.sysMem[511];
+  sync_machine(out, m, player_name(vm), words);
 }
 
 bool fixed_save_check(codec::ByteReader& in, SaveCheck& check, FixedInfo* info) {
@@ -129,7 +130,8 @@ bool fixed_save_check(codec::ByteReader& in, SaveCheck& check, FixedInfo* info) 
 }
 
 void fixed_save_read(engine::VmContext& vm, codec::ByteReader& in) {
-  engine::SaveStream& s = machine(vm).save;
+  engine::Machine& m = machine(vm);
+  engine::SaveStream& s = m.save;
   FixedHead head;
   sync(in, head);
   copy_stream_words(head, s);
@@ -141,14 +143,14 @@ void fixed_save_read(engine::VmContext& vm, codec::ByteReader& in) {
     s.dwThumbHeight = head.dwThumbHeight;
   }
   RunWords words;
-  sync_machine(in, machine(vm), player_name(vm), words);
-  for (char* slot : machine(vm).strings.slots) slot[engine::kVarStringBytes - 1] = 0;
-  machine(vm).run.dwSpritePriorityBase = words.dwSpritePriorityBase;
-  machine(vm).run.dwKeyCancel[0] = words.dwKeyCancel;
-  machine(vm).run.dwSavePointMark = 0;
-  machine(vm).run.qwSavePointValue = 0;
-  machine(vm).run.dwSysMem509 = words.dwSysMem509;
-  machine(vm).run.dwSysMem511 = words.dwSysMem511;
+  sync_machine(in, m, player_name(vm), words);
+  for (char* slot : m.strings.slots) slot[engine::kVarStringBytes - 1] = 0;
+  m.run.dwSpritePriorityBase = words.dwSpritePriorityBase;
+  m.run.dwKeyCancel[0] = words.dwKeyCancel;
+  m.run.dwSavePointMark = 0;
+  m.run.qwSavePointValue = 0;
+  m.run.dwSysMem509 = words.dwSysMem509;
+  m.run.dwSysMem511 = words.dwSysMem511;
 }
 
 }  // namespace save

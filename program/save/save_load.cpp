@@ -31,9 +31,10 @@ void reaction_pause(VmContext& vm) {
 
 // The held snapshot becomes the loaded state at its resume pc.
 void fresh_snapshot(VmContext& vm) {
-  engine::SaveStream& s = machine(vm).save;
+  engine::Machine& m = machine(vm);
+  engine::SaveStream& s = m.save;
   if (s.bSavePointLock) return;
-  s.dwResumePc = machine(vm).runner.dwPc;
+  s.dwResumePc = m.runner.dwPc;
   s.dwSnapOffset = 0;
   save_snapshot_make(vm);
 }
@@ -41,25 +42,27 @@ void fresh_snapshot(VmContext& vm) {
 // A load-after routine runs first and returns to the resume pc; without one the script goes on
 // with the next frame.
 void resume(VmContext& vm) {
-  engine::ScriptRunner& r = machine(vm).runner;
-  if (machine(vm).save.nLoadAfterLabel == -1) {
+  engine::Machine& m = machine(vm);
+  engine::ScriptRunner& r = m.runner;
+  if (m.save.nLoadAfterLabel == -1) {
     r.bYield = 1;
     return;
   }
   engine::data_entry_push(vm, engine::kChannelReturns, r.dwPc, 0);
-  r.dwPc = r.dwBase + static_cast<uint32_t>(machine(vm).save.nLoadAfterLabel);
+  r.dwPc = r.dwBase + static_cast<uint32_t>(m.save.nLoadAfterLabel);
 }
 
 // What a load repairs of the state a snapshot does not carry.
 void after_load(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   // Action slots 7 and 8 belong to the system's own screens: a load leaves them empty.
   engine::neighbour_run(engine::neighbours.layers.action_slots_system_clear, vm);
   // No click of before the load may end a wait after it.
   engine::g_advance_latch = engine::AdvanceLatch{0, 0, 1};
   text_window(vm).bEndOfText[0] = 0;
   text_window(vm).bEndOfText[1] = 0;
-  machine(vm).save.dwPrevRawLength = 0;
-  machine(vm).save.dwPrevPackedLength = 0;
+  m.save.dwPrevRawLength = 0;
+  m.save.dwPrevPackedLength = 0;
   fresh_snapshot(vm);
   reaction_pause(vm);
 }
@@ -88,6 +91,7 @@ bool save_image_load(VmContext& vm, const uint8_t* data, size_t size, const std:
 }
 
 uint32_t cmd_load(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const auto slot = static_cast<int32_t>(engine::vm_pop(vm));
   std::vector<uint8_t> image;
   std::string name;
@@ -108,7 +112,7 @@ uint32_t cmd_load(VmContext& vm) {
   } else if (slot == 1000) {
     name = "prev";
     engine::vm_log(engine::kLogHistory, "load prev");
-    const engine::SaveStream& s = machine(vm).save;
+    const engine::SaveStream& s = m.save;
     if (!s.dwPrevRawLength || !s.lpPrevData) {
       refuse(name, "no previous data");
       return 1;
@@ -123,15 +127,16 @@ uint32_t cmd_load(VmContext& vm) {
     return 1;
   }
   if (!save_image_load(vm, image.data(), image.size(), name, LoadMode{})) return 1;
-  machine(vm).sysMem[509] = machine(vm).run.dwSysMem509;
+  m.sysMem[509] = m.run.dwSysMem509;
   after_load(vm);
   resume(vm);
   return 1;
 }
 
 uint32_t cmd_history_load(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t number = engine::vm_pop(vm);
-  const uint32_t skip_on = machine(vm).run.bHistorySkip, skip_pc = machine(vm).run.dwHistorySkipPc;
+  const uint32_t skip_on = m.run.bHistorySkip, skip_pc = m.run.dwHistorySkipPc;
   const std::string path = history_path(number);
   std::vector<uint8_t> image;
   const ReadResult read =
@@ -153,11 +158,11 @@ uint32_t cmd_history_load(VmContext& vm) {
     engine::vm_set_result(vm, 0);
     return 1;
   }
-  machine(vm).sysMem[509] = machine(vm).run.dwSysMem511 + 1;
+  m.sysMem[509] = m.run.dwSysMem511 + 1;
   after_load(vm);
-  machine(vm).run.bHistorySkip = skip_on;
-  machine(vm).run.dwHistorySkipPc = skip_pc;
-  machine(vm).runner.bYield = 1;
+  m.run.bHistorySkip = skip_on;
+  m.run.dwHistorySkipPc = skip_pc;
+  m.runner.bYield = 1;
   engine::vm_log(engine::kLogHistory, "history_load ok [%s]", path.c_str());
   engine::vm_set_result(vm, 0xFFFFFFFFu);
   return 1;

@@ -164,6 +164,7 @@ uint32_t cmd_thumbnail_set(VmContext& vm) {
 }
 
 uint32_t cmd_get_save_text(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t layer = vm_pop(vm);
   const int32_t slot = pop_int(vm), x = pop_int(vm), y = pop_int(vm);
   if (!layer_ok("get_save_text", layer)) return 1;
@@ -175,12 +176,11 @@ uint32_t cmd_get_save_text(VmContext& vm) {
     return 1;
   }
   {
-    SaveFont font(machine(vm).save, false);
+    SaveFont font(m.save, false);
     std::vector<char> laid(textrender::kTextBufferBytes);
     textrender::save_text_wrap(laid.data(), laid.size(), head.text.c_str(),
-                               static_cast<int32_t>(machine(vm).save.dwTextRectWidth),
-                               static_cast<int32_t>(machine(vm).save.dwTextRectHeight),
-                               machine(vm).save.wFontSize);
+                               static_cast<int32_t>(m.save.dwTextRectWidth),
+                               static_cast<int32_t>(m.save.dwTextRectHeight), m.save.wFontSize);
     draw_text(vm, layer, laid.data(), x, y);
   }
   vm_log(engine::kLogHistory, "get_save_text  %d, %d, %d, %d", static_cast<int32_t>(layer), slot, x,

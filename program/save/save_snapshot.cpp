@@ -72,9 +72,10 @@ void save_snapshot_make(engine::VmContext& vm) {
 }
 
 SaveCheck save_check_for(const engine::VmContext& vm) {
+  const engine::Machine& m = machine(vm);
   SaveCheck check;
-  check.dwCodeSize = machine(vm).runner.dwCodeSize;
-  check.dwCodeBase = machine(vm).runner.dwBase;
+  check.dwCodeSize = m.runner.dwCodeSize;
+  check.dwCodeBase = m.runner.dwBase;
   return check;
 }
 
@@ -93,15 +94,17 @@ bool save_data_check(const uint8_t* data, size_t size, SaveCheck& check, FixedIn
 }
 
 void save_data_read(engine::VmContext& vm, const uint8_t* data, size_t size, const LoadMode& mode) {
+  engine::Machine& m = machine(vm);
   codec::ByteReader in(data, size);
   fixed_save_read(vm, in);
   for (const BlockEntry& block : kBlocks) block.read(vm, in, mode);
   if (in.failed() || in.remaining() != 0) engine::vm_log(engine::kLogMain, "load error");
-  machine(vm).runner.dwPc = machine(vm).save.dwResumePc;
+  m.runner.dwPc = m.save.dwResumePc;
 }
 
 void save_snapshot_read(engine::VmContext& vm) {
-  engine::SaveStream& s = machine(vm).save;
+  engine::Machine& m = machine(vm);
+  engine::SaveStream& s = m.save;
   const std::vector<uint8_t>* buffer = s.lpSnapshot;
   const size_t size = buffer ? std::min<size_t>(s.dwSnapLength, buffer->size()) : 0;
   SaveCheck check = save_check_for(vm);
@@ -112,7 +115,7 @@ void save_snapshot_read(engine::VmContext& vm) {
                                       static_cast<int32_t>(fixed.dwThumbHeight)))) {
     engine::vm_log(engine::kLogMain, "load error: snapshot refused (%s)",
                    check.field ? check.field : "memory");
-    machine(vm).runner.dwPc = s.dwResumePc;
+    m.runner.dwPc = s.dwResumePc;
     return;
   }
   save_data_read(vm, buffer->data(), size, LoadMode{});

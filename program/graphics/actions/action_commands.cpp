@@ -106,9 +106,10 @@ void ease_window_reset() {
 // Parks the main script at a point for the slot's end to pop; a push that stored nothing
 // (skipping, or the point stack full) leaves the slot nothing to pop.
 void park_script(VmContext& vm, uint32_t s) {
-  const uint32_t before = machine(vm).runner.dwPointCount;
+  engine::Machine& m = machine(vm);
+  const uint32_t before = m.runner.dwPointCount;
   engine::script_point_push(vm);
-  action_system(vm).slots[s].bPointHeld = machine(vm).runner.dwPointCount > before ? 1 : 0;
+  action_system(vm).slots[s].bPointHeld = m.runner.dwPointCount > before ? 1 : 0;
 }
 
 void start_slot(VmContext& vm, uint32_t s, uint32_t limit, uint32_t mode) {

@@ -62,6 +62,7 @@ uint32_t cmd_effect_stop(VmContext& vm) {
 }
 
 uint32_t cmd_flush(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t red = engine::vm_pop(vm);
   const uint32_t green = engine::vm_pop(vm);
   const uint32_t blue = engine::vm_pop(vm);
@@ -72,7 +73,7 @@ uint32_t cmd_flush(VmContext& vm) {
     release_flush(vm);
     uint32_t w, h;
     engine::game_screen_size(&w, &h);
-    fx.dwFlushSprite = orv.OrvSpriteCreate(machine(vm).hRender, as_int(w), as_int(h), 0);
+    fx.dwFlushSprite = orv.OrvSpriteCreate(m.hRender, as_int(w), as_int(h), 0);
     orv.OrvSpriteViewCtrl(fx.dwFlushSprite, 1);
     orv.OrvSpritePaint(fx.dwFlushSprite, nullptr, color);
     fx.dwFlushLength = time;
@@ -86,11 +87,12 @@ uint32_t cmd_flush(VmContext& vm) {
   } else {
     engine::vm_log(engine::kLogHistory, "flush off");
   }
-  machine(vm).runner.bYield = 1;
+  m.runner.bYield = 1;
   return 1;
 }
 
 uint32_t cmd_raster(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   uint32_t args[4];
   for (uint32_t& a : args) a = engine::vm_pop(vm);
   engine::vm_log(engine::kLogHistory, "raster %d, %d, %d, %d", as_int(args[0]), as_int(args[1]),
@@ -103,13 +105,13 @@ uint32_t cmd_raster(VmContext& vm) {
   fx.dwRasterState = engine::kEffectRunning;
   fx.dwActiveJobs |= kJobRaster;
   // The priority of the layer's picture.
-  fx.nRasterPriority = as_int(machine(vm).run.dwSpritePriorityBase - args[0] + 4999);
+  fx.nRasterPriority = as_int(m.run.dwSpritePriorityBase - args[0] + 4999);
   fx.rasterBlock[0] = args[3];
   fx.rasterBlock[1] = std::bit_cast<uint32_t>(static_cast<float>(args[1]) * 0.01f);
   fx.rasterBlock[2] = std::bit_cast<uint32_t>(static_cast<float>(args[2]) * 0.01f);
   orv.OrvSetFxEffect(&fx.nRasterPriority, kFxRaster | kFxFullScreen, kFxStart, args[3],
                      fx.rasterBlock);
-  machine(vm).runner.bYield = 1;
+  m.runner.bYield = 1;
   return 1;
 }
 

@@ -173,6 +173,7 @@ uint32_t cmd_snow(VmContext& vm) {
 }
 
 uint32_t cmd_sakura(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   Args a = pop_args(vm, kSakuraPetals);
   const int32_t drift = clamp_drift(a.drift);
   ScreenEffectState& fx = screen_effects(vm);
@@ -197,7 +198,7 @@ uint32_t cmd_sakura(VmContext& vm) {
     const OrvRect src{0, row * cell_h, info.width, row * cell_h + cell_h};
     const OrvRect dst{0, 0, static_cast<int32_t>(static_cast<float>(info.width) * s),
                       static_cast<int32_t>(static_cast<float>(cell_h) * s)};
-    p.fall.hSprite = orv.OrvSpriteCopy(machine(vm).hRender, sheet, &src, &dst, (500 - f) * 10);
+    p.fall.hSprite = orv.OrvSpriteCopy(m.hRender, sheet, &src, &dst, (500 - f) * 10);
     orv.OrvSpriteViewCtrl(p.fall.hSprite, 1);
     p.fall.dwSwayPhase = random_u32() & 511;
     if (!keeps_fall(a.keep, p.fall)) {
@@ -210,7 +211,7 @@ uint32_t cmd_sakura(VmContext& vm) {
     p.dwCellInterval = random_u32() % 50 + 50;
     p.fall.dwFallStart = p.dwCellTime = now;
   }
-  orv.OrvSpriteRelease(machine(vm).hRender, sheet);
+  orv.OrvSpriteRelease(m.hRender, sheet);
   fx.petalArgs[0] = a.file;
   fx.petalArgs[1] = a.keep;
   fx.petalArgs[2] = a.count;

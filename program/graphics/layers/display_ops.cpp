@@ -51,6 +51,7 @@ void show_layer(engine::VmContext& vm, const engine::DisplayOp& op) {
 }
 
 void start_layer_transition(engine::VmContext& vm, const engine::DisplayOp& op) {
+  engine::Machine& m = machine(vm);
   if (op.args[0] >= kLayers) return;
   engine::LayerSlot& slot = layer_slots(vm)[op.args[0]];
   if (!slot.dwTransState) return;
@@ -61,9 +62,8 @@ void start_layer_transition(engine::VmContext& vm, const engine::DisplayOp& op) 
       orv.OrvSpriteViewCtrl(slot.lpImage->hSprite, 1);
       animations::AdvAnimStart(vm, slot.lpImage->dwAnimeNo);
     }
-    if (!machine(vm).run.bRunNoWait) slot.nTransTime = 0;
-    const uint32_t duration =
-        machine(vm).run.bRunNoWait ? static_cast<uint32_t>(slot.nTransTime) : 0;
+    if (!m.run.bRunNoWait) slot.nTransTime = 0;
+    const uint32_t duration = m.run.bRunNoWait ? static_cast<uint32_t>(slot.nTransTime) : 0;
     orv.OrvSpriteSetTransition(orv.OrvRenderGetActive(), slot.hTransIn, slot.hTransOut,
                                slot.nTransKind, orv.OrvtimeGetTime(), duration,
                                layer_transition_handle(slot));
@@ -131,6 +131,7 @@ void start_screen_transition(engine::VmContext& vm, int32_t effect, int32_t time
 }
 
 uint32_t cmd_run(engine::VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t effect = engine::vm_pop(vm);
   const uint32_t time = engine::vm_pop(vm);
   const uint32_t skippable = engine::vm_pop(vm);
@@ -143,9 +144,9 @@ uint32_t cmd_run(engine::VmContext& vm) {
   }
   orv.OrvUpdateTime();
   if (batch_open(vm)) {
-    machine(vm).run.dwRunStack[2] = effect;
-    machine(vm).run.dwRunStack[3] = time;
-    machine(vm).run.dwRunStack[4] = skippable;
+    m.run.dwRunStack[2] = effect;
+    m.run.dwRunStack[3] = time;
+    m.run.dwRunStack[4] = skippable;
     pending_kind(vm) = 1;
     return 1;
   }
@@ -167,6 +168,7 @@ uint32_t cmd_run_no_wait(engine::VmContext& vm) {
 }
 
 uint32_t cmd_run_stack(engine::VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t open = engine::vm_pop(vm);
   if (open) {
     batch_open(vm) = 1;
@@ -176,14 +178,14 @@ uint32_t cmd_run_stack(engine::VmContext& vm) {
   batch_open(vm) = 0;
   const uint32_t kind = pending_kind(vm);
   if (kind == 2) {
-    machine(vm).run.bRunNoWait = 1;
+    m.run.bRunNoWait = 1;
     engine::vm_log(engine::kLogHistory, "run_stack[2]");
     display_ops_commit(vm);
   } else if (kind == 1) {
     display_ops_commit(vm);
-    start_screen_transition(vm, static_cast<int32_t>(machine(vm).run.dwRunStack[2]),
-                            static_cast<int32_t>(machine(vm).run.dwRunStack[3]),
-                            static_cast<int32_t>(machine(vm).run.dwRunStack[4]), true);
+    start_screen_transition(vm, static_cast<int32_t>(m.run.dwRunStack[2]),
+                            static_cast<int32_t>(m.run.dwRunStack[3]),
+                            static_cast<int32_t>(m.run.dwRunStack[4]), true);
   }
   pending_kind(vm) = 0;
   return 1;

@@ -305,8 +305,9 @@ uint32_t cmd_sp_set_child(VmContext& vm) {
 }
 
 uint32_t cmd_set_priority(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const int32_t n = as_int(vm_pop(vm));
-  const int64_t base = static_cast<int32_t>(machine(vm).run.dwSpritePriorityBase);
+  const int64_t base = static_cast<int32_t>(m.run.dwSpritePriorityBase);
   vm_log(kLogHistory, "set_priority %d", n);
   if (5000 - base + 134 * int64_t{n} < 0) {
     vm_log(kLogMain,
@@ -314,7 +315,7 @@ uint32_t cmd_set_priority(VmContext& vm) {
            "\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7");
     return 0;
   }
-  machine(vm).run.dwSpritePriorityBase = static_cast<uint32_t>(base + 134 * int64_t{n});
+  m.run.dwSpritePriorityBase = static_cast<uint32_t>(base + 134 * int64_t{n});
   return 1;
 }
 

@@ -202,30 +202,32 @@ uint32_t cmd_sp_get_show(VmContext& vm) {
 }
 
 uint32_t cmd_sp_get_rect(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t number = vm_pop(vm);
   const uint32_t var = vm_pop(vm);
   const ImageRecord* image = image_by_number(number);
   if (!image || var > engine::kTempMemoryCells - 4) return 0;
   OrvRect r{};
   if (image->hSprite) orv.OrvSpriteGetRect(image->hSprite, &r);
-  machine(vm).tempMem[var] = static_cast<uint32_t>(r.left);
-  machine(vm).tempMem[var + 1] = static_cast<uint32_t>(r.top);
-  machine(vm).tempMem[var + 2] = static_cast<uint32_t>(r.right);
-  machine(vm).tempMem[var + 3] = static_cast<uint32_t>(r.bottom);
+  m.tempMem[var] = static_cast<uint32_t>(r.left);
+  m.tempMem[var + 1] = static_cast<uint32_t>(r.top);
+  m.tempMem[var + 2] = static_cast<uint32_t>(r.right);
+  m.tempMem[var + 3] = static_cast<uint32_t>(r.bottom);
   vm_log(kLogHistory, "sp_get_rect  %d, %d => %d, %d, %d, %d", as_int(number), as_int(var), r.left,
          r.top, r.right, r.bottom);
   return 1;
 }
 
 uint32_t cmd_sp_get_child_pos(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t number = vm_pop(vm);
   const uint32_t var = vm_pop(vm);
   if (var > engine::kTempMemoryCells - 2) return 0;
-  machine(vm).tempMem[var] = machine(vm).tempMem[var + 1] = 0;
+  m.tempMem[var] = m.tempMem[var + 1] = 0;
   const ImageRecord* image = image_by_number(number);
   if (!image) return 0;
-  machine(vm).tempMem[var] = static_cast<uint32_t>(image->base.posOfs.x);
-  machine(vm).tempMem[var + 1] = static_cast<uint32_t>(image->base.posOfs.y);
+  m.tempMem[var] = static_cast<uint32_t>(image->base.posOfs.x);
+  m.tempMem[var + 1] = static_cast<uint32_t>(image->base.posOfs.y);
   return 1;
 }
 

@@ -147,9 +147,10 @@ uint32_t cmd_history_set_rect(VmContext& vm) {
 }
 
 uint32_t cmd_history_clear(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   engine::history_reset(vm);
-  machine(vm).run.dwSavePointMark = 0;
-  machine(vm).run.qwSavePointValue = 0;
+  m.run.dwSavePointMark = 0;
+  m.run.qwSavePointValue = 0;
   vm_log(kLogHistory, "history_clear");
   return 1;
 }

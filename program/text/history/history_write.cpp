@@ -47,6 +47,7 @@ void close_line(VmContext& vm, uint32_t point, bool always_numbered) {
 }  // namespace
 
 void history_write_field(VmContext& vm, const char* text, int32_t kind) {
+  Machine& m = machine(vm);
   HistoryLog& h = history_log(vm);
   if (h.bDisabled) return;
   HistoryEntry& e = h.entries[0];
@@ -71,10 +72,10 @@ void history_write_field(VmContext& vm, const char* text, int32_t kind) {
       e.faceFlag = h.bFaceForNew;
       break;
     case kHistoryCloseAtCommand:
-      close_line(vm, machine(vm).dwCurrentPc, false);
+      close_line(vm, m.dwCurrentPc, false);
       break;
     case kHistoryCloseAtSnapshot:
-      close_line(vm, machine(vm).save.dwResumePc, true);
+      close_line(vm, m.save.dwResumePc, true);
       break;
     default:
       break;

@@ -36,6 +36,7 @@ void voice_buttons_follow(VmContext& vm, bool has_voice) {
 }
 
 uint32_t set_history(VmContext& vm, bool at_snapshot) {
+  engine::Machine& m = machine(vm);
   const uint32_t voice = vm_pop(vm);
   const uint32_t name = vm_pop(vm);
   const uint32_t text = vm_pop(vm);
@@ -58,9 +59,9 @@ uint32_t set_history(VmContext& vm, bool at_snapshot) {
   textrender::text_expand(vm, expanded, sizeof expanded,
                           reinterpret_cast<const char*>(buffer.data() + 4));
   engine::history_write_field(vm, expanded, engine::kHistoryText);
-  std::memset(machine(vm).save.szSaveText, 0, sizeof machine(vm).save.szSaveText);
-  std::memcpy(machine(vm).save.szSaveText, expanded,
-              strnlen(expanded, std::min(sizeof expanded, sizeof machine(vm).save.szSaveText) - 1));
+  std::memset(m.save.szSaveText, 0, sizeof m.save.szSaveText);
+  std::memcpy(m.save.szSaveText, expanded,
+              strnlen(expanded, std::min(sizeof expanded, sizeof m.save.szSaveText) - 1));
   engine::vm_log(engine::kLogHistory, "set_history %s", expanded);
 
   bool has_voice = false;

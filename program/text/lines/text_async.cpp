@@ -110,13 +110,13 @@ void name_voice(VmContext& vm, TextWindow& tw, const char* log) {
 
 // The end of the line procedure on this path.
 void text_async_finish(VmContext& vm, TextWindow& tw) {
+  engine::Machine& m = machine(vm);
   tw.dwMode = g_args.mode;
   const bool backlog = !(g_args.mode & engine::kModeNoClickLine);
   if (backlog) {
     engine::history_write_field(vm, nullptr, engine::kHistoryCloseAtCommand);
-    std::memset(machine(vm).save.szSaveText, 0, sizeof machine(vm).save.szSaveText);
-    std::memcpy(machine(vm).save.szSaveText, tw.szMessage,
-                strnlen(tw.szMessage, sizeof tw.szMessage - 1));
+    std::memset(m.save.szSaveText, 0, sizeof m.save.szSaveText);
+    std::memcpy(m.save.szSaveText, tw.szMessage, strnlen(tw.szMessage, sizeof tw.szMessage - 1));
   }
   tw.dwColor = tw.dwSavedColor;
   tw.dwShadowColor = tw.dwSavedShadowColor;
@@ -130,7 +130,7 @@ void text_async_finish(VmContext& vm, TextWindow& tw) {
   if (!(g_args.mode & engine::kModeNoWaitLine)) engine::script_point_push(vm);
   if (backlog && tw.dwTextMode == 1) textwindow::text_page_append(vm, tw);
   textwindow::text_icons_place(vm, tw);
-  machine(vm).runner.bYield = 1;
+  m.runner.bYield = 1;
 }
 
 // The pending step: once the voice has loaded, the line is drawn, its voice starts and the
@@ -159,8 +159,8 @@ bool text_async_voice_on(VmContext& vm) {
 
 uint32_t text_async_begin(VmContext& vm, uint32_t voice, uint32_t name, uint32_t text, int32_t time,
                           uint32_t mode) {
-  engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", machine(vm).runner.dwPc,
-                 machine(vm).dwCurrentPc);
+  engine::Machine& m = machine(vm);
+  engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", m.runner.dwPc, m.dwCurrentPc);
   ret_stack_dump(vm);
   g_args = {&vm, voice, name, text, time, mode};
   engine::pending_async_step.store(nullptr);

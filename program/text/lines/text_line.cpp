@@ -134,17 +134,18 @@ void text_set_name(VmContext& vm, TextWindow& tw, uint32_t name_operand) {
 }
 
 void text_mark_read(VmContext& vm, TextWindow& tw, uint32_t id) {
+  engine::Machine& m = machine(vm);
   if (engine::text_read_get(vm, id)) {
     tw.bRead = 1;
     return;
   }
   engine::text_read_set(vm, id);
   tw.bRead = 0;
-  if (engine::player_settings(vm).bSkipUnread == 0 && machine(vm).run.bSkip) {
+  if (engine::player_settings(vm).bSkipUnread == 0 && m.run.bSkip) {
     tw.bAdvanceRequest = 0;
-    machine(vm).messages.bPending = 1;
-    machine(vm).messages.slots[1].bPosted = 1;
-    machine(vm).messages.slots[1].dwParam = 0;
+    m.messages.bPending = 1;
+    m.messages.slots[1].bPosted = 1;
+    m.messages.slots[1].dwParam = 0;
   }
 }
 
@@ -200,7 +201,8 @@ void text_voice_start(VmContext& vm, TextWindow& tw, uint32_t voice_operand) {
 }
 
 bool scene_skip_stop_at_unread(VmContext& vm, TextWindow& tw) {
-  if (!machine(vm).run.bSceneSkip || machine(vm).run.dwSceneSkipArg != 0) return false;
+  engine::Machine& m = machine(vm);
+  if (!m.run.bSceneSkip || m.run.dwSceneSkipArg != 0) return false;
   if (engine::text_read_get(vm, text_id_of(vm, tw.dwTextId))) return false;
   const uint32_t kind = tw.dwMode & 0xFFFF0000u;
   if (kind == engine::kModeNormalLine || kind == engine::kModeNoWaitLine ||
@@ -211,26 +213,27 @@ bool scene_skip_stop_at_unread(VmContext& vm, TextWindow& tw) {
   engine::vm_push(vm, tw.dwNameId);
   engine::vm_push(vm, tw.dwVoiceId);
   engine::vm_log(engine::kLogHistory, "cancel scene skip text\n");
-  machine(vm).run.bSceneSkip = 0;
-  if (!machine(vm).save.bSavePointLock) {
-    machine(vm).save.dwResumePc = machine(vm).runner.dwPc - 12;
-    machine(vm).save.dwSnapOffset = 0;
+  m.run.bSceneSkip = 0;
+  if (!m.save.bSavePointLock) {
+    m.save.dwResumePc = m.runner.dwPc - 12;
+    m.save.dwSnapOffset = 0;
     engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
   }
   if (!engine::neighbour_ask(engine::neighbours.interaction.save_snapshot_reload, vm, false)) {
     // Nothing to go back to (no snapshot held, or no saves): the command runs again from the
     // operands it put back, now without skip.
-    machine(vm).runner.dwPc -= 12;
-    machine(vm).runner.bYield = 1;
+    m.runner.dwPc -= 12;
+    m.runner.bYield = 1;
   }
   return true;
 }
 
 void ret_stack_dump(VmContext& vm) {
-  const uint32_t count = engine::orv_list_count(machine(vm).hReturnStack, engine::kChannelReturns);
+  engine::Machine& m = machine(vm);
+  const uint32_t count = engine::orv_list_count(m.hReturnStack, engine::kChannelReturns);
   for (uint32_t n = 0; n < count; ++n) {
     const auto* e = reinterpret_cast<const engine::DataEntry*>(
-        engine::orv_list_get_data(machine(vm).hReturnStack, engine::kChannelReturns, n));
+        engine::orv_list_get_data(m.hReturnStack, engine::kChannelReturns, n));
     if (!e) continue;
     engine::vm_log(engine::kLogHistory, "ret stack %08x %d/%d", e->dwValue, n + 1, count);
   }

@@ -58,8 +58,8 @@ int32_t pop_i32(VmContext& vm) {
 // Steps every line command begins with: the log of where it stands, the latch, the glyphs of
 // an earlier part of the line (kept only by text_cat).
 void line_begin(VmContext& vm, uint32_t latch, bool keep_glyphs) {
-  engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", machine(vm).runner.dwPc,
-                 machine(vm).dwCurrentPc);
+  engine::Machine& m = machine(vm);
+  engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", m.runner.dwPc, m.dwCurrentPc);
   ret_stack_dump(vm);
   if (engine::script_thread_id.load() == 0) engine::g_advance_latch.bEnabled = latch;
   TextWindow& tw = text_window(vm);
@@ -74,9 +74,10 @@ void line_begin(VmContext& vm, uint32_t latch, bool keep_glyphs) {
 
 // The automatic save snapshot: a load shows this line again.
 void line_snapshot(VmContext& vm) {
-  if (machine(vm).save.bSavePointLock) return;
-  machine(vm).save.dwResumePc = machine(vm).runner.dwPc - 12;
-  machine(vm).save.dwSnapOffset = 0;
+  engine::Machine& m = machine(vm);
+  if (m.save.bSavePointLock) return;
+  m.save.dwResumePc = m.runner.dwPc - 12;
+  m.save.dwSnapOffset = 0;
   engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
 }
 
@@ -97,6 +98,7 @@ void clear_marked_actions_when_skipping(VmContext& vm) {
 }
 
 uint32_t run_line(VmContext& vm, const LineKind& k) {
+  engine::Machine& m = machine(vm);
   line_begin(vm, k.latch, false);
   line_snapshot(vm);
   // A script handed to the work thread loads there anyway, and the runner there does not stop
@@ -134,9 +136,8 @@ uint32_t run_line(VmContext& vm, const LineKind& k) {
   text_voice_start(vm, tw, voice);
   engine::history_write_field(vm, nullptr, engine::kHistoryCloseAtCommand);
   if (k.backlog) {
-    std::memset(machine(vm).save.szSaveText, 0, sizeof machine(vm).save.szSaveText);
-    std::memcpy(machine(vm).save.szSaveText, tw.szMessage,
-                strnlen(tw.szMessage, sizeof tw.szMessage - 1));
+    std::memset(m.save.szSaveText, 0, sizeof m.save.szSaveText);
+    std::memcpy(m.save.szSaveText, tw.szMessage, strnlen(tw.szMessage, sizeof tw.szMessage - 1));
   }
   tw.dwColor = tw.dwSavedColor;
   tw.dwShadowColor = tw.dwSavedShadowColor;
@@ -157,7 +158,7 @@ uint32_t run_line(VmContext& vm, const LineKind& k) {
   textwindow::text_icons_place(vm, tw);
   if (k.parks) engine::script_point_push(vm);
   if (!k.backlog) history_log(vm).bDisabled = 0;  // history is on again, whatever it was
-  machine(vm).runner.bYield = 1;
+  m.runner.bYield = 1;
   engine::vm_log(engine::kLogHistory, k.log, tw.szMessage);
   return 1;
 }

@@ -8,8 +8,9 @@ namespace engine {
 namespace {
 // Calls the hook label like a gosub: the return entry first, the jump only when it was kept.
 bool call_label(VmContext& vm, uint32_t label) {
-  if (!data_entry_push(vm, kChannelReturns, machine(vm).runner.dwPc, 0)) return false;
-  machine(vm).runner.dwPc = machine(vm).runner.dwBase + label;
+  Machine& m = machine(vm);
+  if (!data_entry_push(vm, kChannelReturns, m.runner.dwPc, 0)) return false;
+  m.runner.dwPc = m.runner.dwBase + label;
   return true;
 }
 }  // namespace

@@ -12,8 +12,9 @@ namespace {
 
 // Runs the code at `offset` now, as a call that returns here.
 void run_label(VmContext& vm, uint32_t offset) {
-  data_entry_push(vm, kChannelReturns, machine(vm).runner.dwPc, 2);
-  machine(vm).runner.dwPc = machine(vm).runner.dwBase + offset;
+  Machine& m = machine(vm);
+  data_entry_push(vm, kChannelReturns, m.runner.dwPc, 2);
+  m.runner.dwPc = m.runner.dwBase + offset;
   script_run(vm);
 }
 

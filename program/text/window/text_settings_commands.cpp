@@ -402,8 +402,9 @@ uint32_t cmd_text_set_read_state(VmContext& vm) {
 }
 
 uint32_t cmd_text_clear_buffer(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   std::memset(text_window(vm).szMessage, 0, sizeof text_window(vm).szMessage);
-  std::memset(machine(vm).save.szSaveText, 0, sizeof machine(vm).save.szSaveText);
+  std::memset(m.save.szSaveText, 0, sizeof m.save.szSaveText);
   return 1;
 }
 

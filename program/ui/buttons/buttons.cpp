@@ -30,8 +30,9 @@ int32_t index_of(const ButtonGroup& g, const ButtonEntry* e) {
 }
 
 void gosub(VmContext& vm, uint32_t kind, uint32_t label) {
-  engine::data_entry_push(vm, engine::kChannelReturns, machine(vm).runner.dwPc, kind);
-  machine(vm).runner.dwPc = machine(vm).runner.dwBase + label;
+  engine::Machine& m = machine(vm);
+  engine::data_entry_push(vm, engine::kChannelReturns, m.runner.dwPc, kind);
+  m.runner.dwPc = m.runner.dwBase + label;
 }
 
 void leave(VmContext& vm, ButtonGroup& g) {
@@ -75,6 +76,7 @@ void finished_click(VmContext& vm, ButtonGroup& g, uint32_t group, OrvHandle spr
 
 // Step 5: a sprite under the mouse.
 void hover(VmContext& vm, ButtonGroup& g, uint32_t group, OrvHandle sprite) {
+  engine::Machine& m = machine(vm);
   if (g.lpHovered) {
     if (g.lpHovered->lpImage && g.lpHovered->lpImage->hSprite == sprite) return;
     leave(vm, g);  // the new button is taken up on the next frame
@@ -87,7 +89,7 @@ void hover(VmContext& vm, ButtonGroup& g, uint32_t group, OrvHandle sprite) {
     if (e.dwFlags & engine::kButtonDisabled) continue;
     engine::vm_log(engine::kLogHistory, "on btn[%d][%d] [%d] ret / %d / stack(%d)",
                    static_cast<int32_t>(group), no, static_cast<int32_t>(e.dwHoverLabel),
-                   static_cast<int32_t>(machine(vm).runner.dwPc), machine(vm).nArgCount);
+                   static_cast<int32_t>(m.runner.dwPc), m.nArgCount);
     gosub(vm, 0, e.dwHoverLabel);
     g.nLastOn = no;
     g.lpHovered = &e;
@@ -117,10 +119,11 @@ void button_pause(VmContext& vm, uint32_t ms) {
 }
 
 void btn_off_mouse_run(VmContext& vm, ButtonEntry& entry) {
+  engine::Machine& m = machine(vm);
   if (!entry.dwLeaveLabel) return;
   engine::vm_log(engine::kLogHistory, "off btn[%d] ret / %d / stack(%d)",
-                 static_cast<int32_t>(entry.dwLeaveLabel),
-                 static_cast<int32_t>(machine(vm).runner.dwPc), machine(vm).nArgCount);
+                 static_cast<int32_t>(entry.dwLeaveLabel), static_cast<int32_t>(m.runner.dwPc),
+                 m.nArgCount);
   gosub(vm, 0, entry.dwLeaveLabel);
 }
 

@@ -94,6 +94,7 @@ uint32_t cmd_system_btn_enable(VmContext& vm) {
 }  // namespace
 
 bool system_btn_update(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   if (button_system(vm).dwInvalidTime) return false;
   if (engine::orv_input_key_on() & ~kArrowKeys) return false;
   const uint32_t push = engine::orv_input_key_push();
@@ -106,9 +107,9 @@ bool system_btn_update(VmContext& vm) {
     if (!fires(vm, hook, b, push, pull, repeat, wheel)) continue;
     if (b.dwLabel == 0) return false;
     engine::vm_log(engine::kLogHistory, "system btn[%d][%d] ret / %d", as_int(hook),
-                   as_int(b.dwLabel), as_int(machine(vm).runner.dwPc));
-    engine::data_entry_push(vm, engine::kChannelReturns, machine(vm).runner.dwPc, 1);
-    machine(vm).runner.dwPc = machine(vm).runner.dwBase + b.dwLabel;
+                   as_int(b.dwLabel), as_int(m.runner.dwPc));
+    engine::data_entry_push(vm, engine::kChannelReturns, m.runner.dwPc, 1);
+    m.runner.dwPc = m.runner.dwBase + b.dwLabel;
     if (engine::get_skip_state(vm) == 0) button_pause(vm, kSystemPause);
     text_window(vm).bAdvanceRequest = 0;
     return true;

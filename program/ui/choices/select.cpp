@@ -96,15 +96,17 @@ bool label_offset(VmContext& vm, uint32_t label, uint32_t* offset) {
 }
 
 void gosub(VmContext& vm, uint32_t label) {
-  engine::data_entry_push(vm, engine::kChannelReturns, machine(vm).runner.dwPc, 0);
-  machine(vm).runner.dwPc = machine(vm).runner.dwBase + label;
+  engine::Machine& m = machine(vm);
+  engine::data_entry_push(vm, engine::kChannelReturns, m.runner.dwPc, 0);
+  m.runner.dwPc = m.runner.dwBase + label;
 }
 
 bool fetch(VmContext& vm, uint32_t* word) {
-  const engine::ScriptRunner& r = machine(vm).runner;
+  engine::Machine& m = machine(vm);
+  const engine::ScriptRunner& r = m.runner;
   if (r.dwPc > r.dwCodeSize || r.dwCodeSize - r.dwPc < 4) return false;
   std::memcpy(word, r.pCode + r.dwPc, 4);
-  machine(vm).runner.dwPc += 4;
+  m.runner.dwPc += 4;
   return true;
 }
 
@@ -119,6 +121,7 @@ uint32_t fail(VmContext& vm, const char* format) {
 // Step 1 of a pass: runs the block's own instructions up to the next command call. False for a
 // fetch past the end of the code, a word that is no core operation, or a runaway block.
 bool run_to_call(VmContext& vm, uint32_t* steps) {
+  engine::Machine& m = machine(vm);
   for (;;) {
     uint32_t word = 0;
     if (!fetch(vm, &word)) return false;
@@ -126,9 +129,9 @@ bool run_to_call(VmContext& vm, uint32_t* steps) {
     if ((word >> 16) != 1 || !engine::core_op::known(word & 0xFFFF)) return false;
     if (++*steps > kMaxBlockSteps) return false;
     // Tools that bound the instructions of untrusted scripts bound the block's too.
-    if (!engine::step_budget_take(machine(vm).runner)) return false;
+    if (!engine::step_budget_take(m.runner)) return false;
     engine::run_core_op(vm, word & 0xFFFF);
-    if (machine(vm).runner.bFetchFault) return false;
+    if (m.runner.bFetchFault) return false;
   }
 }
 
@@ -205,9 +208,10 @@ bool cancel_skips(VmContext& vm) {
 
 // A snapshot whose resume point is this command, so that loading it builds the menu again.
 void snapshot_at_select(VmContext& vm) {
-  if (machine(vm).save.bSavePointLock) return;
-  machine(vm).save.dwResumePc = machine(vm).runner.dwPc - 12;
-  machine(vm).save.dwSnapOffset = 0;
+  engine::Machine& m = machine(vm);
+  if (m.save.bSavePointLock) return;
+  m.save.dwResumePc = m.runner.dwPc - 12;
+  m.save.dwSnapOffset = 0;
   engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
 }
 
@@ -260,8 +264,9 @@ uint32_t cmd_select(VmContext& vm) {
 
 // Step 6 of end_select: the decision of item i. Returns the new hover value.
 uint32_t decide(VmContext& vm, int32_t i) {
+  engine::Machine& m = machine(vm);
   SelectState& s = select_state(vm);
-  machine(vm).runner.dwPc = machine(vm).runner.dwBase + s.dwItemLabels[i];
+  m.runner.dwPc = m.runner.dwBase + s.dwItemLabels[i];
   const OrvHandle list = orv.OrvRenderGetActive();
   orv.OrvSpriteReleaseArray(list, s.hImages, s.nItems);
   orv.OrvSpriteReleaseArray(list, s.hTexts, s.nItems);
@@ -278,14 +283,15 @@ uint32_t decide(VmContext& vm, int32_t i) {
 }
 
 uint32_t cmd_end_select(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   SelectState& s = select_state(vm);
   const uint32_t push = engine::orv_input_key_push();
   system_buttons_choice_enable(vm, false);
-  if (!(engine::get_skip_state(vm) & engine::kSkipAny)) machine(vm).runner.dwPc -= 12;
-  machine(vm).runner.bYield = 1;
+  if (!(engine::get_skip_state(vm) & engine::kSkipAny)) m.runner.dwPc -= 12;
+  m.runner.bYield = 1;
   if (!s.bVisible) return 1;
   if (s.nItems <= 0 || s.nItems > static_cast<int32_t>(engine::kSelectSlots)) {
-    vm_log(kLogMain, kStrayEnd, as_int(machine(vm).runner.dwPc));
+    vm_log(kLogMain, kStrayEnd, as_int(m.runner.dwPc));
     return 1;
   }
   if (push & (kKeyUp | kKeyDown)) {

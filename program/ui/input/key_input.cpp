@@ -40,10 +40,11 @@ uint32_t cmd_get_mouse_pos(VmContext& vm) {
 }
 
 uint32_t cmd_key_canncel(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t keys = engine::vm_pop(vm);
   const uint32_t events = engine::vm_pop(vm);
-  machine(vm).run.dwKeyCancel[0] = keys;
-  machine(vm).run.dwKeyCancel[1] = events;
+  m.run.dwKeyCancel[0] = keys;
+  m.run.dwKeyCancel[1] = events;
   orv.OrvInputKeyCancel(keys, events);
   engine::vm_log(engine::kLogHistory, "key_canncel %d", as_int(keys));
   if ((keys & kCtrlKey) && engine::orv_debug_on()) {

@@ -16,25 +16,27 @@ static_assert(sizeof(engine::MemoryStack::frames) ==
               sizeof(uint32_t) * kMemoryStackDepth * kMemoryStackWords);
 
 uint32_t cmd_push_memory_stack(VmContext& vm) {
-  engine::MemoryStack& s = machine(vm).memStack;
+  engine::Machine& m = machine(vm);
+  engine::MemoryStack& s = m.memStack;
   if (s.nDepth >= kMemoryStackDepth) {
     engine::vm_log(engine::kLogMain, "push memory stack over");
     return 1;
   }
-  std::memcpy(s.frames[s.nDepth], machine(vm).tempMem, sizeof s.frames[0]);
+  std::memcpy(s.frames[s.nDepth], m.tempMem, sizeof s.frames[0]);
   ++s.nDepth;
   return 1;
 }
 
 uint32_t cmd_pop_memory_stack(VmContext& vm) {
-  engine::MemoryStack& s = machine(vm).memStack;
+  engine::Machine& m = machine(vm);
+  engine::MemoryStack& s = m.memStack;
   if (s.nDepth == 0) {
     engine::vm_log(engine::kLogMain, "pop memory stack none");
     return 1;
   }
   // A depth beyond the stack (a damaged save) is read as a full stack.
   const uint32_t top = (s.nDepth > kMemoryStackDepth ? kMemoryStackDepth : s.nDepth) - 1;
-  std::memcpy(machine(vm).tempMem, s.frames[top], sizeof s.frames[0]);
+  std::memcpy(m.tempMem, s.frames[top], sizeof s.frames[0]);
   std::memset(s.frames[top], 0, sizeof s.frames[0]);
   s.nDepth = top;
   return 1;

@@ -125,7 +125,8 @@ uint32_t cmd_get_local_date(VmContext& vm) {
 }
 
 uint32_t cmd_clear_user_memory(VmContext& vm) {
-  std::memset(machine(vm).userMem, 0, sizeof machine(vm).userMem);
+  engine::Machine& m = machine(vm);
+  std::memset(m.userMem, 0, sizeof m.userMem);
   return 1;
 }
 

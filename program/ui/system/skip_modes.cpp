@@ -50,9 +50,10 @@ bool switch_button_show(VmContext& vm, const char* name, int32_t style, uint32_t
 // snapshot is the one rebuilt; when none is held (or saves are not built) the script simply
 // goes on after the cancel.
 void reload_where_the_skip_got_to(VmContext& vm) {
-  if (!machine(vm).save.bSavePointLock) {
-    machine(vm).save.dwResumePc = machine(vm).runner.dwPc;
-    machine(vm).save.dwSnapOffset = 0;
+  engine::Machine& m = machine(vm);
+  if (!m.save.bSavePointLock) {
+    m.save.dwResumePc = m.runner.dwPc;
+    m.save.dwSnapOffset = 0;
     engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
   }
   engine::neighbour_ask(engine::neighbours.interaction.save_snapshot_reload, vm, false);
@@ -76,8 +77,9 @@ uint32_t cmd_skip_set(VmContext& vm) {
 }
 
 uint32_t cmd_skip_is(VmContext& vm) {
-  engine::vm_set_result(vm, machine(vm).run.bSkip);
-  engine::vm_log(engine::kLogHistory, "[%d]skip_is", machine(vm).run.bSkip);
+  engine::Machine& m = machine(vm);
+  engine::vm_set_result(vm, m.run.bSkip);
+  engine::vm_log(engine::kLogHistory, "[%d]skip_is", m.run.bSkip);
   return 1;
 }
 
@@ -91,20 +93,22 @@ uint32_t cmd_auto_set(VmContext& vm) {
 }
 
 uint32_t cmd_auto_is(VmContext& vm) {
-  engine::vm_set_result(vm, machine(vm).run.bAuto);
-  engine::vm_log(engine::kLogHistory, "[%d]auto_is", as_int(machine(vm).run.bAuto));
+  engine::Machine& m = machine(vm);
+  engine::vm_set_result(vm, m.run.bAuto);
+  engine::vm_log(engine::kLogHistory, "[%d]auto_is", as_int(m.run.bAuto));
   return 1;
 }
 
 uint32_t cmd_scene_skip(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t argument = engine::vm_pop(vm);
-  machine(vm).run.bSceneSkip = 1;
-  machine(vm).run.dwSceneSkipArg = argument;
+  m.run.bSceneSkip = 1;
+  m.run.dwSceneSkipArg = argument;
   engine::vm_log(engine::kLogHistory, "scene_skip %d", as_int(argument));
-  engine::ScriptRunner& r = machine(vm).runner;
+  engine::ScriptRunner& r = m.runner;
   for (uint32_t& point : r.dwPointStack) point = 0;
   r.dwPointCount = 0;
-  machine(vm).run.dwSceneSkipStart = orv.OrvClockGetTime();
+  m.run.dwSceneSkipStart = orv.OrvClockGetTime();
   // The running slice reads the skip state again after this command and, with no point to stop
   // at and its yields ignored, goes on under the skip: the skip starts in this frame without
   // running the interpreter inside itself.
@@ -116,8 +120,9 @@ uint32_t scene_skip_elapsed_ms(const VmContext& vm) {
 }
 
 uint32_t cmd_cancel_scene_skip(VmContext& vm) {
-  if (!machine(vm).run.bSceneSkip) return 1;
-  machine(vm).run.bSceneSkip = 0;
+  engine::Machine& m = machine(vm);
+  if (!m.run.bSceneSkip) return 1;
+  m.run.bSceneSkip = 0;
   engine::vm_log(engine::kLogHistory, "cancel scene skip");
   engine::vm_log(engine::kLogMain, "  scene skip time = %d ms", as_int(scene_skip_elapsed_ms(vm)));
   reload_where_the_skip_got_to(vm);
@@ -125,16 +130,18 @@ uint32_t cmd_cancel_scene_skip(VmContext& vm) {
 }
 
 uint32_t cmd_history_skip(VmContext& vm) {
+  engine::Machine& m = machine(vm);
   const uint32_t target = engine::vm_pop(vm);
-  machine(vm).run.dwHistorySkipPc = target;
-  machine(vm).run.bHistorySkip = 1;
+  m.run.dwHistorySkipPc = target;
+  m.run.bHistorySkip = 1;
   engine::vm_log(engine::kLogHistory, "history_skip %x", target);
   return 1;
 }
 
 uint32_t cmd_cancel_history_skip(VmContext& vm) {
-  if (!machine(vm).run.bHistorySkip) return 1;
-  machine(vm).run.bHistorySkip = 0;
+  engine::Machine& m = machine(vm);
+  if (!m.run.bHistorySkip) return 1;
+  m.run.bHistorySkip = 0;
   engine::vm_log(engine::kLogHistory, "cancel history skip");
   reload_where_the_skip_got_to(vm);
   return 1;
