@@ -26,7 +26,6 @@ namespace engine {
 
 namespace {
 
-uint8_t g_script_flag = 0;
 GestureRecord g_gesture{};
 VmContext* g_gesture_vm = nullptr;  // the machine that routed gestures last
 
@@ -371,11 +370,11 @@ uint32_t cmd_set_vm_value(VmContext& vm) {
 }
 
 uint32_t cmd_get_script_flag(VmContext& vm) {
-  set_result(vm, g_script_flag);
+  set_result(vm, machine(vm).bScriptFlag);
   return 1;
 }
 uint32_t cmd_set_script_flag(VmContext& vm) {
-  g_script_flag = vm_pop(vm) != 0;
+  machine(vm).bScriptFlag = vm_pop(vm) != 0;
   return 1;
 }
 
@@ -491,8 +490,8 @@ void gesture_callback(const GestureRecord& record) {
 const GestureRecord& last_gesture() {
   return g_gesture;
 }
-uint8_t script_flag() {
-  return g_script_flag;
+uint8_t script_flag(const VmContext& vm) {
+  return machine(vm).bScriptFlag;
 }
 
 namespace {

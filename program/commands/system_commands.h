@@ -27,8 +27,8 @@ void gesture_callback(const GestureRecord& record);
 // The last gesture (zero before the first).
 const GestureRecord& last_gesture();
 
-// The script's own flag (process-wide, not saved).
-uint8_t script_flag();
+// The script's own flag (not saved).
+uint8_t script_flag(const VmContext& vm);
 
 // The commands of this family, installed by library_commands_attach.
 extern const CommandList system_commands;

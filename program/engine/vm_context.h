@@ -206,6 +206,7 @@ struct Machine {
   uint32_t textHookWords[2];
   uint32_t gestureTargets[8];
   uint32_t dwGesture;
+  uint8_t bScriptFlag;  // set_script_flag; not saved
   SeenFlags seen;
   // What a bad string-slot number reads and writes: as large as a slot, so that a writer that
   // takes it for one cannot run past it.

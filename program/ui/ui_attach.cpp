@@ -44,9 +44,7 @@ void ui_attach() {
   s.select_release = select_release;
   s.select_close = select_close;
   s.select_show = select_show;
-  s.player_name_window_destroy = [](engine::VmContext& vm) {
-    if (engine::player_name(vm).bWindow) player_name_window_destroy(vm);
-  };
+  s.player_name_window_destroy = player_name_window_destroy;
   s.player_name_reset = [](engine::VmContext& vm) { engine::player_name(vm) = {}; };
   s.system_buttons_clear = [](engine::VmContext& vm) {
     for (engine::SystemButton& b : engine::system_buttons(vm)) b = {};

@@ -108,6 +108,21 @@ struct SelectState {
   char szItemText[kSelectSlots][kSelectTextBytes];
 };
 
+// A name entry box's rectangle and font size, in window pixels.
+struct NameBoxPlace {
+  int32_t x, y, width, height, font_size;
+};
+
+// The open name entry box.
+struct NameEditWindow {
+  uint32_t hBox;
+  uint32_t dwState;  // 1 open, 2 entry accepted
+  int32_t nRefWidth, nRefHeight;
+  uint32_t dwRefMode;  // 1 full screen, 0 window
+  NameBoxPlace given;  // as the script gave it, in screen coordinates
+  NameBoxPlace placed;
+};
+
 // The player's name (ui/name_entry/name_entry.h) and its entry window.
 struct PlayerNameBlock {
   uint32_t bWindow;
@@ -115,6 +130,7 @@ struct PlayerNameBlock {
   char szName[32];        // may be full with no terminator
   uint32_t dwNameLength;  // bytes of the name (saved with it)
   uint32_t bChanged;      // the player changed the name (saved with it)
+  NameEditWindow window;  // the box while bWindow is set
 };
 
 using SystemButtonTable = SystemButton[kSystemButtons];

@@ -76,9 +76,6 @@ void box_beep() {
   orv.OrvBeep();
 }
 
-// The one box; PlayerNameBlock::bWindow says whether it exists.
-NameEditWindow g_window;
-
 std::string current_name(const VmContext& vm) {
   const char* name = player_name(vm).szName;
   return std::string(name, strnlen(name, kNameBytes));
@@ -113,11 +110,11 @@ void destroy_on_window_thread(void* arg) {
 void box_close(VmContext& vm, bool on_window_thread) {
   if (!player_name(vm).bWindow) return;
   if (on_window_thread) {
-    orv.OrvAttachProcess(destroy_on_window_thread, &g_window);
+    orv.OrvAttachProcess(destroy_on_window_thread, &player_name(vm).window);
   } else {
-    name_box_host.destroy(g_window.hBox);
+    name_box_host.destroy(player_name(vm).window.hBox);
   }
-  g_window = NameEditWindow{};
+  player_name(vm).window = NameEditWindow{};
   player_name(vm).bWindow = 0;
 }
 
@@ -134,7 +131,7 @@ NameBoxHost name_box_host{box_create,   box_destroy, box_move, box_set_text,
                           box_get_text, box_show,    box_beep};
 
 NameEditWindow* name_edit_window(VmContext& vm) {
-  return player_name(vm).bWindow ? &g_window : nullptr;
+  return player_name(vm).bWindow ? &player_name(vm).window : nullptr;
 }
 
 bool name_box_place(NameEditWindow& w, int32_t screen_width, int32_t screen_height) {
@@ -198,7 +195,7 @@ uint32_t cmd_player_name_set_begin(VmContext& vm) {
   }
   // A second box replaces the first rather than leaving it on the window.
   box_close(vm, true);
-  NameEditWindow& w = g_window;
+  NameEditWindow& w = player_name(vm).window;
   w = NameEditWindow{};
   w.dwRefMode = static_cast<uint32_t>(orv.OrvCheckWindowMode());
   int32_t screen_w = 0, screen_h = 0;

@@ -20,13 +20,14 @@
 
 #include "engine/command_list.h"
 #include "engine/vm_context.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 
-// A box's rectangle and font size, in window pixels.
-struct NameBoxPlace {
-  int32_t x, y, width, height, font_size;
-};
+// A box's place, and the open box, which the player's name record keeps
+// (engine::PlayerNameBlock::window).
+using engine::NameBoxPlace;
+using engine::NameEditWindow;
 
 struct NameBoxHost {
   // Makes the box (hidden, empty) with a bold face: Mincho for font type 1, else Gothic; full-
@@ -45,15 +46,6 @@ struct NameBoxHost {
 };
 extern NameBoxHost name_box_host;
 
-// The open box.
-struct NameEditWindow {
-  uint32_t hBox;
-  uint32_t dwState;  // 1 open, 2 entry accepted
-  int32_t nRefWidth, nRefHeight;
-  uint32_t dwRefMode;  // 1 full screen, 0 window
-  NameBoxPlace given;  // as the script gave it, in screen coordinates
-  NameBoxPlace placed;
-};
 constexpr uint32_t kNameBoxOpen = 1;
 constexpr uint32_t kNameBoxAccepted = 2;
 
