@@ -350,7 +350,7 @@ dispatch:
     }                                                     \
     SLOT(kSlot_##function##_imm): {                       \
       const uint32_t s = word(2);                         \
-      m.dwImmediate = s;                                 \
+      m.dwImmediate = s;                                  \
       uint32_t& dst = reg[decoded_dst(*ip)];              \
       dst = (expression);                                 \
       NEXT(3);                                            \
