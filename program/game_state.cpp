@@ -9,48 +9,43 @@ namespace engine {
 // and the record has no virtual functions, so the base lies at offset 0.
 static_assert(std::is_base_of_v<Machine, VmContext> && !std::is_polymorphic_v<VmContext>);
 
+// Each subsystem's accessors: the member, and (for readers that hold a const record) the same
+// member const.
 #define VELMORA_ACCESSOR(Type, name, member) \
   Type& name(VmContext& vm) {                \
     return vm.member;                        \
-  }                                          \
-  const Type& name(const VmContext& vm) {    \
-    return vm.member;                        \
+  }
+#define VELMORA_ACCESSORS(Type, name, member) \
+  VELMORA_ACCESSOR(Type, name, member)        \
+  const Type& name(const VmContext& vm) {     \
+    return vm.member;                         \
   }
 
-VELMORA_ACCESSOR(TextWindow, text_window, text)
-VELMORA_ACCESSOR(ButtonSystem, button_system, buttons)
-VELMORA_ACCESSOR(SystemButtonTable, system_buttons, systemButtons)
-VELMORA_ACCESSOR(HistoryLog, history_log, history)
-VELMORA_ACCESSOR(SoundState, sound_state, sound)
-VELMORA_ACCESSOR(SelectState, select_state, select)
-VELMORA_ACCESSOR(LayerSlotTable, layer_slots, layers)
-VELMORA_ACCESSOR(FaceTable, face_table, faceTable)
-VELMORA_ACCESSOR(ScreenEffectState, screen_effects, screenEffects)
-VELMORA_ACCESSOR(ActionSystem, action_system, actions)
-VELMORA_ACCESSOR(PlayerNameBlock, player_name, playerName)
-VELMORA_ACCESSOR(TextTipsState, text_tips, tips)
+VELMORA_ACCESSORS(TextWindow, text_window, text)
+VELMORA_ACCESSORS(ButtonSystem, button_system, buttons)
+VELMORA_ACCESSORS(SystemButtonTable, system_buttons, systemButtons)
+VELMORA_ACCESSORS(HistoryLog, history_log, history)
+VELMORA_ACCESSORS(SoundState, sound_state, sound)
+VELMORA_ACCESSORS(SelectState, select_state, select)
+VELMORA_ACCESSORS(LayerSlotTable, layer_slots, layers)
+VELMORA_ACCESSORS(FaceTable, face_table, faceTable)
+VELMORA_ACCESSORS(ScreenEffectState, screen_effects, screenEffects)
+VELMORA_ACCESSORS(ActionSystem, action_system, actions)
+VELMORA_ACCESSORS(PlayerNameBlock, player_name, playerName)
+VELMORA_ACCESSORS(TextTipsState, text_tips, tips)
 
+VELMORA_ACCESSOR(LayerWork, layer_work, layerWork)
+VELMORA_ACCESSOR(TextLineWork, text_line_work, lineWork)
+VELMORA_ACCESSOR(MovieWait, movie_wait, movieWait)
+
+// The words of neighbour_state.h, which the records of the text window, the screen effects
+// and the buttons begin with.
+VELMORA_ACCESSOR(TextWaitWords, text_wait_words, text)
+VELMORA_ACCESSOR(EffectJobs, effect_jobs, screenEffects)
+VELMORA_ACCESSOR(ButtonRunWords, button_run_words, buttons)
+
+#undef VELMORA_ACCESSORS
 #undef VELMORA_ACCESSOR
-
-LayerWork& layer_work(VmContext& vm) {
-  return vm.layerWork;
-}
-TextLineWork& text_line_work(VmContext& vm) {
-  return vm.lineWork;
-}
-MovieWait& movie_wait(VmContext& vm) {
-  return vm.movieWait;
-}
-
-TextWaitWords& text_wait_words(VmContext& vm) {
-  return vm.text;
-}
-EffectJobs& effect_jobs(VmContext& vm) {
-  return vm.screenEffects;
-}
-ButtonRunWords& button_run_words(VmContext& vm) {
-  return vm.buttons;
-}
 
 SystemRecord& system_record(GameState& gs) {
   return gs;
