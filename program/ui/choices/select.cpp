@@ -384,7 +384,9 @@ uint32_t cmd_select_set_offset(VmContext& vm) {
     vm_log(kLogMain, "select_set_offset %d: item outside 0-15", as_int(item));
     return 1;
   }
-  select_state(vm).nItemRows[item] = 3 * offset;
+  // Three cell rows an offset, in 32-bit arithmetic: a script's offset beyond a third of the
+  // range wraps as the word does instead of overflowing.
+  select_state(vm).nItemRows[item] = static_cast<int32_t>(3u * static_cast<uint32_t>(offset));
   return 1;
 }
 

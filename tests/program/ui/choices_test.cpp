@@ -251,6 +251,23 @@ TEST_F(Choices, ItemTextIsCutAndTerminatedAndOffsetsAreChecked) {
   EXPECT_EQ(sel().nItemRows[15], 0);
 }
 
+// A script's offset is any word: its three rows are worked out in 32 bits and wrap, never an
+// overflow (which the sanitizer build stops at).
+TEST_F(Choices, AnOffsetBeyondAThirdOfTheRangeWraps) {
+  const struct {
+    uint32_t offset;
+    int32_t rows;
+  } kCases[] = {{0x7FFFFFFFu, 0x7FFFFFFD},
+                {0xADADADADu, static_cast<int32_t>(0x09090907u)},
+                {0xFFFFFFFFu, -3}};
+  for (const auto& c : kCases) {
+    engine::vm_push(vm(), c.offset);
+    engine::vm_push(vm(), 4);
+    engine::command_lookup(0x060005)(vm());  // select_set_offset
+    EXPECT_EQ(sel().nItemRows[4], c.rows) << c.offset;
+  }
+}
+
 }  // namespace
 }  // namespace uitest
 
