@@ -1,6 +1,7 @@
 #include "game_state.h"
 
 #include <cstddef>
+#include <new>
 #include <type_traits>
 
 namespace engine {
@@ -70,6 +71,12 @@ VmContext& game_vm(GameState& gs) {
 }
 size_t game_state_bytes() {
   return sizeof(GameState);
+}
+GameState* game_state_make(void* block) {
+  return new (block) GameState();
+}
+void game_state_end(GameState& gs) {
+  gs.~GameState();
 }
 
 }  // namespace engine

@@ -10,9 +10,10 @@
 // all defined in game_state.cpp, so that no part sees the records of the others; the machine
 // reaches the rest through the neighbour tables (engine/neighbours.h).
 //
-// The block is zero-filled when the task is made: every record is valid when zero. Its
-// in-memory layout only follows from our own; what reaches files is read and written field by
-// field.
+// The task's block is zero-filled and the record is then built in it (game_state_make), so a
+// plain word starts at zero and a member with a constructor (a text, a list) starts empty; the
+// task's end function ends it. Its in-memory layout only follows from our own; what reaches
+// files is read and written field by field.
 #pragma once
 
 #include "engine/system_settings.h"

@@ -32,6 +32,7 @@ uint32_t StartFunc() {
   const OrvHandle task =
       orv_task_create(task_init, task_release, game_state_bytes(), &data, "StartFunc");
   if (!data) return 0;
+  game_state_make(data);
   orv_task_set_task_data(task);
   return 1;
 }
@@ -78,6 +79,7 @@ void game_task_release(GameState* gs) {
   }
   orv_list_release(seen.hEntryNames);
   seen.hEntryNames = 0;
+  game_state_end(*gs);
 }
 
 }  // namespace engine

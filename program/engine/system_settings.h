@@ -59,5 +59,9 @@ VmContext& game_vm(GameState& gs);
 GameState& game_state_of(VmContext& vm);
 // The bytes of a GameState, for the task that holds it.
 size_t game_state_bytes();
+// Makes a GameState in the task's block (every plain word zero, every member with a constructor
+// built), and ends it before the task gives the block back.
+GameState* game_state_make(void* block);
+void game_state_end(GameState& gs);
 
 }  // namespace engine
