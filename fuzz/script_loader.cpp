@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vm.runner.bStepLimited = 1;
     vm.runner.dwStepsLeft = 2000;
     for (int frame = 0; frame < 4 && vm.runner.dwStepsLeft; ++frame) {
-      engine::script_thread_id.store(0);
+      engine::script_thread_id(vm).store(0);
       engine::script_run(vm);
       if (vm.runner.bAsync.load()) engine::script_run_async(vm);
       engine::script_point_pop(vm);
@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (vm.seen.lpFileSeen) OrvMemoryFree(vm.seen.lpFileSeen);
   if (vm.seen.lpTextRead) OrvMemoryFree(vm.seen.lpTextRead);
   engine::script_files_free(vm);
-  engine::script_profile_clear();
+  engine::script_profile_clear(vm);
   empty_folder();
   return 0;
 }

@@ -402,7 +402,7 @@ uint32_t cmd_get_begin_skip_keystate(VmContext& vm) {
 
 uint32_t cmd_leave_sub_scene(VmContext& vm) {
   neighbour_run(neighbours.text.text_wait_end, vm);
-  g_advance_latch = AdvanceLatch{0, 0, 1};
+  advance_latch(vm) = AdvanceLatch{0, 0, 1};
   script_point_pop(vm);  // does nothing while skipping
   neighbour_run(neighbours.layers.action_clear_marked, vm);
   neighbour_run(neighbours.text.tips_end_hook, vm);

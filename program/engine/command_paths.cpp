@@ -7,6 +7,7 @@ namespace engine {
 
 namespace {
 
+// The process's: set from the start-up files before the game's record exists.
 std::string g_program_folder;
 std::string g_save_folder;
 

@@ -20,10 +20,10 @@ constexpr uint32_t kJobRaster = 1u << 4;
 
 // An event reaction replaces the main script's slice: the click starts with a fresh latch.
 void run_event(VmContext& vm, uint32_t flow) {
-  g_advance_latch = AdvanceLatch{0, 0, 1};
+  advance_latch(vm) = AdvanceLatch{0, 0, 1};
   text_wait_words(vm).bEndOfText[0] = 0;
   text_wait_words(vm).bEndOfText[1] = 0;
-  script_thread_id.store(flow);
+  script_thread_id(vm).store(flow);
   script_run(vm);
 }
 
@@ -75,12 +75,12 @@ void script_update(VmContext& vm) {
   Machine& m = machine(vm);
   ScriptRunner& r = m.runner;
   const Neighbours& n = neighbours;
-  if (AsyncStep step = pending_async_step.load()) {
+  if (AsyncStep step = m.pendingAsyncStep.load()) {
     step();
     return;
   }
   if (r.bAsync.load()) return;
-  script_thread_id.store(0);
+  script_thread_id(vm).store(0);
   if (screen_effect_jobs(vm)) return;
 
   if (neighbour_ask(n.layers.action_sync_run, vm, false)) {
@@ -92,7 +92,7 @@ void script_update(VmContext& vm) {
     } else if (neighbour_ask(n.interaction.system_btn_update, vm, false)) {
       run_event(vm, 3);
     } else {
-      script_thread_id.store(0);
+      script_thread_id(vm).store(0);
       neighbour_run(n.text.text_update, vm);
     }
     return;
@@ -112,7 +112,7 @@ void script_update(VmContext& vm) {
       r.dwPc = r.dwBase + t.dwStart;
       ++t.nRunning;
     }
-    script_thread_id.store(1);
+    script_thread_id(vm).store(1);
     if (!script_run(vm)) return;  // handed to the work thread
   }
 
@@ -126,9 +126,9 @@ void script_update(VmContext& vm) {
       return;
     }
   }
-  script_thread_id.store(0);
+  script_thread_id(vm).store(0);
   script_run(vm);
-  script_thread_id.store(0);
+  script_thread_id(vm).store(0);
   neighbour_run(n.text.text_update, vm);
 }
 

@@ -22,10 +22,12 @@
 
 namespace engine {
 
-// The step the scheduler calls once per frame instead of running the script, null when none.
-// Set by the text layer while a line's voice loads on the work thread.
-using AsyncStep = void (*)();
-extern std::atomic<AsyncStep> pending_async_step;
+// The step the scheduler calls once per frame instead of running the script, null when none
+// (AsyncStep, vm_context.h). Set by the text layer while a line's voice loads on the work
+// thread.
+inline std::atomic<AsyncStep>& pending_async_step(VmContext& vm) {
+  return machine(vm).pendingAsyncStep;
+}
 
 // One slice on the game thread. Returns 1 when it returned because an asynchronous step is
 // pending or the work-thread runner owns the script; otherwise 1 when bAsync is 0 after the
@@ -39,7 +41,7 @@ uint32_t script_run(VmContext& vm);
 void script_run_async(VmContext& vm);
 
 // Drops the scene-skip timings gathered so far without reporting them.
-void script_profile_clear();
+void script_profile_clear(VmContext& vm);
 
 // Pushes dwPc as the new top script point and returns it; 0 while skipping (nothing pushed);
 // -1 with a key-0 line when 32 points are stored.

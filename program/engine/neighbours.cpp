@@ -2,6 +2,7 @@
 
 namespace engine {
 
+// The process's: filled by the subsystems' attach at start-up, before the game's record exists.
 Neighbours neighbours{};
 
 }  // namespace engine

@@ -42,7 +42,8 @@ std::string version_problem(const platform::DynLib& library) {
 }  // namespace
 
 bool orv_library_load() {
-  static platform::DynLib library;  // stays loaded until the process ends
+  // The process's: the library is loaded before the game exists and stays until the process ends.
+  static platform::DynLib library;
   std::string path = platform::program_folder_utf8() + "/dll/libOrv.so";
   library = platform::dynlib_open(path);
   if (!library.handle) return fail(path, library.error);

@@ -193,15 +193,16 @@ bool save_buffers_init(VmContext& vm, uint32_t* result) {
 
 // A missing graphic.dat leaves every image on its own name and defaults; a damaged one is
 // named in the log and treated as missing.
-void graphic_dat_load() {
+void graphic_dat_load(VmContext& vm) {
+  layers::GraphicDat& graphic_dat = machine(vm).graphicDat;
   uint8_t* data = nullptr;
   uint32_t size = 0;
-  layers::graphic_dat.clear();
+  graphic_dat.clear();
   if (!read_file("graphic.dat", &data, &size)) return;
   std::vector<uint8_t> bytes(data, data + size);
   orv.OrvMemoryFree(data);
   std::string error;
-  if (!layers::graphic_dat.load(std::move(bytes), &error)) {
+  if (!graphic_dat.load(std::move(bytes), &error)) {
     vm_log(kLogMain, "graphic.dat: %s", error.c_str());
   }
 }
@@ -244,7 +245,7 @@ uint32_t engine_init(VmContext& vm) {
   if (!load_files(vm, &result)) return result;
   if (!save_buffers_init(vm, &result)) return result;
   vm_reset(vm);
-  graphic_dat_load();
+  graphic_dat_load(vm);
   neighbour_run(neighbours.layers.layers_start, vm);
   m.hRender = orv_render_init();
   if (!m.hRender) return fail(vm, "render init error", &result), result;
@@ -278,7 +279,7 @@ void engine_shutdown(VmContext& vm) {
   neighbour_run(neighbours.library.data_files_close_all, vm);
   orv_list_release(m.hDataFiles);
   m.hDataFiles = 0;
-  layers::graphic_dat.clear();
+  m.graphicDat.clear();
   decoded_code_free(m.runner);
   free_block(&m.runner.pCode);
   m.runner.dwCodeSize = 0;

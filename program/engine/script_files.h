@@ -70,12 +70,11 @@ bool script_files_load(VmContext& vm, const ScriptFileBytes& bytes);
 void script_files_free(VmContext& vm);
 
 // Starts the engine: loads the five files along the search paths, sets up the save buffers,
-// resets the machine, loads graphic.dat (layers::graphic_dat), creates the render list, the return stack and the
-// data-file list, and fits the seen-mark bits to the tables. Returns 0, or on failure logs the
-// reason with key 0, asks the program to end and returns 0x80004005.
+// resets the machine, loads graphic.dat (Machine::graphicDat), creates the render list, the return
+// stack and the data-file list, and fits the seen-mark bits to the tables. Returns 0, or on failure
+// logs the reason with key 0, asks the program to end and returns 0x80004005.
 uint32_t engine_init(VmContext& vm);
 // Releases what engine_init and the running game created.
 void engine_shutdown(VmContext& vm);
-
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 // The interpreter loop on the game thread, the work-thread runner and the script points.
 #include <cstdio>
-#include <map>
 
 #include "engine/core_op_index.h"
 #include "engine/core_ops.h"
@@ -18,8 +17,6 @@
 #include "platform/sleep.h"
 
 namespace engine {
-
-std::atomic<AsyncStep> pending_async_step{nullptr};
 
 namespace {
 
@@ -70,20 +67,9 @@ void fetch_fault(VmContext& vm) {
 }
 
 // Times the instructions run during a scene skip and reports them after it has ended.
-struct Profile {
-  struct Entry {
-    uint32_t count = 0;
-    double total = 0;
-  };
-  std::map<uint32_t, Entry> table;
-  uint32_t last_key = 0;
-  uint64_t start_ns = 0;
-};
-Profile g_profile;
-
 void profiler_step(VmContext& vm, uint32_t word) {
   Machine& m = machine(vm);
-  Profile& p = g_profile;
+  ScriptProfile& p = m.profile;
   if (!m.run.bSceneSkip && p.last_key == 0) return;  // the common case: nothing to do
   uint32_t id = 0;
   if ((word & 0xFFFF) == core_op::op_call && m.runner.dwPc + 4 <= m.runner.dwCodeSize) {
@@ -94,7 +80,7 @@ void profiler_step(VmContext& vm, uint32_t word) {
   const uint64_t now = platform::counter_ns();
   if (m.run.bSceneSkip) {
     if (p.last_key) {
-      Profile::Entry& e = p.table[p.last_key];
+      ScriptProfile::Entry& e = p.table[p.last_key];
       e.count += 1;
       e.total += static_cast<double>(now - p.start_ns) / 1e9;
     }
@@ -160,8 +146,8 @@ void history_skip_end(VmContext& vm) {
 
 }  // namespace
 
-void script_profile_clear() {
-  g_profile = Profile{};
+void script_profile_clear(VmContext& vm) {
+  machine(vm).profile = ScriptProfile{};
 }
 
 namespace {
@@ -192,7 +178,7 @@ inline void slice_state(VmContext& vm, SliceState* out) {
   s.has_point = count > 0 && count <= kPointStackSize;
   s.stop_pc = s.has_point ? m.runner.dwPointStack[count - 1] : 0;
   s.history = m.run.bHistorySkip != 0;
-  s.profiling = m.run.bSceneSkip || g_profile.last_key;
+  s.profiling = m.run.bSceneSkip || m.profile.last_key;
 }
 
 // One pre-decoded instruction: the same effects as its operation on the original words (the
@@ -264,7 +250,7 @@ enum class After { kGoOn, kStop, kReturnPending };
 After after_command(VmContext& vm, SliceState* s) {
   ScriptRunner& r = machine(vm).runner;
   slice_state(vm, s);
-  const bool pending = pending_async_step.load(std::memory_order_relaxed) != nullptr;
+  const bool pending = machine(vm).pendingAsyncStep.load(std::memory_order_relaxed) != nullptr;
   if (s->skipping) {
     if (pending) vm_log(kLogMain, "%s", kAsyncWhileSkipping);
   } else if (r.bYield) {
@@ -474,7 +460,7 @@ After run_slow(VmContext& vm, uint32_t word, SliceState* s) {
 uint32_t script_run(VmContext& vm) {
   Machine& m = machine(vm);
   ScriptRunner& r = m.runner;
-  if (pending_async_step.load() || r.bAsync.load()) return 1;
+  if (m.pendingAsyncStep.load() || r.bAsync.load()) return 1;
   r.bRunning.store(1);
   if (r.dwPc != r.dwCodeSize && !r.bEndRequested.load()) {
     SliceState s;
@@ -514,7 +500,7 @@ uint32_t script_run(VmContext& vm) {
       r.dwCommand = word;
       if (s.profiling) {
         profiler_step(vm, word);
-        s.profiling = m.run.bSceneSkip || g_profile.last_key;
+        s.profiling = m.run.bSceneSkip || m.profile.last_key;
       }
       // The operations that cannot yield or change the slice state run in place.
       uint32_t ok = 1;
@@ -550,7 +536,7 @@ void script_run_async(VmContext& vm) {
   Machine& m = machine(vm);
   ScriptRunner& r = m.runner;
   while (r.bRunning.load()) platform::sleep_ms(1);
-  script_thread_id.store(4);
+  script_thread_id(vm).store(4);
   r.bRunning.store(1);
   while (r.bAsync.load() && !r.bEndRequested.load()) {
     if (!step_budget_take(r)) break;

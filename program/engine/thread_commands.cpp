@@ -98,7 +98,7 @@ uint32_t cmd_get_thread(VmContext& vm) {
 }
 
 uint32_t cmd_get_script_thread_id(VmContext& vm) {
-  const uint32_t id = script_thread_id.load();
+  const uint32_t id = script_thread_id(vm).load();
   vm_set_result(vm, id);
   vm_log(kLogHistory, "[%d] get_script_thread_id", as_int(id));
   return 1;

@@ -206,7 +206,7 @@ int velmora_main(int argc, char** argv) {
   game_files_remove_stale_temporaries(info.szSaveFolder);
   if (neighbours.interaction.save_folder_repair) neighbours.interaction.save_folder_repair();
 
-  static StartParams params{};
+  StartParams params{};  // OrvInit copies it
   orv.OrvDefaultCreate(&params);
   params.instance = 0;
   params.start_func = start_func;

@@ -1,21 +1,26 @@
 // The script machine's own record, Machine: the code and its run state, the registers and
-// memories, the stacks, the loaded tables and the save stream. Every command handler receives
-// the game's record, VmContext (program/game_state.h), which is a Machine with one member per
-// neighbouring subsystem; the machine reaches its own part through machine(vm) and everything
-// else through the neighbour tables (neighbours.h) and the words of neighbour_state.h.
+// memories, the stacks, the loaded tables and the save stream, and the run's words it shares
+// with its neighbours (graphic.dat, the advance latch, the running flow, the pending step, the
+// scene skip's timings). Every command handler receives the game's record, VmContext
+// (program/game_state.h), which is a Machine with one member per neighbouring subsystem; the
+// machine reaches its own part through machine(vm) and everything else through the neighbour
+// tables (neighbours.h) and the words of neighbour_state.h.
 //
-// The record lives in the zero-filled task data of the main task, so every field is valid when
-// zero and nothing here has a constructor that does work.
+// The record is built in the zero-filled task data of the main task (game_state_make), so every
+// plain field starts at zero; the loaded graphic.dat and the scene skip's timings are a list
+// and a map, built empty there and freed with the record.
 //
 // Thread: the game thread during the task pass, or the work thread while the work-thread
-// runner owns the script (each instruction under the render lock). bRunning, bAsync and the end
-// request are shared between those threads and are atomic.
+// runner owns the script (each instruction under the render lock). bRunning, bAsync, the end
+// request, the flow id and the pending step are shared between those threads and are atomic.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "engine/formats/graphic_dat.h"
 #include "engine/save_block/save_stream.h"
+#include "engine/script_profile.h"
 #include "orv/types.h"
 
 namespace engine {
@@ -170,6 +175,17 @@ struct MessageBlock {
   MessageSlot slots[8];
 };
 
+// The text layer's advance latch: enabled, latched advance bits, applies. It starts afresh
+// at every click wait's start, event, load and reset.
+struct AdvanceLatch {
+  uint32_t bEnabled = 0;
+  uint32_t dwLatched = 0;
+  uint32_t bApplies = 1;
+};
+
+// A step the scheduler calls once per frame instead of running the script (interpreter.h).
+using AsyncStep = void (*)();
+
 struct Machine {
   OrvHandle hRender;
   SaveStream save;
@@ -210,6 +226,18 @@ struct Machine {
   // What a bad string-slot number reads and writes: as large as a slot, so that a writer that
   // takes it for one cannot run past it.
   char szScratchSlot[kVarStringBytes];
+
+  // ---- the run's words that the machine shares with its neighbours ----
+  // They sit after the runner's fields, which the interpreter reads per instruction; these are
+  // read at most once per command. graphic.dat: loaded by the engine start, read by every
+  // loader of images (layers, buttons, the text window, the backlog), cleared at shutdown.
+  layers::GraphicDat graphicDat;
+  // The advance latch and the flow of the script that runs now (vm_services.h).
+  AdvanceLatch advanceLatch;
+  std::atomic<uint32_t> scriptThreadId{0};
+  // The pending step of the frame, null when none (interpreter.h).
+  std::atomic<AsyncStep> pendingAsyncStep{nullptr};
+  ScriptProfile profile;
 };
 
 // The game's record (program/game_state.h): a Machine, its first and only base, with its

@@ -12,6 +12,7 @@
 namespace engine {
 namespace {
 
+// The process's: lines come from before the game's record exists and after it is gone.
 std::atomic<LogSink> g_sink{nullptr};
 std::atomic<void*> g_context{nullptr};
 

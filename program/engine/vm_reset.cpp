@@ -23,7 +23,7 @@ void vm_reset(VmContext& vm) {
   run.dwKeyCancel[0] = 0;
   run.dwBeginSkipMode = 0;
   run.dwBeginSkipKeys = 0;
-  g_advance_latch = AdvanceLatch{0, 0, 1};
+  advance_latch(vm) = AdvanceLatch{0, 0, 1};
 
   neighbour_run(neighbours.layers.anim_release_all, vm);
   neighbour_run(neighbours.layers.layer_shader_pool_clear, vm);

@@ -10,9 +10,6 @@
 
 namespace engine {
 
-AdvanceLatch g_advance_latch{0, 0, 1};
-std::atomic<uint32_t> script_thread_id{0};
-
 // ---- argument stack and result ----
 
 void vm_push_edge(VmContext& vm, uint32_t value) {
@@ -65,8 +62,8 @@ uint32_t get_skip_state(VmContext& vm) {
   uint32_t result = bits;
   if (on & 8u) result |= 4;
   uint32_t extra = 0;
-  if (script_thread_id.load(std::memory_order_relaxed) == 0) {
-    AdvanceLatch& latch = g_advance_latch;
+  if (m.scriptThreadId.load(std::memory_order_relaxed) == 0) {
+    AdvanceLatch& latch = m.advanceLatch;
     latch.dwLatched = latch.bEnabled ? (latch.dwLatched | (bits & 8)) : 0;
     extra = (latch.bApplies && latch.bEnabled) ? latch.dwLatched : 0;
   }

@@ -50,17 +50,16 @@ inline void vm_set_result(VmContext& vm, uint32_t value) {
 uint32_t get_skip_state(VmContext& vm);
 constexpr uint32_t kSkipAny = 0x30;
 
-// The text layer's advance latch: enabled, latched advance bits, applies.
-struct AdvanceLatch {
-  uint32_t bEnabled;
-  uint32_t dwLatched;
-  uint32_t bApplies;
-};
-extern AdvanceLatch g_advance_latch;
+// The text layer's advance latch (AdvanceLatch, vm_context.h).
+inline AdvanceLatch& advance_latch(VmContext& vm) {
+  return machine(vm).advanceLatch;
+}
 
 // Which flow of the script runs: 0 main, 1 script thread, 2 button event, 3 system-button
-// event, 4 work-thread runner.
-extern std::atomic<uint32_t> script_thread_id;
+// event, 4 work-thread runner. Atomic: the work-thread runner sets it.
+inline std::atomic<uint32_t>& script_thread_id(VmContext& vm) {
+  return machine(vm).scriptThreadId;
+}
 
 // Whether get_skip_state(vm) would now change nothing (neither the advance latch, which it
 // feeds or clears under the main flow, nor the begin-skip key bits) and could have a bit of
@@ -71,9 +70,9 @@ inline bool skip_state_quiet(const VmContext& vm) {
   if (machine(vm).run.bSceneSkip || machine(vm).run.bHistorySkip)
     return true;  // answered before any effect
   if (machine(vm).run.dwBeginSkipMode) return false;
-  const AdvanceLatch& latch = g_advance_latch;
+  const AdvanceLatch& latch = machine(vm).advanceLatch;
   return !(latch.bEnabled || latch.dwLatched) ||
-         script_thread_id.load(std::memory_order_relaxed) != 0;
+         machine(vm).scriptThreadId.load(std::memory_order_relaxed) != 0;
 }
 
 // ---- string slots and references ----

@@ -47,7 +47,7 @@ void click_wait_park(VmContext& vm) {
 void click_wait_prologue(VmContext& vm, uint32_t skip) {
   machine(vm).runner.bYield = 1;
   if (skip & 0x20) neighbour_run(neighbours.layers.action_clear_marked, vm);
-  g_advance_latch = AdvanceLatch{0, 0, 1};
+  advance_latch(vm) = AdvanceLatch{0, 0, 1};
   text_wait_words(vm).bEndOfText[0] = 0;
   text_wait_words(vm).bEndOfText[1] = 0;
 }
@@ -63,7 +63,7 @@ uint32_t cmd_wait(VmContext& vm) {
       vm_log(kLogHistory, "wait: isAdvSkipIs %d, %d", as_int(w.dwLength), as_int(w.dwFlags));
       w.dwLength = 0;
       elapsed = 0;
-    } else if (script_thread_id.load() == 0 && g_advance_latch.bEnabled && m.run.bAuto &&
+    } else if (script_thread_id(vm).load() == 0 && advance_latch(vm).bEnabled && m.run.bAuto &&
                neighbour_ask(neighbours.text.voice_playing_muted, vm, false)) {
       // Auto mode would otherwise wait for a voice that nobody hears.
       w.dwLength = 0;

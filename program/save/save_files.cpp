@@ -48,6 +48,7 @@ constexpr size_t kPathBytes = 520;
 
 const SaveFileOps kSaveFileOpsReal = {real_create,  real_write, real_flush,  real_close,
                                       real_replace, real_move,  real_remove, real_exchange};
+// The process's: a test seam that tests swap; the game never changes it.
 SaveFileOps save_file_ops = kSaveFileOpsReal;
 
 std::string slot_path(int32_t slot) {

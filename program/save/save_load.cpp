@@ -58,7 +58,7 @@ void after_load(VmContext& vm) {
   // Action slots 7 and 8 belong to the system's own screens: a load leaves them empty.
   engine::neighbour_run(engine::neighbours.layers.action_slots_system_clear, vm);
   // No click of before the load may end a wait after it.
-  engine::g_advance_latch = engine::AdvanceLatch{0, 0, 1};
+  engine::advance_latch(vm) = engine::AdvanceLatch{0, 0, 1};
   text_window(vm).bEndOfText[0] = 0;
   text_window(vm).bEndOfText[1] = 0;
   m.save.dwPrevRawLength = 0;

@@ -2,7 +2,8 @@
 //
 // The file is read once at engine start and kept until shutdown. Every size in it is checked
 // against what was read: a file shorter than its index is missing (one line names it), and a
-// bucket whose records do not lie wholly inside the file finds nothing.
+// bucket whose records do not lie wholly inside the file finds nothing. The game's copy is the
+// machine's (Machine::graphicDat, engine/vm_context.h).
 //
 // Thread: the image loaders call the lookup on the game thread or the work thread while the
 // script runs there; the file is loaded and freed while no script runs.
@@ -33,9 +34,6 @@ class GraphicDat {
   std::vector<uint8_t> bytes_;
   bool loaded_ = false;
 };
-
-// The game's graphic.dat: loaded by the engine start, cleared at shutdown.
-extern GraphicDat graphic_dat;
 
 // The name as a zero-padded 32-byte field (cut at 31 bytes, so it always ends in a zero).
 void graphic_name_field(const char* name, char (&field)[32]);

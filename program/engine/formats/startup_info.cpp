@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/formats/ini_file.h"
+#include "engine/formats/system_files.h"
 #include "engine/game_files.h"
 #include "engine/orv_api.h"
 #include "engine/save_folder.h"
-#include "engine/formats/system_files.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "platform/sjis.h"
@@ -61,6 +61,7 @@ constexpr char kCreateFailed[] =
     "F\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
     "B\n%s";
 
+// The process's: read before the main task makes the game's record, read after it has ended.
 StartupInfo g_info;
 StartupSettings g_settings;
 

@@ -40,10 +40,10 @@ struct Named {
   bool found = false;
 };
 
-void look_up(Named* n) {
+void look_up(VmContext& vm, Named* n) {
   char field[32];
   graphic_name_field(n->name, field);
-  n->found = graphic_dat.find(field, &n->info);
+  n->found = machine(vm).graphicDat.find(field, &n->info);
   if (n->found) {
     std::memcpy(n->load, n->info.loadName, 32);
   } else {
@@ -55,7 +55,7 @@ void look_up(Named* n) {
 void resolve(VmContext& vm, uint32_t file, Named* n) {
   engine::get_file_name_operand(vm, reinterpret_cast<uint8_t*>(n->name), sizeof n->name, file, 1);
   n->name[32] = 0;
-  look_up(n);
+  look_up(vm, n);
 }
 
 // Rotation, scale and colour from the sprite, or scale and colour from graphic.dat.

@@ -257,7 +257,7 @@ void restore_layer(engine::VmContext& vm, uint32_t n, uint32_t file, StoredLayer
   layers::graphic_name_field(name, field);
   layers::GraphicInfo found{};
   layers::GraphicInfo kept = l.graphicInfo;
-  if (layers::graphic_dat.find(field, &found)) {
+  if (machine(vm).graphicDat.find(field, &found)) {
     kept = found;
     std::memset(name, 0, sizeof name);
     std::memcpy(name, found.loadName, sizeof found.loadName);

@@ -96,7 +96,7 @@ uint32_t cmd_sp_set_transition(VmContext& vm) {
   // The old picture's priority holds its own step already; only a new record adds one.
   int32_t step = 0;
   const GraphicInfo old_graphic = image.graphicInfo;
-  if (graphic_dat.find(field, &found)) {
+  if (machine(vm).graphicDat.find(field, &found)) {
     step = found.priorityStep;
     std::memcpy(load, found.loadName, 32);
     image.graphicInfo = found;

@@ -55,7 +55,7 @@ layers::ImageRecord* history_button_create(engine::VmContext& vm, uint32_t group
   char field[32];
   layers::graphic_name_field(name, field);
   layers::GraphicInfo info{};
-  const bool found = layers::graphic_dat.find(field, &info);
+  const bool found = machine(vm).graphicDat.find(field, &info);
   char load[33] = {};
   std::memcpy(load, found ? info.loadName : field, 32);
   int32_t priority =

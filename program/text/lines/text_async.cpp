@@ -137,8 +137,8 @@ void text_async_finish(VmContext& vm, TextWindow& tw) {
 // line finishes.
 void text_async_poll() {
   if (!engine::voice_async_load_done()) return;  // frames go on; the script waits
-  engine::pending_async_step.store(nullptr);
   VmContext& vm = *g_args.vm;
+  engine::pending_async_step(vm).store(nullptr);
   TextWindow& tw = text_window(vm);
   draw_line(vm, tw);
   const std::string name = voice_name_of(vm, g_args.voice);
@@ -163,7 +163,7 @@ uint32_t text_async_begin(VmContext& vm, uint32_t voice, uint32_t name, uint32_t
   engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", m.runner.dwPc, m.dwCurrentPc);
   ret_stack_dump(vm);
   g_args = {&vm, voice, name, text, time, mode};
-  engine::pending_async_step.store(nullptr);
+  engine::pending_async_step(vm).store(nullptr);
   TextWindow& tw = text_window(vm);
   if (!text_window(vm).bInit) {
     engine::vm_log(engine::kLogMain, "text initialize error : %s", "text*");
@@ -183,7 +183,7 @@ uint32_t text_async_begin(VmContext& vm, uint32_t voice, uint32_t name, uint32_t
   sound_state(vm).bVoiceUpdateSuspended = 1;
   if (text_voice_start_async(vm, tw, voice)) {
     // No yield: the interpreter stops at once on the pending step.
-    engine::pending_async_step.store(text_async_poll);
+    engine::pending_async_step(vm).store(text_async_poll);
     return 1;
   }
   sound_state(vm).bVoiceUpdateSuspended = 0;

@@ -4,7 +4,7 @@
 // line as the normal line procedure does.
 //
 // While the load runs the script is held by the pending step of the script update
-// (engine::pending_async_step), the previous line stays on screen, and the window's mode word
+// (engine::pending_async_step(vm)), the previous line stays on screen, and the window's mode word
 // is 0 (no text wait). A line without a voice, or one passed over while the player skips, is
 // drawn in the same frame. The new line's snapshot is taken before the load.
 //

@@ -61,7 +61,7 @@ void line_begin(VmContext& vm, uint32_t latch, bool keep_glyphs) {
   engine::Machine& m = machine(vm);
   engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", m.runner.dwPc, m.dwCurrentPc);
   ret_stack_dump(vm);
-  if (engine::script_thread_id.load() == 0) engine::g_advance_latch.bEnabled = latch;
+  if (engine::script_thread_id(vm).load() == 0) engine::advance_latch(vm).bEnabled = latch;
   TextWindow& tw = text_window(vm);
   tw.bEndOfText[0] = 0;
   tw.bEndOfText[1] = 0;

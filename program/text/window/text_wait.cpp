@@ -46,8 +46,8 @@ int32_t clamp32(int64_t n) {
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
-bool latch_in_main() {
-  return engine::g_advance_latch.bEnabled && engine::script_thread_id.load() == 0;
+bool latch_in_main(VmContext& vm) {
+  return engine::advance_latch(vm).bEnabled && engine::script_thread_id(vm).load() == 0;
 }
 
 void apply(TextWindow& tw, int32_t distance) {
@@ -67,8 +67,8 @@ uint32_t without_button_click(VmContext& vm, uint32_t input) {
 // The end of a wait: the script goes on, the latch starts afresh.
 bool end_wait(VmContext& vm) {
   text_wait_end(vm);
-  engine::g_advance_latch.bEnabled = 0;
-  engine::g_advance_latch.dwLatched = 0;
+  engine::advance_latch(vm).bEnabled = 0;
+  engine::advance_latch(vm).dwLatched = 0;
   engine::script_point_pop(vm);
   engine::neighbour_run(engine::neighbours.layers.action_clear_marked, vm);
   engine::tips_end_hook(vm);
@@ -104,7 +104,7 @@ void text_set_reveal_time(VmContext& vm, TextWindow& tw, int32_t time) {
 }
 
 bool text_reveal_step(VmContext& vm, TextWindow& tw, uint32_t input) {
-  const uint32_t latched = latch_in_main() ? engine::g_advance_latch.dwLatched : 0;
+  const uint32_t latched = latch_in_main(vm) ? engine::advance_latch(vm).dwLatched : 0;
   const int64_t full = int64_t{tw.nRenderedLength} + kSoftEdge;
   if (latched == 0 && input == 0 &&
       (tw.nTime != 0 || engine::player_settings(vm).dwMessageSpeed != 0)) {
@@ -158,7 +158,7 @@ uint32_t text_voice_wait(VmContext& vm, TextWindow& tw, uint32_t input) {
   if (delay_over && engine::neighbour_ask(engine::neighbours.text.voice_playing_muted, vm, false)) {
     return 1;
   }
-  if (latch_in_main() && (engine::get_skip_state(vm) & 8)) return 1;
+  if (latch_in_main(vm) && (engine::get_skip_state(vm) & 8)) return 1;
   return 0;
 }
 

@@ -104,7 +104,7 @@ bool text_window_image_load(VmContext& vm, TextWindow& tw, uint32_t slot, uint32
   char field[32];
   layers::graphic_name_field(name, field);
   layers::GraphicInfo info{};
-  const bool found = layers::graphic_dat.find(field, &info);
+  const bool found = machine(vm).graphicDat.find(field, &info);
   char load[33] = {};
   std::memcpy(load, found ? info.loadName : name, 32);
 

@@ -169,7 +169,7 @@ ImageRecord* load_image(engine::VmContext& vm, uint32_t slot, uint32_t file, Sto
   char field[32];
   layers::graphic_name_field(name, field);
   layers::GraphicInfo info{};
-  if (layers::graphic_dat.find(field, &info)) {
+  if (machine(vm).graphicDat.find(field, &info)) {
     std::memset(name, 0, sizeof name);
     std::memcpy(name, info.loadName, sizeof info.loadName);
   }

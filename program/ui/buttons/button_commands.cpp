@@ -134,7 +134,7 @@ ImageRecord* make_file_button(VmContext& vm, uint32_t group, uint32_t no, uint32
   char field[32];
   layers::graphic_name_field(name, field);
   layers::GraphicInfo info{};
-  const bool found = layers::graphic_dat.find(field, &info);
+  const bool found = machine(vm).graphicDat.find(field, &info);
   char load[33] = {};
   std::memcpy(load, found ? info.loadName : name, 32);
   int32_t priority = as_int(machine(vm).run.dwSpritePriorityBase) - as_int(no) + 4866;

@@ -120,7 +120,7 @@ void rebuild_button(engine::VmContext& vm, uint32_t g, uint32_t no, uint32_t fil
   char field[32];
   layers::graphic_name_field(name, field);
   layers::GraphicInfo info{};
-  if (layers::graphic_dat.find(field, &info)) {
+  if (machine(vm).graphicDat.find(field, &info)) {
     std::memset(name, 0, sizeof name);
     std::memcpy(name, info.loadName, sizeof info.loadName);
   }

@@ -158,7 +158,7 @@ TEST_F(EngineInitTest, GraphicDatShorterThanItsIndexIsMissing) {
   testsupport::write_file(dir_ / "graphic.dat", std::string(2055, '\0'));
   EXPECT_EQ(engine::engine_init(gs_->vm), 0u);
   EXPECT_TRUE(logged("graphic.dat: the file is 2055 bytes"));
-  EXPECT_FALSE(layers::graphic_dat.loaded());
+  EXPECT_FALSE(engine::machine(gs_->vm).graphicDat.loaded());
   engine::engine_shutdown(gs_->vm);
   logs_.clear();
   std::string bytes(2056 + 132, '\0');
@@ -171,9 +171,9 @@ TEST_F(EngineInitTest, GraphicDatShorterThanItsIndexIsMissing) {
   char name[32];
   layers::graphic_name_field("AB", name);
   layers::GraphicInfo info;
-  EXPECT_TRUE(layers::graphic_dat.find(name, &info));
+  EXPECT_TRUE(engine::machine(gs_->vm).graphicDat.find(name, &info));
   engine::engine_shutdown(gs_->vm);
-  EXPECT_FALSE(layers::graphic_dat.loaded());
+  EXPECT_FALSE(engine::machine(gs_->vm).graphicDat.loaded());
 }
 
 }  // namespace

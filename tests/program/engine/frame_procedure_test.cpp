@@ -9,8 +9,8 @@ namespace {
 
 constexpr uint32_t kNote = 0x020000;  // a test command that records the flow it runs in
 
-uint32_t note_flow(engine::VmContext&) {
-  g_frame_record->calls.push_back("script " + std::to_string(engine::script_thread_id.load()));
+uint32_t note_flow(engine::VmContext& vm) {
+  g_frame_record->calls.push_back("script " + std::to_string(engine::script_thread_id(vm).load()));
   return 1;
 }
 

@@ -51,7 +51,7 @@ uint32_t hand_over(VmContext& vm) {
 }
 
 uint32_t hand_back(VmContext& vm) {
-  g_calls = static_cast<int>(engine::script_thread_id.load());
+  g_calls = static_cast<int>(engine::script_thread_id(vm).load());
   vm.runner.bAsync.store(0);
   return 1;
 }
@@ -206,7 +206,7 @@ TEST_F(InterpreterTest, WorkThreadRunnerTakesOverAndHandsBack) {
   EXPECT_EQ(vm().reg[2], 0u);
   EXPECT_EQ(vm().runner.bRunning.load(), 0u);
 
-  engine::script_thread_id.store(0);
+  engine::script_thread_id(vm()).store(0);
   EXPECT_EQ(run(), 1u);
   EXPECT_EQ(vm().reg[2], 1u);
   EXPECT_EQ(vm().reg[3], 0u);
@@ -224,7 +224,7 @@ TEST_F(InterpreterTest, WorkThreadRunnerHandsBackAtTheEndOfTheCode) {
 
 TEST_F(InterpreterTest, AsyncStepPendingRunsNoScript) {
   load("  mov r1, 1\n");
-  engine::pending_async_step.store([] {});
+  engine::pending_async_step(vm()).store([] {});
   EXPECT_EQ(run(), 1u);
   EXPECT_EQ(vm().reg[1], 0u);
 }

@@ -202,17 +202,17 @@ TEST_F(ServicesTest, SkipStateReadsTheInput) {
 
   // The advance latch keeps a click of the main flow until it is cleared; other flows neither
   // set nor see it.
-  engine::g_advance_latch = engine::AdvanceLatch{1, 0, 1};
+  engine::advance_latch(vm()) = engine::AdvanceLatch{1, 0, 1};
   g_skip_input = {0x2, 0, 0};
   EXPECT_EQ(engine::get_skip_state(vm()), 8u);
   g_skip_input = {};
   EXPECT_EQ(engine::get_skip_state(vm()), 8u);  // latched
-  engine::script_thread_id.store(2);
+  engine::script_thread_id(vm()).store(2);
   EXPECT_EQ(engine::get_skip_state(vm()), 0u);
-  engine::script_thread_id.store(0);
-  engine::g_advance_latch.bApplies = 0;
+  engine::script_thread_id(vm()).store(0);
+  engine::advance_latch(vm()).bApplies = 0;
   EXPECT_EQ(engine::get_skip_state(vm()), 0u);  // kept but not applied
-  engine::g_advance_latch = engine::AdvanceLatch{0, 0, 1};
+  engine::advance_latch(vm()) = engine::AdvanceLatch{0, 0, 1};
   EXPECT_EQ(engine::get_skip_state(vm()), 0u);  // disabled: forgotten
 
   // Begin-skip mode remembers the click in the begin-skip keys, which stay in the state.
@@ -240,23 +240,23 @@ TEST_F(ServicesTest, QuietSkipStateChangesNothingAndSkipsOnlyInASkip) {
     vm().run.bHistorySkip = on(1);
     vm().run.dwBeginSkipMode = on(2);
     vm().run.dwBeginSkipKeys = on(3) ? 0x28 : 0;  // a save may carry any bits
-    engine::g_advance_latch = engine::AdvanceLatch{on(4), on(5) ? 0x38u : 0u, 1};
-    engine::script_thread_id.store(on(6) ? 1 : 0);
+    engine::advance_latch(vm()) = engine::AdvanceLatch{on(4), on(5) ? 0x38u : 0u, 1};
+    engine::script_thread_id(vm()).store(on(6) ? 1 : 0);
     g_skip_input = on(7) ? SkipInput{0x2, 0, 0} : SkipInput{};
     if (!engine::skip_state_quiet(vm())) continue;
     ++quiet_seen;
-    const engine::AdvanceLatch latch = engine::g_advance_latch;
+    const engine::AdvanceLatch latch = engine::advance_latch(vm());
     const uint32_t begin_keys = vm().run.dwBeginSkipKeys;
     const bool skipping = (engine::get_skip_state(vm()) & engine::kSkipAny) != 0;
     EXPECT_EQ(skipping, vm().run.bSceneSkip || vm().run.bHistorySkip) << bits;
-    EXPECT_EQ(engine::g_advance_latch.dwLatched, latch.dwLatched) << bits;
+    EXPECT_EQ(engine::advance_latch(vm()).dwLatched, latch.dwLatched) << bits;
     EXPECT_EQ(vm().run.dwBeginSkipKeys, begin_keys) << bits;
   }
   EXPECT_GT(quiet_seen, 64);  // the plain states (no latch, no begin-skip mode) are quiet
   vm().run.bSceneSkip = vm().run.bHistorySkip = 0;
   vm().run.dwBeginSkipMode = vm().run.dwBeginSkipKeys = 0;
-  engine::g_advance_latch = engine::AdvanceLatch{0, 0, 1};
-  engine::script_thread_id.store(0);
+  engine::advance_latch(vm()) = engine::AdvanceLatch{0, 0, 1};
+  engine::script_thread_id(vm()).store(0);
   g_skip_input = {};
 }
 

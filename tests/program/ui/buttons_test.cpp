@@ -383,7 +383,7 @@ class ButtonAnims : public Buttons {
     testsupport::write_file(dir / "game/KEEP.ani", keep.file(0));
   }
   void TearDown() override {
-    layers::graphic_dat.clear();
+    engine::machine(vm()).graphicDat.clear();
     Buttons::TearDown();
   }
   // btn_set_anim with the name given through string slot 0.
@@ -514,7 +514,7 @@ TEST_F(ButtonAnims, ReleaseEndsTheAnimationAndGraphicDatOnesStartWithTheButton) 
   ASSERT_TRUE(graphicdat::parse_list("SHINE load=#FFFFFFFF ani=GLOW\n", &records, &error)) << error;
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(graphicdat::build(records, false, &bytes, &error)) << error;
-  ASSERT_TRUE(layers::graphic_dat.load(bytes, &error)) << error;
+  ASSERT_TRUE(engine::machine(vm()).graphicDat.load(bytes, &error)) << error;
   std::snprintf(engine::AdvGetVarString(vm(), 0), 32, "SHINE");
   cmd(0x080003, {0, 6, static_cast<int32_t>(engine::kStringHandleBit), 0, 0, 0, 1});
   EXPECT_EQ(ask(kAnimeStatus, 6), 4u);

@@ -25,7 +25,7 @@ class LayerCommandsTest : public LayersTest {
                     {"FACE.png", {300, 500}}};
   }
   void TearDown() override {
-    layers::graphic_dat.clear();
+    engine::machine(vm()).graphicDat.clear();
     LayersTest::TearDown();
   }
   bool visible(uint32_t layer) {
@@ -238,7 +238,7 @@ TEST_F(LayerCommandsTest, GraphicDatRecordReplacesTheFileAndPlacesTheImage) {
       << error;
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(graphicdat::build(records, true, &bytes, &error)) << error;
-  ASSERT_TRUE(layers::graphic_dat.load(bytes, &error)) << error;
+  ASSERT_TRUE(engine::machine(vm()).graphicDat.load(bytes, &error)) << error;
   fake().sprites.clear();
   load("  call sp_set_ex(file\"CH02\", 7, 0xFFFF, 0xFFFF, 9)\n  call run(0, 0, 0)\n");
   run();

@@ -94,7 +94,7 @@ TEST_F(LayerTransitionsTest, AFailedLoadLeavesTheOldPictureInPlace) {
   std::vector<uint8_t> bytes;
   std::string error;
   ASSERT_TRUE(graphicdat::build({record}, false, &bytes, &error)) << error;
-  ASSERT_TRUE(layers::graphic_dat.load(bytes, &error)) << error;
+  ASSERT_TRUE(engine::machine(vm()).graphicDat.load(bytes, &error)) << error;
   const uint32_t old_sprite = show_first();
   const layers::GraphicInfo before = image(2)->graphicInfo;
   for (const char* name : {"CH09", "CH03"}) {
@@ -113,7 +113,7 @@ TEST_F(LayerTransitionsTest, AFailedLoadLeavesTheOldPictureInPlace) {
       "run(0,0,0)\n");
   run();
   EXPECT_EQ(fake().at(old_sprite), nullptr) << "the clear takes the picture with it";
-  layers::graphic_dat.clear();
+  engine::machine(vm()).graphicDat.clear();
 }
 
 TEST_F(LayerTransitionsTest, FadeOutClearsTheLayerWhenItEnds) {

@@ -34,7 +34,7 @@ class LayersRenderTest : public enginetest::VmTest {
   void TearDown() override {
     layers::layers_clear_all(vm());
     layers::display_ops_commit(vm());
-    layers::graphic_dat.clear();
+    engine::machine(vm()).graphicDat.clear();
     rendertest::software_render_stop(list_);
     VmTest::TearDown();
   }
@@ -92,7 +92,7 @@ TEST_F(LayersRenderTest, GraphicDatPlacesAndColoursTheImage) {
       << error;
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(graphicdat::build(records, false, &bytes, &error)) << error;
-  ASSERT_TRUE(layers::graphic_dat.load(bytes, &error)) << error;
+  ASSERT_TRUE(engine::machine(vm()).graphicDat.load(bytes, &error)) << error;
   load("  call sp_set_ex(file\"GREEN\", 3, 0xFFFF, 0xFFFF, 0)\n  call run_no_wait\n");
   run();
   layers::images_apply_all(vm());

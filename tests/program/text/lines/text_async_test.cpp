@@ -46,7 +46,7 @@ class AsyncLineTest : public TextWindowTest {
   }
   void TearDown() override {
     call(kSetAsync, {0});
-    engine::pending_async_step.store(nullptr);
+    engine::pending_async_step(vm()).store(nullptr);
     sound_.reset();
     engine::neighbours = saved_;
     TextWindowTest::TearDown();
@@ -57,7 +57,7 @@ class AsyncLineTest : public TextWindowTest {
   }
   // One frame's script update while the step is pending.
   void frame() {
-    if (engine::AsyncStep step = engine::pending_async_step.load()) step();
+    if (engine::AsyncStep step = engine::pending_async_step(vm()).load()) step();
   }
   void run_job() {
     ASSERT_NE(g_job, nullptr);
@@ -77,13 +77,13 @@ TEST_F(AsyncLineTest, TheLineWaitsForItsVoiceThenShowsAndStartsIt) {
   // No voice record is set: this path does not ask the records, its voice plays all the same.
   ASSERT_EQ(vm().sound.defaultVoiceInfo.used, 0u);
   call(kText, {kNone, kNone, slot(0, "before"), 0});  // no voice: drawn in the same frame
-  EXPECT_EQ(engine::pending_async_step.load(), nullptr);
+  EXPECT_EQ(engine::pending_async_step(vm()).load(), nullptr);
   EXPECT_STREQ(tw().szMessage, "before");
   const uint32_t points = vm().runner.dwPointCount;
   vm().runner.bYield = 0;
 
   ASSERT_EQ(call(kText, {slot(2, "vo01_001"), kNone, slot(0, "spoken"), 0}), 1u);
-  EXPECT_NE(engine::pending_async_step.load(), nullptr);
+  EXPECT_NE(engine::pending_async_step(vm()).load(), nullptr);
   EXPECT_EQ(tw().dwMode, 0u);  // no text wait while it loads
   EXPECT_EQ(vm().runner.bYield, 0u);
   EXPECT_STREQ(tw().szMessage, "before");  // the previous line stays
@@ -96,7 +96,7 @@ TEST_F(AsyncLineTest, TheLineWaitsForItsVoiceThenShowsAndStartsIt) {
   EXPECT_TRUE(sound.called("Load VO01_001.ogg 1"));
   EXPECT_TRUE(sound.with("Play").empty());  // the slots are started by the script's thread
   frame();
-  EXPECT_EQ(engine::pending_async_step.load(), nullptr);
+  EXPECT_EQ(engine::pending_async_step(vm()).load(), nullptr);
   EXPECT_STREQ(tw().szMessage, "spoken");
   EXPECT_STREQ(tw().szVoice, "VO01_001");
   EXPECT_STREQ(vm().history.entries[0].voice, "VO01_001");
@@ -128,7 +128,7 @@ TEST_F(AsyncLineTest, SkippingDrawsAtOnceAndNamesTheVoicePassedOver) {
   vm().run.bSkip = 1;
   call(kText, {slot(2, "vo01_001"), kNone, slot(0, "fast"), 0});
   EXPECT_EQ(g_job, nullptr);
-  EXPECT_EQ(engine::pending_async_step.load(), nullptr);
+  EXPECT_EQ(engine::pending_async_step(vm()).load(), nullptr);
   EXPECT_STREQ(tw().szMessage, "fast");
   EXPECT_STREQ(tw().szVoice, "VO01_001");
   EXPECT_STREQ(vm().history.entries[0].voice, "VO01_001");

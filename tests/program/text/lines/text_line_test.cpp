@@ -85,7 +85,7 @@ TEST_F(LineTest, TheEightCommandsAsOneTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);
     std::memset(vm().save.szSaveText, 0, sizeof vm().save.szSaveText);
-    engine::g_advance_latch.bEnabled = 7;
+    engine::advance_latch(vm()).bEnabled = 7;
     const int snapshots = g_snapshots;
     const uint32_t count = vm().history.nEntryCount;
     const uint32_t points = vm().runner.dwPointCount;
@@ -100,7 +100,7 @@ TEST_F(LineTest, TheEightCommandsAsOneTable) {
     EXPECT_EQ(vm().history.bDisabled, 0u);
     EXPECT_EQ(std::string(vm().save.szSaveText), c.save_text ? "A" : "");
     EXPECT_EQ(vm().runner.dwPointCount - points, c.parks ? 1u : 0u);
-    EXPECT_EQ(engine::g_advance_latch.bEnabled, c.latch);
+    EXPECT_EQ(engine::advance_latch(vm()).bEnabled, c.latch);
     EXPECT_EQ(vm().runner.bYield, 1u);
     EXPECT_TRUE(logged(10, c.log));
     if (c.snapshot) {

@@ -29,11 +29,11 @@ class AniOnLoad {
     std::string error;
     EXPECT_TRUE(graphicdat::parse_list(picture + " ani=GLOW\n", &records, &error)) << error;
     EXPECT_TRUE(graphicdat::build(records, true, &bytes, &error)) << error;
-    EXPECT_TRUE(layers::graphic_dat.load(bytes, &error)) << error;
+    EXPECT_TRUE(engine::machine(vm_).graphicDat.load(bytes, &error)) << error;
   }
   ~AniOnLoad() {
     animations::anim_release_all(vm_);
-    layers::graphic_dat.clear();
+    engine::machine(vm_).graphicDat.clear();
     file_set_base_folder("");
   }
 

@@ -211,7 +211,7 @@ TEST_F(WaitClickTest, AClickLatchedAfterANoWaitLineEndsTheNextWaitClick) {
     load("  call wait(50, 0)\n  call wait_click(-1)\n  mov r1, 1\n");
     vm().reg[1] = 0;
     // What a no-wait line leaves: the latch on and, its reveal done, the end-of-text flags.
-    engine::g_advance_latch = engine::AdvanceLatch{1, 0, 1};
+    engine::advance_latch(vm()) = engine::AdvanceLatch{1, 0, 1};
     textwindow::text_w_reveal_done_set(tw());
     update(0);                       // wait begins
     update(20, click ? kClick : 0);  // latched by the wait's skip-state reads
@@ -220,7 +220,7 @@ TEST_F(WaitClickTest, AClickLatchedAfterANoWaitLineEndsTheNextWaitClick) {
     update(16);
     update(16);
     EXPECT_EQ(vm().reg[1], click ? 1u : 0u) << click;
-    EXPECT_EQ(engine::g_advance_latch.bEnabled, 0u);
+    EXPECT_EQ(engine::advance_latch(vm()).bEnabled, 0u);
     tw().dwMode = 0;
     vm().runner.dwPointCount = 0;  // the unclicked wait stays parked
   }
