@@ -245,6 +245,14 @@ constexpr uint32_t kEndPollJumps = 1024;
 
 enum class After { kGoOn, kStop, kReturnPending };
 
+// The back-to-back loop begins on a cache line: otherwise where its handlers fall depends on
+// the size of the code before it, and an unrelated change there cost the loop 3 %.
+#if defined(__GNUC__)
+#define VELMORA_LOOP_ALIGN __attribute__((aligned(64)))
+#else
+#define VELMORA_LOOP_ALIGN
+#endif
+
 // What follows a command, a return, a reset or an end: the slice state read again, and
 // whether the slice goes on.
 After after_command(VmContext& vm, SliceState* s) {
@@ -266,7 +274,7 @@ After after_command(VmContext& vm, SliceState* s) {
 // one; the position is kept in a local meanwhile (a register write could alias dwPc) and is in
 // dwPc on return. kGoOn: the ordinary path goes on at dwPc (with *s read again when a command
 // ran); kStop and kReturnPending as from run_slow.
-After run_decoded_span(VmContext& vm, SliceState* s) {
+VELMORA_LOOP_ALIGN After run_decoded_span(VmContext& vm, SliceState* s) {
   Machine& m = machine(vm);
   ScriptRunner& r = m.runner;
   uint32_t pc = r.dwPc;

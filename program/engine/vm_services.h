@@ -70,8 +70,8 @@ inline bool skip_state_quiet(const VmContext& vm) {
   if (machine(vm).run.bSceneSkip || machine(vm).run.bHistorySkip)
     return true;  // answered before any effect
   if (machine(vm).run.dwBeginSkipMode) return false;
-  const AdvanceLatch& latch = machine(vm).advanceLatch;
-  return !(latch.bEnabled || latch.dwLatched) ||
+  const AdvanceLatch& latch = machine(vm).advanceLatch;  // both words in one test
+  return (latch.bEnabled | latch.dwLatched) == 0 ||
          machine(vm).scriptThreadId.load(std::memory_order_relaxed) != 0;
 }
 
