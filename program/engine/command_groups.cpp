@@ -7,6 +7,7 @@
 namespace engine {
 namespace {
 
+// The process's: filled at start-up before the game's record exists, the same for every game.
 CommandHandler g02_text[0x44];
 CommandHandler g03_layers[0x7E];
 CommandHandler g04_music[0x1D];
