@@ -26,6 +26,7 @@
 #include "text/lines/text_line_work.h"
 #include "text/render/text_tips.h"
 #include "text/sound/sound_state.h"
+#include "text/sound/sound_work.h"
 #include "text/window/text_window.h"
 #include "ui/ui_state.h"
 
@@ -47,6 +48,7 @@ struct VmContext : Machine {
   PlayerNameBlock playerName;
   TextTipsState tips;
   TextLineWork lineWork;
+  SoundWork soundWork;
 };
 
 struct GameState : SystemRecord {

@@ -22,9 +22,9 @@
 
 namespace engine {
 
-// The step the scheduler calls once per frame instead of running the script, null when none.
-// Set by the text layer while a line's voice loads on the work thread.
-using AsyncStep = void (*)();
+// The step the scheduler calls once per frame instead of running the script (with the game's
+// record), null when none. Set by the text layer while a line's voice loads on the work thread.
+using AsyncStep = void (*)(VmContext& vm);
 extern std::atomic<AsyncStep> pending_async_step;
 
 // One slice on the game thread. Returns 1 when it returned because an asynchronous step is

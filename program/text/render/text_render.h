@@ -57,7 +57,12 @@ struct TextRenderSettings {
   // Set by the backlog window while it is open: tips words are then not recorded.
   uint32_t bBacklogOpen;
 };
-TextRenderSettings text_render_settings_default();
+constexpr TextRenderSettings text_render_settings_default() {
+  TextRenderSettings s{};
+  s.bRubyOffsetOn = 1;
+  s.bFade = 1;
+  return s;
+}
 
 // The layout quantities of one call.
 // ruby offset: 0 when ruby_size is 0, else ruby_size + 1 (bRubyOffsetOn) or ruby_size - 2.

@@ -496,9 +496,9 @@ TEST_F(VoiceTest, ReleasingTheSlotsCancelsOrWaitsForAnAsyncLoad) {
   g_posted = {};
   engine::voice_async_load_start(vm(), "VO01_001");
   ASSERT_NE(g_posted.function, nullptr);
-  EXPECT_FALSE(engine::voice_async_load_done());
+  EXPECT_FALSE(engine::voice_async_load_done(vm()));
   engine::voice_release_all(vm());
-  EXPECT_TRUE(engine::voice_async_load_done());
+  EXPECT_TRUE(engine::voice_async_load_done(vm()));
   g_posted.function(g_posted.arg);  // the work thread comes to it afterwards
   EXPECT_EQ(vm().sound.voice[0].sound, 0u);
   EXPECT_TRUE(fake.with("Load").empty());
@@ -529,7 +529,7 @@ TEST_F(VoiceTest, ReleasingTheSlotsCancelsOrWaitsForAnAsyncLoad) {
   g_load_go = true;
   work.join();
   release.join();
-  EXPECT_TRUE(engine::voice_async_load_done());
+  EXPECT_TRUE(engine::voice_async_load_done(vm()));
   EXPECT_EQ(vm().sound.voice[0].sound, 0u);  // loaded, then released
   EXPECT_EQ(fake.with("Load").size(), 1u);
 }

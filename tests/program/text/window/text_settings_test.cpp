@@ -183,7 +183,7 @@ TEST_F(SettingsTest, EachSettingCommandChangesItsOwnFields) {
     std::vector<uint32_t> want;
     uint32_t result = 0xDEAD;  // the result register (0xDEAD: left alone)
   };
-  engine::TextSettings& ts = engine::text_settings;
+  engine::TextSettings& ts = engine::text_settings(vm());
   textrender::TextRenderSettings& rs = ts.render;
   const auto page = [&] { return std::string(tw().szPage); };
   const Case cases[] = {
