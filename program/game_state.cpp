@@ -81,3 +81,14 @@ void game_state_end(GameState& gs) {
 }
 
 }  // namespace engine
+
+namespace tips {
+
+FavouriteStore& favourites(engine::VmContext& vm) {
+  return vm.favourites;
+}
+TipsDictionary& tips_dictionary(engine::VmContext& vm) {
+  return vm.tipsDictionary;
+}
+
+}  // namespace tips
