@@ -42,7 +42,8 @@ namespace textrender {
 // ---- settings the renderer reads ----
 
 // The renderer's and the reveal's settings, written by the settings commands; one record for
-// the program, not saved. text_render_settings_default() gives the start values.
+// the game (in the text window's settings, text/window/text_settings.h), not saved.
+// text_render_settings_default() gives the start values.
 struct TextRenderSettings {
   int32_t nLineInterval;   // pixels added to the char size between lines
   int32_t nWidthOffset;    // added to the right of the sprite's source rectangle

@@ -1,4 +1,4 @@
-// The favourites commands of group 0x12 over the program's FavouriteStore.
+// The favourites commands of group 0x12 over the game's FavouriteStore (favourites(vm)).
 #include <cstring>
 #include <string>
 #include <vector>

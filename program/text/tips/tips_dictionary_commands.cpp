@@ -1,4 +1,4 @@
-// The tips dictionary commands of group 0x12 over the program's TipsDictionary.
+// The tips dictionary commands of group 0x12 over the game's TipsDictionary (tips_dictionary(vm)).
 #include <string>
 #include <vector>
 

@@ -1,5 +1,4 @@
 #include "engine/neighbours.h"
-#include "text/window/text_settings.h"
 #include "text/window/text_settings_commands.h"
 #include "text/window/text_wait.h"
 #include "text/window/text_window.h"
