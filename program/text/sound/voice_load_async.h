@@ -10,10 +10,12 @@
 //
 // The slots belong to the game task's data block, which the end of the game frees: before the
 // slots are released (a reset, the engine's shutdown) voice_async_load_settle cancels a job
-// that has not begun, or waits for the one that runs. A cancelled job touches no slot when the
-// work thread comes to it. The job itself reads the record's phase word, so the record must
-// outlive the work thread's queue: the library stops the work thread, which runs what is
-// queued first, before the game task's end function ends the record.
+// that has not begun, or waits for the one that runs. A cancelled load is never run: the job
+// that the work thread comes to runs the load that is queued then, if any, so a job left in the
+// queue by a cancelled load touches nothing or runs the load posted after it (whose own job
+// then finds nothing queued); each load runs once. Every job reads the record's phase word, so
+// the record must outlive the work thread's queue: the library stops the work thread, which
+// runs what is queued first, before the game task's end function ends the record.
 //
 // Thread: the thread that runs the script, except where noted.
 #pragma once
