@@ -38,6 +38,7 @@ VELMORA_ACCESSORS(TextTipsState, text_tips, tips)
 VELMORA_ACCESSOR(LayerWork, layer_work, layerWork)
 VELMORA_ACCESSOR(TextLineWork, text_line_work, lineWork)
 VELMORA_ACCESSOR(MovieWait, movie_wait, movieWait)
+VELMORA_ACCESSOR(SoundWork, sound_work, soundWork)
 
 // The words of neighbour_state.h, which the records of the text window, the screen effects
 // and the buttons begin with.
@@ -80,3 +81,14 @@ void game_state_end(GameState& gs) {
 }
 
 }  // namespace engine
+
+namespace tips {
+
+FavouriteStore& favourites(engine::VmContext& vm) {
+  return vm.favourites;
+}
+TipsDictionary& tips_dictionary(engine::VmContext& vm) {
+  return vm.tipsDictionary;
+}
+
+}  // namespace tips

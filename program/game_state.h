@@ -26,6 +26,9 @@
 #include "text/lines/text_line_work.h"
 #include "text/render/text_tips.h"
 #include "text/sound/sound_state.h"
+#include "text/sound/sound_work.h"
+#include "text/tips/favourites.h"
+#include "text/tips/tips_dictionary.h"
 #include "text/window/text_window.h"
 #include "ui/ui_state.h"
 
@@ -47,6 +50,9 @@ struct VmContext : Machine {
   PlayerNameBlock playerName;
   TextTipsState tips;
   TextLineWork lineWork;
+  SoundWork soundWork;
+  tips::FavouriteStore favourites;  // not in TextTipsState, which tips_init clears whole
+  tips::TipsDictionary tipsDictionary;
 };
 
 struct GameState : SystemRecord {

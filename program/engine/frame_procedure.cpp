@@ -76,7 +76,7 @@ void script_update(VmContext& vm) {
   ScriptRunner& r = m.runner;
   const Neighbours& n = neighbours;
   if (AsyncStep step = m.pendingAsyncStep.load()) {
-    step();
+    step(vm);
     return;
   }
   if (r.bAsync.load()) return;

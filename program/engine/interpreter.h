@@ -23,8 +23,8 @@
 namespace engine {
 
 // The step the scheduler calls once per frame instead of running the script, null when none
-// (AsyncStep, vm_context.h). Set by the text layer while a line's voice loads on the work
-// thread.
+// (AsyncStep, vm_context.h: it is given the game's record). Set by the text layer while a line's
+// voice loads on the work thread.
 inline std::atomic<AsyncStep>& pending_async_step(VmContext& vm) {
   return machine(vm).pendingAsyncStep;
 }

@@ -183,8 +183,11 @@ struct AdvanceLatch {
   uint32_t bApplies = 1;
 };
 
-// A step the scheduler calls once per frame instead of running the script (interpreter.h).
-using AsyncStep = void (*)();
+struct VmContext;
+
+// A step the scheduler calls once per frame, with the game's record, instead of running the
+// script (interpreter.h).
+using AsyncStep = void (*)(VmContext& vm);
 
 struct Machine {
   OrvHandle hRender;
@@ -240,9 +243,8 @@ struct Machine {
   ScriptProfile profile;
 };
 
-// The game's record (program/game_state.h): a Machine, its first and only base, with its
-// neighbours' records after it.
-struct VmContext;
+// VmContext, the game's record (program/game_state.h): a Machine, its first and only base, with
+// its neighbours' records after it.
 
 // The machine's part of the game's record. The machine lies at the start of VmContext (its only
 // base, which game_state.cpp checks), so this is the same address seen as its base. It is

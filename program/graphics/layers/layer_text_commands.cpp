@@ -126,7 +126,7 @@ uint32_t cmd_draw_text(VmContext& vm) {
   OrvRect kept{};
   orv.OrvSpriteGetRect(sprite, &kept);
   const auto& tw = text_window(vm);
-  textrender::draw_text_tagged(vm, engine::text_settings.render, sprite, arg.text(), &x, &y,
+  textrender::draw_text_tagged(vm, engine::text_settings(vm).render, sprite, arg.text(), &x, &y,
                                si.width, si.height, tw.nCharSize, tw.nRubySize, tw.dwColor,
                                tw.dwShadowColor, nullptr);
   orv.OrvSpriteSetRect(sprite, &kept);

@@ -60,8 +60,8 @@ int32_t draw(VmContext& vm, OrvHandle sprite, const char* text) {
   req.colour = static_cast<uint32_t>(colour);
   req.shadowColour = static_cast<uint32_t>(shadow);
   const textrender::TextDrawResult r =
-      textrender::draw_text_tagged(vm, engine::text_settings.render, req, nullptr);
-  return engine::text_settings.render.nHeightOffset + r.linePitch + r.y;
+      textrender::draw_text_tagged(vm, engine::text_settings(vm).render, req, nullptr);
+  return engine::text_settings(vm).render.nHeightOffset + r.linePitch + r.y;
 }
 
 // Releases line l's sprites and buttons.
@@ -209,7 +209,7 @@ void history_begin(VmContext& vm) {
   const engine::TextWindow& tw = text_window(vm);
   history_page_release(vm);
   h.bWindowOpen = 1;
-  engine::text_settings.render.bBacklogOpen = 1;
+  engine::text_settings(vm).render.bBacklogOpen = 1;
   release_sprite(h.hHighlight);
   h.hHighlight =
       orv.OrvSpriteCreate(orv.OrvRenderGetActive(), textwindow::pow2_up(tw.nWidth + tw.nCharSize),
@@ -240,7 +240,7 @@ void history_begin(VmContext& vm) {
 void history_end(VmContext& vm) {
   HistoryLog& h = history_log(vm);
   h.bWindowOpen = 0;
-  engine::text_settings.render.bBacklogOpen = 0;
+  engine::text_settings(vm).render.bBacklogOpen = 0;
   history_page_release(vm);
   release_sprite(h.hHighlight);
 }

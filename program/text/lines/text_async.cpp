@@ -29,16 +29,9 @@ using engine::TextWindow;
 using engine::VmContext;
 
 // The operands of the line being loaded.
-struct AsyncTextArgs {
-  VmContext* vm;
-  uint32_t voice;
-  uint32_t name;
-  uint32_t text;
-  int32_t time;
-  uint32_t mode;
-};
-
-AsyncTextArgs g_args{};
+engine::AsyncTextArgs& args(VmContext& vm) {
+  return text_line_work(vm).asyncArgs;
+}
 
 void copy_field(char* field, size_t size, const std::string& text) {
   std::memset(field, 0, size);
@@ -93,10 +86,10 @@ bool text_voice_start_async(VmContext& vm, TextWindow& tw, uint32_t voice) {
 void draw_line(VmContext& vm, TextWindow& tw) {
   std::memset(tw.szMessage, 0, sizeof tw.szMessage);
   font_colours_read(tw);
-  if (g_args.mode & engine::kModeNoClickLine) history_log(vm).bDisabled = 1;
+  if (args(vm).mode & engine::kModeNoClickLine) history_log(vm).bDisabled = 1;
   engine::history_write_field(vm, nullptr, engine::kHistoryNewLine);
-  text_set_name(vm, tw, g_args.name);
-  text_set_message(vm, tw, g_args.text);
+  text_set_name(vm, tw, args(vm).name);
+  text_set_message(vm, tw, args(vm).text);
 }
 
 // The voice is named in the window and the backlog, and the voice calls see it.
@@ -111,8 +104,9 @@ void name_voice(VmContext& vm, TextWindow& tw, const char* log) {
 // The end of the line procedure on this path.
 void text_async_finish(VmContext& vm, TextWindow& tw) {
   engine::Machine& m = machine(vm);
-  tw.dwMode = g_args.mode;
-  const bool backlog = !(g_args.mode & engine::kModeNoClickLine);
+  const engine::AsyncTextArgs& a = args(vm);
+  tw.dwMode = a.mode;
+  const bool backlog = !(a.mode & engine::kModeNoClickLine);
   if (backlog) {
     engine::history_write_field(vm, nullptr, engine::kHistoryCloseAtCommand);
     std::memset(m.save.szSaveText, 0, sizeof m.save.szSaveText);
@@ -121,13 +115,13 @@ void text_async_finish(VmContext& vm, TextWindow& tw) {
   tw.dwColor = tw.dwSavedColor;
   tw.dwShadowColor = tw.dwSavedShadowColor;
   orv.OrvFontSetColor(tw.dwColor, tw.dwShadowColor);
-  textwindow::text_set_reveal_time(vm, tw, g_args.time);
+  textwindow::text_set_reveal_time(vm, tw, a.time);
   tw.bAdvanceRequest = 0;
   if (!backlog) history_log(vm).bDisabled = 0;  // history is on again, whatever it was
   textwindow::text_window_show(vm, tw, true);
   engine::vm_log(engine::kLogHistory, "text*  %s", tw.szMessage);
   clear_marked_actions_when_skipping(vm);
-  if (!(g_args.mode & engine::kModeNoWaitLine)) engine::script_point_push(vm);
+  if (!(a.mode & engine::kModeNoWaitLine)) engine::script_point_push(vm);
   if (backlog && tw.dwTextMode == 1) textwindow::text_page_append(vm, tw);
   textwindow::text_icons_place(vm, tw);
   m.runner.bYield = 1;
@@ -135,15 +129,14 @@ void text_async_finish(VmContext& vm, TextWindow& tw) {
 
 // The pending step: once the voice has loaded, the line is drawn, its voice starts and the
 // line finishes.
-void text_async_poll() {
-  if (!engine::voice_async_load_done()) return;  // frames go on; the script waits
-  VmContext& vm = *g_args.vm;
+void text_async_poll(VmContext& vm) {
+  if (!engine::voice_async_load_done(vm)) return;  // frames go on; the script waits
   engine::pending_async_step(vm).store(nullptr);
   TextWindow& tw = text_window(vm);
   draw_line(vm, tw);
-  const std::string name = voice_name_of(vm, g_args.voice);
+  const std::string name = voice_name_of(vm, args(vm).voice);
   sound_state(vm).bVoiceUpdateSuspended = 0;
-  if (engine::voice_async_load_result() == engine::kVoicePlayed) {
+  if (engine::voice_async_load_result(vm) == engine::kVoicePlayed) {
     engine::voice_async_loaded_start(vm);
     copy_field(tw.szVoice, sizeof tw.szVoice, name);
     name_voice(vm, tw, "text : voice %s");
@@ -162,7 +155,7 @@ uint32_t text_async_begin(VmContext& vm, uint32_t voice, uint32_t name, uint32_t
   engine::Machine& m = machine(vm);
   engine::vm_log(engine::kLogHistory, "script_point %08x(%08x)", m.runner.dwPc, m.dwCurrentPc);
   ret_stack_dump(vm);
-  g_args = {&vm, voice, name, text, time, mode};
+  args(vm) = {voice, name, text, time, mode};
   engine::pending_async_step(vm).store(nullptr);
   TextWindow& tw = text_window(vm);
   if (!text_window(vm).bInit) {

@@ -37,9 +37,9 @@ bool skipping(VmContext& vm) {
   return (engine::get_skip_state(vm) & engine::kSkipAny) != 0;
 }
 
-void paint(const layers::ImageRecord* image) {
+void paint(VmContext& vm, const layers::ImageRecord* image) {
   const OrvHandle sprite = textwindow::text_sprite(image);
-  if (sprite) orv.OrvSpritePaint(sprite, nullptr, engine::text_settings.render.dwPaintColour);
+  if (sprite) orv.OrvSpritePaint(sprite, nullptr, engine::text_settings(vm).render.dwPaintColour);
 }
 
 // The head and text of a text operand.
@@ -55,8 +55,8 @@ ResolvedText resolve_text(VmContext& vm, uint32_t operand, size_t size) {
   return {codec::load_u32(buffer.data()), std::string(text, strnlen(text, size - 4))};
 }
 
-bool read_colours_for(const TextWindow& tw) {
-  return engine::text_settings.bReadColor && tw.bRead;
+bool read_colours_for(VmContext& vm, const TextWindow& tw) {
+  return engine::text_settings(vm).bReadColor && tw.bRead;
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ void clear_marked_actions_when_skipping(VmContext& vm) {
 }
 
 void text_set_name(VmContext& vm, TextWindow& tw, uint32_t name_operand) {
-  if (!skipping(vm)) paint(tw.lpName);
+  if (!skipping(vm)) paint(vm, tw.lpName);
   std::memset(tw.szName, 0, sizeof tw.szName);
   const std::string name = speaker_name_resolve(vm, tw, name_operand);
   if (name.empty()) {
@@ -119,16 +119,16 @@ void text_set_name(VmContext& vm, TextWindow& tw, uint32_t name_operand) {
   uint32_t shadow = tw.dwShadowColor;
   const bool page = tw.dwTextMode == 1;
   // In page mode a name of a line read before takes the read colours (read before the mark).
-  if (page && engine::text_settings.bReadColor &&
+  if (page && engine::text_settings(vm).bReadColor &&
       engine::text_read_get(vm, text_id_of(vm, tw.dwTextId))) {
-    colour = engine::text_settings.dwReadColor;
-    shadow = engine::text_settings.dwReadShadowColor;
+    colour = engine::text_settings(vm).dwReadColor;
+    shadow = engine::text_settings(vm).dwReadShadowColor;
   }
   int32_t x = 0;
   int32_t y = page ? 0 : 2;
-  textrender::draw_text_tagged(vm, engine::text_settings.render, textwindow::text_sprite(tw.lpName),
-                               tw.szName, &x, &y, kNameAreaWidth, kNameAreaHeight, tw.nCharSize, 0,
-                               colour, shadow, nullptr);
+  textrender::draw_text_tagged(
+      vm, engine::text_settings(vm).render, textwindow::text_sprite(tw.lpName), tw.szName, &x, &y,
+      kNameAreaWidth, kNameAreaHeight, tw.nCharSize, 0, colour, shadow, nullptr);
   tw.dwLineFlags |= engine::kLineHasName;
   engine::history_write_field(vm, tw.szName, engine::kHistoryName);
 }
@@ -150,17 +150,17 @@ void text_mark_read(VmContext& vm, TextWindow& tw, uint32_t id) {
 }
 
 void text_set_message(VmContext& vm, TextWindow& tw, uint32_t text_operand) {
-  if (!skipping(vm)) paint(tw.lpMessage);
+  if (!skipping(vm)) paint(vm, tw.lpMessage);
   tw.reveal.bReady = 0;
   tw.reveal.nLinePitch = tw.reveal.nBaseLinePitch;
   const ResolvedText text = resolve_text(vm, text_operand, textrender::kTextBufferBytes);
   text_mark_read(vm, tw, text.id);
   uint32_t colour = tw.dwColor;
   uint32_t shadow = tw.dwShadowColor;
-  const bool read_colours = read_colours_for(tw);
+  const bool read_colours = read_colours_for(vm, tw);
   if (read_colours) {
-    colour = engine::text_settings.dwReadColor;
-    shadow = engine::text_settings.dwReadShadowColor;
+    colour = engine::text_settings(vm).dwReadColor;
+    shadow = engine::text_settings(vm).dwReadShadowColor;
     orv.OrvFontSetColor(colour, shadow);
   }
   textrender::text_expand(vm, tw.szMessage, sizeof tw.szMessage, text.text.c_str());
@@ -168,14 +168,14 @@ void text_set_message(VmContext& vm, TextWindow& tw, uint32_t text_operand) {
   tw.nEndY = 0;
   tw.dwRevealOffset = 0;
   tw.nRenderedLength = textrender::draw_text_tagged(
-      vm, engine::text_settings.render, textwindow::text_sprite(tw.lpMessage), tw.szMessage,
+      vm, engine::text_settings(vm).render, textwindow::text_sprite(tw.lpMessage), tw.szMessage,
       &tw.nEndX, &tw.nEndY, tw.nWidth, tw.nHeight, tw.nCharSize, tw.nRubySize, colour, shadow,
       &tw.reveal);
   if (read_colours) orv.OrvFontSetColor(tw.dwColor, tw.dwShadowColor);
-  if (engine::text_settings.render.bSpaceSkip) tw.nRenderedLength += kSoftEdge;
+  if (engine::text_settings(vm).render.bSpaceSkip) tw.nRenderedLength += kSoftEdge;
   if (tw.nTime != 0 || engine::player_settings(vm).dwMessageSpeed != 0) {
     textwindow::reveal_capture(textwindow::text_sprite(tw.lpMessage), tw.reveal,
-                               textwindow::reveal_ordering(engine::text_settings.render),
+                               textwindow::reveal_ordering(engine::text_settings(vm).render),
                                orv.OrvFontGetEffect ? orv.OrvFontGetEffect() : 0, skipping(vm));
   }
   engine::history_write_field(vm, tw.szMessage, engine::kHistoryText);

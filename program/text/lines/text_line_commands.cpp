@@ -189,21 +189,22 @@ uint32_t cmd_text_cat(VmContext& vm) {
   text_mark_read(vm, tw, codec::load_u32(reinterpret_cast<const uint8_t*>(buffer)));
   uint32_t colour = tw.dwColor;
   uint32_t shadow = tw.dwShadowColor;
-  const bool read_colours = engine::text_settings.bReadColor && tw.bRead;
+  const bool read_colours = engine::text_settings(vm).bReadColor && tw.bRead;
   if (read_colours) {
-    colour = engine::text_settings.dwReadColor;
-    shadow = engine::text_settings.dwReadShadowColor;
+    colour = engine::text_settings(vm).dwReadColor;
+    shadow = engine::text_settings(vm).dwReadShadowColor;
     orv.OrvFontSetColor(colour, shadow);
   }
   char expanded[textrender::kTextBufferBytes] = {};
   textrender::text_expand(vm, expanded, sizeof expanded, buffer + 4);
   tw.nRenderedLength += textrender::draw_text_tagged(
-      vm, engine::text_settings.render, textwindow::text_sprite(tw.lpMessage), expanded, &tw.nEndX,
-      &tw.nEndY, tw.nWidth, tw.nHeight, tw.nCharSize, tw.nRubySize, colour, shadow, &tw.reveal);
+      vm, engine::text_settings(vm).render, textwindow::text_sprite(tw.lpMessage), expanded,
+      &tw.nEndX, &tw.nEndY, tw.nWidth, tw.nHeight, tw.nCharSize, tw.nRubySize, colour, shadow,
+      &tw.reveal);
   if (read_colours) orv.OrvFontSetColor(tw.dwColor, tw.dwShadowColor);
   const bool skipping = (engine::get_skip_state(vm) & engine::kSkipAny) != 0;
   textwindow::reveal_capture(textwindow::text_sprite(tw.lpMessage), tw.reveal,
-                             textwindow::reveal_ordering(engine::text_settings.render),
+                             textwindow::reveal_ordering(engine::text_settings(vm).render),
                              orv.OrvFontGetEffect ? orv.OrvFontGetEffect() : 0, skipping);
   // The message field keeps what it holds: the continuation is cut on a character to fit.
   const size_t held = strnlen(tw.szMessage, sizeof tw.szMessage);
@@ -217,7 +218,7 @@ uint32_t cmd_text_cat(VmContext& vm) {
   orv.OrvFontSetColor(tw.dwColor, tw.dwShadowColor);
   textwindow::text_set_reveal_time(vm, tw, time);
   // The line wipe resumes where the old text ended.
-  if (textwindow::reveal_ordering(engine::text_settings.render) ==
+  if (textwindow::reveal_ordering(engine::text_settings(vm).render) ==
           textwindow::RevealOrdering::kLineWipe &&
       time != 0 && tw.nRenderedLength != 0) {
     tw.dwRevealOffset = static_cast<uint32_t>(

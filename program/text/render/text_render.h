@@ -42,7 +42,8 @@ namespace textrender {
 // ---- settings the renderer reads ----
 
 // The renderer's and the reveal's settings, written by the settings commands; one record for
-// the program, not saved. text_render_settings_default() gives the start values.
+// the game (in the text window's settings, text/window/text_settings.h), not saved.
+// text_render_settings_default() gives the start values.
 struct TextRenderSettings {
   int32_t nLineInterval;   // pixels added to the char size between lines
   int32_t nWidthOffset;    // added to the right of the sprite's source rectangle
@@ -57,7 +58,12 @@ struct TextRenderSettings {
   // Set by the backlog window while it is open: tips words are then not recorded.
   uint32_t bBacklogOpen;
 };
-TextRenderSettings text_render_settings_default();
+constexpr TextRenderSettings text_render_settings_default() {
+  TextRenderSettings s{};
+  s.bRubyOffsetOn = 1;
+  s.bFade = 1;
+  return s;
+}
 
 // The layout quantities of one call.
 // ruby offset: 0 when ruby_size is 0, else ruby_size + 1 (bRubyOffsetOn) or ruby_size - 2.

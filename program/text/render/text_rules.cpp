@@ -6,13 +6,6 @@
 
 namespace textrender {
 
-TextRenderSettings text_render_settings_default() {
-  TextRenderSettings s{};
-  s.bRubyOffsetOn = 1;
-  s.bFade = 1;
-  return s;
-}
-
 int32_t text_ruby_offset(const TextRenderSettings& settings, int32_t ruby_size) {
   if (ruby_size == 0) return 0;
   const int64_t offset = int64_t{ruby_size} + (settings.bRubyOffsetOn ? 1 : -2);

@@ -5,18 +5,22 @@
 
 namespace engine {
 
-SpectrumAnalyzer* spectrum_analyzer = nullptr;
-float spectrum_band_values[kSpectrumBands] = {};
-
-void spectrum_delete() {
-  if (!spectrum_analyzer) return;
-  kiss_fftr_free(spectrum_analyzer->fft);
-  delete spectrum_analyzer;
-  spectrum_analyzer = nullptr;
+void SpectrumAnalyzerFree::operator()(SpectrumAnalyzer* a) const {
+  if (!a) return;
+  kiss_fftr_free(a->fft);
+  delete a;
 }
 
-void spectrum_create() {
-  spectrum_delete();
+SpectrumState& spectrum_state(VmContext& vm) {
+  return sound_work(vm).spectrum;
+}
+
+void spectrum_delete(SpectrumState& s) {
+  s.analyzer.reset();
+}
+
+void spectrum_create(SpectrumState& s) {
+  spectrum_delete(s);
   auto* a = new SpectrumAnalyzer{};
   a->fft = kiss_fftr_alloc(kSpectrumSize, 0, nullptr, nullptr);
   for (int i = 0; i < kSpectrumSize; ++i) {
@@ -29,7 +33,7 @@ void spectrum_create() {
   }
   a->bandCount = kSpectrumBands;
   a->channels = 2;
-  spectrum_analyzer = a;
+  s.analyzer.reset(a);
 }
 
 float spectrum_band_value(float level_db) {
@@ -37,7 +41,8 @@ float spectrum_band_value(float level_db) {
   return value >= 30.0f ? std::min(value + 28.0f, 100.0f) : value;
 }
 
-void spectrum_analyse(SpectrumAnalyzer& a) {
+void spectrum_analyse(SpectrumState& s) {
+  SpectrumAnalyzer& a = *s.analyzer;
   constexpr float kScale = 3.0517578e-5f;  // 1 / 32768
   const size_t stride = static_cast<size_t>(std::max(a.channels, 1));
   const size_t right = a.channels > 1 ? 1 : 0;
@@ -65,7 +70,7 @@ void spectrum_analyse(SpectrumAnalyzer& a) {
       sum += m * m;
     }
     const float level = 20.0f * std::log10(std::sqrt(sum / static_cast<float>(n)) + 1e-12f);
-    spectrum_band_values[b] = spectrum_band_value(level);
+    s.bandValues[b] = spectrum_band_value(level);
   }
 }
 

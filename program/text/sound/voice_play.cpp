@@ -205,7 +205,7 @@ LineVoice line_voice_play(VmContext& vm, const std::string& name) {
 
 void voice_release_all(VmContext& vm) {
   // A line voice still loading on the work thread would write the slots after this.
-  voice_async_load_settle();
+  voice_async_load_settle(vm);
   SoundState& s = sound_state(vm);
   for (BgvSlot& b : s.bgv) {
     if (b.sound != 0) orv.OrvSoundRelease(b.sound);

@@ -1,4 +1,4 @@
-// The favourites commands of group 0x12 over the program's FavouriteStore.
+// The favourites commands of group 0x12 over the game's FavouriteStore (favourites(vm)).
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,8 +43,8 @@ int32_t as_int(uint32_t v) {
   return static_cast<int32_t>(v);
 }
 
-bool index_ok(uint32_t index) {
-  return index < favourites.count;
+bool index_ok(VmContext& vm, uint32_t index) {
+  return index < favourites(vm).count;
 }
 
 template <size_t N>
@@ -75,29 +75,29 @@ uint32_t add(VmContext& vm, bool expand) {
     std::vector<std::string> files;
     if (engine::voice_mix_list_read(voice, &files)) voice = fav_voice_expand(voice, files);
   }
-  const int32_t result = fav_add_record(favourites, as_int(number), name, voice, text);
+  const int32_t result = fav_add_record(favourites(vm), as_int(number), name, voice, text);
   if (result < 0) vm_log(kLogMain, "%s : " FAV_NOT_ADDED, command);
   vm_set_result(vm, static_cast<uint32_t>(result));
   return 1;
 }
 
-int32_t load() {
-  if (favourites.path.empty()) return -1;
+int32_t load(FavouriteStore& store) {
+  if (store.path.empty()) return -1;
   std::vector<uint8_t> bytes;
-  if (!engine::game_file_load(favourites.path, &bytes)) return -1;
-  return static_cast<int32_t>(fav_file_parse(favourites, bytes.data(), bytes.size()));
+  if (!engine::game_file_load(store.path, &bytes)) return -1;
+  return static_cast<int32_t>(fav_file_parse(store, bytes.data(), bytes.size()));
 }
 
-bool save() {
-  if (favourites.path.empty()) return false;
-  const std::string bytes = fav_file_bytes(favourites);
-  return engine::game_file_save(favourites.path, bytes.data(), bytes.size());
+bool save(const FavouriteStore& store) {
+  if (store.path.empty()) return false;
+  const std::string bytes = fav_file_bytes(store);
+  return engine::game_file_save(store.path, bytes.data(), bytes.size());
 }
 
 uint32_t cmd_fav_init(VmContext& vm) {
   const uint32_t path = vm_pop(vm);
-  fav_clear(favourites);
-  if (path != kNoPath) favourites.path = engine::fetch_text(vm, path, kTextBytes);
+  fav_clear(favourites(vm));
+  if (path != kNoPath) favourites(vm).path = engine::fetch_text(vm, path, kTextBytes);
   return 1;
 }
 
@@ -112,12 +112,12 @@ uint32_t cmd_favaddex(VmContext& vm) {
 uint32_t cmd_favdel(VmContext& vm) {
   const uint32_t index = vm_pop(vm);
   vm_log(kLogHistory, "favdel [%d]", as_int(index));
-  if (!index_ok(index)) {
+  if (!index_ok(vm, index)) {
     vm_log(kLogMain, "favdel : " FAV_NOT_DELETED);
     vm_set_result(vm, 0);
     return 1;
   }
-  FavRecord& r = favourites.records[index];
+  FavRecord& r = favourites(vm).records[index];
   r = FavRecord{};
   r.number = -1;
   vm_set_result(vm, 1);
@@ -128,28 +128,28 @@ uint32_t cmd_favswap(VmContext& vm) {
   const uint32_t a = vm_pop(vm);
   const uint32_t b = vm_pop(vm);
   vm_log(kLogHistory, "favswap [%d][%d]", as_int(a), as_int(b));
-  if (!index_ok(a) || !index_ok(b)) {
+  if (!index_ok(vm, a) || !index_ok(vm, b)) {
     vm_log(kLogMain, "favswap [%d][%d] : " FAV_NOT_SWAPPED, as_int(a), as_int(b));
     vm_set_result(vm, 0);
     return 1;
   }
-  std::swap(favourites.records[a], favourites.records[b]);
+  std::swap(favourites(vm).records[a], favourites(vm).records[b]);
   vm_set_result(vm, 1);
   return 1;
 }
 
 uint32_t cmd_favload(VmContext& vm) {
-  const int32_t count = load();
+  const int32_t count = load(favourites(vm));
   vm_set_result(vm, static_cast<uint32_t>(count));
   vm_log(count == 0 ? kLogMain : kLogHistory, count == 0 ? "favload error [%s]" : "favload [%s]",
-         favourites.path.c_str());
+         favourites(vm).path.c_str());
   return 1;
 }
 
 uint32_t cmd_favsave(VmContext& vm) {
-  vm_log(kLogHistory, "favsave [%s]", favourites.path.c_str());
-  const bool saved = save();
-  if (!saved) vm_log(kLogMain, "favsave error [%s]", favourites.path.c_str());
+  vm_log(kLogHistory, "favsave [%s]", favourites(vm).path.c_str());
+  const bool saved = save(favourites(vm));
+  if (!saved) vm_log(kLogMain, "favsave error [%s]", favourites(vm).path.c_str());
   vm_set_result(vm, saved ? 1 : 0);
   return 1;
 }
@@ -158,12 +158,12 @@ uint32_t cmd_favget(VmContext& vm) {
   const uint32_t index = vm_pop(vm);
   const uint32_t field = vm_pop(vm);
   const uint32_t var = vm_pop(vm);
-  if (!index_ok(index)) {
+  if (!index_ok(vm, index)) {
     vm_log(kLogMain, "favget error [%d]", as_int(index));
     vm_set_result(vm, 0xFFFFFFFFu);
     return 1;
   }
-  const FavRecord& r = favourites.records[index];
+  const FavRecord& r = favourites(vm).records[index];
   char* slot = engine::is_string_handle(var) ? engine::slot_of(vm, var) : nullptr;
   if (!slot) {
     if (field == 0) {
@@ -209,12 +209,13 @@ uint32_t cmd_favget(VmContext& vm) {
 uint32_t cmd_favgetflag(VmContext& vm) {
   const uint32_t index = vm_pop(vm);
   vm_log(kLogHistory, "favgetflag [%d]", as_int(index));
-  if (!index_ok(index)) {
+  if (!index_ok(vm, index)) {
     vm_log(kLogMain, "favgetflag [%d]: " FAV_NOT_DELETED, as_int(index));
     vm_set_result(vm, 0);
     return 1;
   }
-  vm_set_result(vm, static_cast<uint32_t>(static_cast<int32_t>(favourites.records[index].flag)));
+  vm_set_result(vm,
+                static_cast<uint32_t>(static_cast<int32_t>(favourites(vm).records[index].flag)));
   return 1;
 }
 
@@ -222,26 +223,26 @@ uint32_t cmd_favsetflag(VmContext& vm) {
   const uint32_t index = vm_pop(vm);
   const uint32_t value = vm_pop(vm);
   vm_log(kLogHistory, "favsetflag [%d, %d]", as_int(index), as_int(value));
-  if (!index_ok(index)) {
+  if (!index_ok(vm, index)) {
     vm_log(kLogMain, "favsetflag [%d, %d]: " FAV_NOT_DELETED, as_int(index), as_int(value));
     vm_set_result(vm, 0);
     return 1;
   }
-  favourites.records[index].flag = static_cast<int8_t>(value & 0xFF);
+  favourites(vm).records[index].flag = static_cast<int8_t>(value & 0xFF);
   vm_set_result(vm, 1);
   return 1;
 }
 
 uint32_t cmd_fav_set_path(VmContext& vm) {
-  favourites.path = engine::fetch_text(vm, vm_pop(vm), kTextBytes);
+  favourites(vm).path = engine::fetch_text(vm, vm_pop(vm), kTextBytes);
   return 1;
 }
 
 uint32_t cmd_favsearchno(VmContext& vm) {
   const int32_t number = as_int(vm_pop(vm));
   int32_t found = -1;
-  for (uint32_t i = 0; i < favourites.count; ++i) {
-    if (favourites.records[i].number == number) {
+  for (uint32_t i = 0; i < favourites(vm).count; ++i) {
+    if (favourites(vm).records[i].number == number) {
       found = static_cast<int32_t>(i);
       break;
     }
@@ -252,9 +253,9 @@ uint32_t cmd_favsearchno(VmContext& vm) {
   return 1;
 }
 
-uint32_t cmd_fav_save_reload(VmContext&) {
-  if (favourites.path.empty()) return 1;
-  if (save()) load();
+uint32_t cmd_fav_save_reload(VmContext& vm) {
+  if (favourites(vm).path.empty()) return 1;
+  if (save(favourites(vm))) load(favourites(vm));
   return 1;
 }
 
@@ -266,7 +267,7 @@ uint32_t cmd_favsetmem(VmContext& vm) {
     vm_set_result(vm, 0);
     return 1;
   }
-  favourites.mem[index] = as_int(value);
+  favourites(vm).mem[index] = as_int(value);
   return 1;
 }
 
@@ -277,12 +278,12 @@ uint32_t cmd_favgetmem(VmContext& vm) {
     vm_set_result(vm, 0);
     return 1;
   }
-  vm_set_result(vm, static_cast<uint32_t>(favourites.mem[index]));
+  vm_set_result(vm, static_cast<uint32_t>(favourites(vm).mem[index]));
   return 1;
 }
 
 uint32_t cmd_favsetmax(VmContext& vm) {
-  favourites.capacity = vm_pop(vm);
+  favourites(vm).capacity = vm_pop(vm);
   return 1;
 }
 

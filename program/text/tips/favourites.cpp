@@ -8,8 +8,6 @@
 
 namespace tips {
 
-FavouriteStore favourites;
-
 namespace {
 
 template <size_t N>

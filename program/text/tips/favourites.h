@@ -1,7 +1,8 @@
 // Favourite voices: lines of dialogue the player keeps with their voice, in a table of 1,024
 // records that the script fills, orders, flags and saves as a text file, and beside it a table
 // of 4,096 integers the script keeps its own lists in (the tips dictionary sorts lists there).
-// Program-wide: not part of the save data, kept until exit.
+// One table per game, in the game's record (favourites(vm)): not part of the save data, kept
+// until the game ends.
 //
 // The favourites file: one line per record whose number is not negative, in table order,
 // "%06d,%1d,\"%s\",\"%s\",\"%s\"\r\n" with number, flag, name, voice and text (the strings
@@ -16,6 +17,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+struct VmContext;
+}
 
 namespace tips {
 
@@ -41,7 +46,8 @@ struct FavouriteStore {
   uint32_t capacity;  // 0 at start: nothing can be added before favsetmax
 };
 
-extern FavouriteStore favourites;
+// The game's table (defined by program/game_state.cpp, as every subsystem's accessor).
+FavouriteStore& favourites(engine::VmContext& vm);
 
 // Empties the table, the integer table and the path (capacity stays).
 void fav_clear(FavouriteStore& store);

@@ -5,8 +5,6 @@
 
 namespace tips {
 
-TipsDictionary tips_dictionary;
-
 namespace {
 
 constexpr size_t kKanaTableBytes = 98;

@@ -1,7 +1,8 @@
 // The tips dictionary: the glossary behind the tips words. A table of entries read from a CSV
 // data file (key, reading and two more texts per record), each with the gojuon row of its
 // reading and two flags that the script sets and keeps in a flag file of two digits per entry.
-// Program-wide: not part of the save data, kept until exit.
+// One dictionary per game, in the game's record (tips_dictionary(vm)): not part of the save
+// data, kept until the game ends.
 //
 // CSV (Shift-JIS): records of four fields. A field is read so: a comma at once gives an empty
 // field; otherwise bytes are taken up to the next comma, CR or the end of the data; "//" starts
@@ -24,6 +25,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+struct VmContext;
+}
+
 namespace tips {
 
 struct TipsEntry {
@@ -38,7 +43,8 @@ struct TipsDictionary {
   std::string flagPath;
 };
 
-extern TipsDictionary tips_dictionary;
+// The game's dictionary (defined by program/game_state.cpp, as every subsystem's accessor).
+TipsDictionary& tips_dictionary(engine::VmContext& vm);
 
 // The records of CSV bytes, numbered in order (kana rows -1, flags 0).
 std::vector<TipsEntry> tips_csv_parse(const uint8_t* bytes, size_t size);

@@ -1,4 +1,4 @@
-// The tips dictionary commands of group 0x12 over the program's TipsDictionary.
+// The tips dictionary commands of group 0x12 over the game's TipsDictionary (tips_dictionary(vm)).
 #include <string>
 #include <vector>
 
@@ -28,15 +28,15 @@ int32_t as_int(uint32_t v) {
   return static_cast<int32_t>(v);
 }
 
-int32_t entry_count() {
-  return static_cast<int32_t>(tips_dictionary.entries.size());
+int32_t entry_count(VmContext& vm) {
+  return static_cast<int32_t>(tips_dictionary(vm).entries.size());
 }
 
 uint32_t cmd_tips_csv_read(VmContext& vm) {
   const uint32_t csv = vm_pop(vm);
   const uint32_t flags = vm_pop(vm);
   const std::string name = engine::fetch_file_name(vm, csv, 33);
-  TipsDictionary& dict = tips_dictionary;
+  TipsDictionary& dict = tips_dictionary(vm);
   dict.flagPath = engine::fetch_text(vm, flags, 4096 + 4);
   std::string data;
   if (engine::read_data_file(name.c_str(), &data) != 0) {
@@ -63,8 +63,8 @@ uint32_t cmd_tips_csv_read(VmContext& vm) {
     }
     e.kanaRow = tips_kana_row(e.column[1]);
   }
-  vm_log(kLogHistory, "tips_csv_read [%s] %d", name.c_str(), entry_count());
-  vm_set_result(vm, static_cast<uint32_t>(entry_count()));
+  vm_log(kLogHistory, "tips_csv_read [%s] %d", name.c_str(), entry_count(vm));
+  vm_set_result(vm, static_cast<uint32_t>(entry_count(vm)));
   return 1;
 }
 
@@ -72,12 +72,12 @@ uint32_t cmd_tips_csv_get(VmContext& vm) {
   const uint32_t index = vm_pop(vm);
   const uint32_t field = vm_pop(vm);
   const uint32_t var = vm_pop(vm);
-  if (index >= static_cast<uint32_t>(entry_count())) {
+  if (index >= static_cast<uint32_t>(entry_count(vm))) {
     vm_set_result(vm, 0);
     vm_log(kLogMain, "tips_csv_get error : %d %d %d", as_int(index), as_int(field), as_int(var));
     return 1;
   }
-  const TipsEntry& e = tips_dictionary.entries[index];
+  const TipsEntry& e = tips_dictionary(vm).entries[index];
   uint32_t result = static_cast<uint32_t>(e.number);
   if (field == 4) result = static_cast<uint32_t>(e.kanaRow);
   if (field == 5) result = static_cast<uint32_t>(static_cast<int32_t>(e.flag1));
@@ -97,8 +97,8 @@ uint32_t cmd_tips_csv_get(VmContext& vm) {
 uint32_t cmd_tips_csv_search(VmContext& vm) {
   const std::string text = engine::fetch_text(vm, vm_pop(vm), 4096 + 4);
   int32_t found = -1;
-  for (int32_t n = 0; n < entry_count(); ++n) {
-    if (tips_dictionary.entries[n].column[0] == text) {
+  for (int32_t n = 0; n < entry_count(vm); ++n) {
+    if (tips_dictionary(vm).entries[n].column[0] == text) {
       found = n;
       break;
     }
@@ -109,8 +109,8 @@ uint32_t cmd_tips_csv_search(VmContext& vm) {
   return 1;
 }
 
-uint32_t cmd_tips_sort(VmContext&) {
-  tips_sort(tips_dictionary);
+uint32_t cmd_tips_sort(VmContext& vm) {
+  tips_sort(tips_dictionary(vm));
   return 1;
 }
 
@@ -118,21 +118,21 @@ uint32_t cmd_tips_acc_set(VmContext& vm) {
   const uint32_t index = vm_pop(vm);
   const uint32_t field = vm_pop(vm);
   const uint32_t value = vm_pop(vm);
-  if (entry_count() == 0) return 1;
-  if (index >= static_cast<uint32_t>(entry_count())) {
+  if (entry_count(vm) == 0) return 1;
+  if (index >= static_cast<uint32_t>(entry_count(vm))) {
     vm_log(kLogMain, "tips_acc_set : " TIPS_OUT_OF_RANGE "[%d]", as_int(index));
     vm_set_result(vm, 0xFFFFFFFFu);
     return 1;
   }
-  TipsEntry& e = tips_dictionary.entries[index];
+  TipsEntry& e = tips_dictionary(vm).entries[index];
   if (field == 0 || field == 5) e.flag1 = static_cast<int8_t>(value & 0xFF);
   if (field == 1 || field == 6) e.flag2 = static_cast<int8_t>(value & 0xFF);
   vm_set_result(vm, 0);
   return 1;
 }
 
-uint32_t cmd_tips_acc_save(VmContext&) {
-  const TipsDictionary& dict = tips_dictionary;
+uint32_t cmd_tips_acc_save(VmContext& vm) {
+  const TipsDictionary& dict = tips_dictionary(vm);
   const std::string bytes = tips_flags_bytes(dict);
   if (dict.flagPath.empty() || !engine::game_file_save(dict.flagPath, bytes.data(), bytes.size())) {
     return 1;
@@ -145,8 +145,8 @@ void list_sort_error(int32_t from, int32_t to, int32_t i, int32_t a, int32_t j, 
   vm_log(kLogMain, "*** ERROR: tipsListSort(%d, %d), [%d]=%d / [%d]=%d", from, to, i, a, j, b);
 }
 
-uint32_t cmd_tips_list_sort(VmContext&) {
-  tips_list_sort(tips_dictionary, favourites.mem, kFavMemWords, list_sort_error);
+uint32_t cmd_tips_list_sort(VmContext& vm) {
+  tips_list_sort(tips_dictionary(vm), favourites(vm).mem, kFavMemWords, list_sort_error);
   return 1;
 }
 

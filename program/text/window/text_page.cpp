@@ -62,7 +62,7 @@ std::string line_markup(const engine::TextWindow& tw) {
 }  // namespace
 
 void text_page_append(engine::VmContext& vm, engine::TextWindow& tw) {
-  const textrender::TextRenderSettings& rs = engine::text_settings.render;
+  const textrender::TextRenderSettings& rs = engine::text_settings(vm).render;
   const bool skipping = (engine::get_skip_state(vm) & engine::kSkipAny) != 0;
   const int32_t effect = orv.OrvFontGetEffect();
   const int32_t effect_gap = effect == 3 ? 2 : 0;
@@ -80,9 +80,10 @@ void text_page_append(engine::VmContext& vm, engine::TextWindow& tw) {
   // 2. The page so far, drawn whole into the page sprite.
   const uint32_t page_sprite = text_sprite(tw.lpPage);
   if (page_sprite && !skipping) orv.OrvSpritePaint(page_sprite, nullptr, rs.dwPaintColour);
-  const bool read_colours = engine::text_settings.bReadColor != 0;
-  const uint32_t colour = read_colours ? engine::text_settings.dwReadColor : tw.dwColor;
-  const uint32_t shadow = read_colours ? engine::text_settings.dwReadShadowColor : tw.dwShadowColor;
+  const bool read_colours = engine::text_settings(vm).bReadColor != 0;
+  const uint32_t colour = read_colours ? engine::text_settings(vm).dwReadColor : tw.dwColor;
+  const uint32_t shadow =
+      read_colours ? engine::text_settings(vm).dwReadShadowColor : tw.dwShadowColor;
   orv.OrvFontSetColor(colour, shadow);
   uint32_t screen_w = 0, screen_h = 0;
   engine::game_screen_size(&screen_w, &screen_h);

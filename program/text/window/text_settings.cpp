@@ -3,16 +3,19 @@
 #include <cstddef>
 
 #include "engine/system_settings.h"
+#include "text/window/text_window.h"
 
 namespace engine {
 
-void text_settings_reset() {
-  text_settings = TextSettings{};
-  text_settings.render = textrender::text_render_settings_default();
-  text_settings.bReadColor = 0;
-  text_settings.dwReadColor = 0x00A8A8A8;
-  text_settings.dwReadShadowColor = 0;
-  text_settings.nPriority = kTextPriorityDefault;
+TextSettings& text_settings(VmContext& vm) {
+  return text_window(vm).settings;
+}
+const TextSettings& text_settings(const VmContext& vm) {
+  return text_window(vm).settings;
+}
+
+void text_settings_reset(VmContext& vm) {
+  text_settings(vm) = TextSettings{};
 }
 
 SystemSettings& player_settings(VmContext& vm) {

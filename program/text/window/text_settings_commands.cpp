@@ -40,8 +40,8 @@ int32_t pop_int(VmContext& vm) {
   return static_cast<int32_t>(vm_pop(vm));
 }
 
-textrender::TextRenderSettings& render() {
-  return engine::text_settings.render;
+textrender::TextRenderSettings& render(VmContext& vm) {
+  return engine::text_settings(vm).render;
 }
 
 bool skipping(VmContext& vm) {
@@ -52,16 +52,16 @@ bool initialised(VmContext& vm, const char* command) {
   return text_window_ready(vm, command);
 }
 
-void paint(const layers::ImageRecord* image) {
+void paint(VmContext& vm, const layers::ImageRecord* image) {
   const OrvHandle sprite = text_sprite(image);
-  if (sprite) orv.OrvSpritePaint(sprite, nullptr, render().dwPaintColour);
+  if (sprite) orv.OrvSpritePaint(sprite, nullptr, render(vm).dwPaintColour);
 }
 
 // The window's line pitch follows the char size, the line interval and the ruby band.
-void line_pitch_update(TextWindow& tw) {
+void line_pitch_update(VmContext& vm, TextWindow& tw) {
   const int32_t effect = orv.OrvFontGetEffect ? orv.OrvFontGetEffect() : 0;
   tw.reveal.nBaseLinePitch =
-      textrender::text_base_line_pitch(render(), tw.nCharSize, tw.nRubySize, effect);
+      textrender::text_base_line_pitch(render(vm), tw.nCharSize, tw.nRubySize, effect);
   tw.reveal.nLinePitch = tw.reveal.nBaseLinePitch;
 }
 
@@ -117,8 +117,8 @@ uint32_t cmd_text_clear(VmContext& vm) {
   TextWindow& tw = text_window(vm);
   const bool skip = skipping(vm);
   if (!skip) {
-    paint(tw.lpMessage);
-    paint(tw.lpName);
+    paint(vm, tw.lpMessage);
+    paint(vm, tw.lpName);
   }
   std::memset(tw.szName, 0, sizeof tw.szName);
   std::memset(tw.szMessage, 0, sizeof tw.szMessage);
@@ -129,7 +129,7 @@ uint32_t cmd_text_clear(VmContext& vm) {
   tw.dwLineFlags = 0;
   tw.dwMode = 0;
   if (tw.dwTextMode == 1) {
-    if (!skip) paint(tw.lpPage);
+    if (!skip) paint(vm, tw.lpPage);
     std::memset(tw.szPage, 0, sizeof tw.szPage);
   }
   return 1;
@@ -246,18 +246,18 @@ uint32_t cmd_text_redraw(VmContext& vm) {
       tw.dwColor = tw.dwSavedColor;
       tw.dwShadowColor = tw.dwSavedShadowColor;
       orv.OrvFontSetColor(tw.dwColor, tw.dwShadowColor);
-      reveal_apply(text_sprite(tw.lpMessage), tw.reveal, tw.nRenderedLength + 64, render().bFade);
+      reveal_apply(text_sprite(tw.lpMessage), tw.reveal, tw.nRenderedLength + 64, render(vm).bFade);
     } else {
       tw.dwMode = engine::kModeClickWait;
       if (!skipping(vm)) {
-        paint(tw.lpName);
-        paint(tw.lpMessage);
-        paint(tw.lpPage);
+        paint(vm, tw.lpName);
+        paint(vm, tw.lpMessage);
+        paint(vm, tw.lpPage);
       }
       uint32_t w = 0, h = 0;
       engine::game_screen_size(&w, &h);
       int32_t x = 0, y = 0;
-      textrender::draw_text_tagged(vm, render(), text_sprite(tw.lpPage), tw.szPage, &x, &y,
+      textrender::draw_text_tagged(vm, render(vm), text_sprite(tw.lpPage), tw.szPage, &x, &y,
                                    tw.nWidth, static_cast<int32_t>(h), tw.nCharSize, tw.nRubySize,
                                    tw.dwColor, tw.dwShadowColor, nullptr);
     }
@@ -293,7 +293,7 @@ uint32_t cmd_set_text_mode(VmContext& vm) {
   uint32_t w = 0, h = 0;
   engine::game_screen_size(&w, &h);
   page->hSprite = orv.OrvSpriteCreate(orv.OrvRenderGetActive(), static_cast<int32_t>(w),
-                                      static_cast<int32_t>(h), engine::text_settings.nPriority);
+                                      static_cast<int32_t>(h), engine::text_settings(vm).nPriority);
   if (!page->hSprite) {
     layers::image_release_now(page);
     return 0;
@@ -351,7 +351,7 @@ uint32_t cmd_text_get_current(VmContext& vm) {
 }
 
 uint32_t cmd_text_animation_set_mode(VmContext& vm) {
-  textrender::TextRenderSettings& s = render();
+  textrender::TextRenderSettings& s = render(vm);
   s.dwRevealType = vm_pop(vm);
   s.bFade = vm_pop(vm);
   s.bSpaceSkip = vm_pop(vm);
@@ -364,19 +364,19 @@ uint32_t cmd_text_animation_set_mode(VmContext& vm) {
 uint32_t cmd_text_set_paint_color(VmContext& vm) {
   const uint32_t colour = vm_pop(vm);
   vm_log(kLogHistory, "text_set_paint_color [color=%08X(h)]", colour);
-  return swap_setting(vm, render().dwPaintColour, colour);
+  return swap_setting(vm, render(vm).dwPaintColour, colour);
 }
 
 uint32_t cmd_text_set_line_interval(VmContext& vm) {
   const int32_t interval = pop_int(vm);
   const int32_t width_offset = pop_int(vm);
   const int32_t height_offset = pop_int(vm);
-  textrender::TextRenderSettings& s = render();
+  textrender::TextRenderSettings& s = render(vm);
   vm_set_result(vm, static_cast<uint32_t>(s.nLineInterval));
   s.nLineInterval = interval;
   s.nWidthOffset = width_offset;
   s.nHeightOffset = height_offset;
-  if (text_window(vm).bInit) line_pitch_update(text_window(vm));
+  if (text_window(vm).bInit) line_pitch_update(vm, text_window(vm));
   vm_log(kLogHistory, "text_set_line_interval [interval=%d widthOffset=%d heightOffset=%d]",
          interval, width_offset, height_offset);
   return 1;
@@ -419,11 +419,11 @@ uint32_t cmd_is_text_click_advance(VmContext& vm) {
 }
 
 uint32_t cmd_text_set_pitch(VmContext& vm) {
-  return swap_setting(vm, render().nPitch, pop_int(vm));
+  return swap_setting(vm, render(vm).nPitch, pop_int(vm));
 }
 
 uint32_t cmd_text_set_wrap_flag(VmContext& vm) {
-  return swap_setting(vm, render().bWrap, vm_pop(vm));
+  return swap_setting(vm, render(vm).bWrap, vm_pop(vm));
 }
 
 uint32_t cmd_text_get_mode(VmContext& vm) {
@@ -439,7 +439,7 @@ uint32_t cmd_text_wait_clear(VmContext& vm) {
 }
 
 uint32_t cmd_text_set_read_color(VmContext& vm) {
-  engine::TextSettings& s = engine::text_settings;
+  engine::TextSettings& s = engine::text_settings(vm);
   s.bReadColor = vm_pop(vm);
   s.dwReadColor = vm_pop(vm);
   s.dwReadShadowColor = vm_pop(vm);

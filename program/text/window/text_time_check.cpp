@@ -51,8 +51,8 @@ void step_pause(void* data) {
   d.dwPauseLength = 0;
   d.dwRevealStart = now;
   d.reveal.nLinePitch = d.reveal.nBaseLinePitch;
-  reveal_capture(d.hSprite, d.reveal, reveal_ordering(engine::text_settings.render), d.wFontEffect,
-                 false);
+  reveal_capture(d.hSprite, d.reveal, reveal_ordering(engine::text_settings(*d.vm).render),
+                 d.wFontEffect, false);
   orv.OrvTaskChangeNext(step_reveal);
 }
 
@@ -61,7 +61,7 @@ void step_reveal(void* data) {
   engine::VmContext& vm = *d.vm;
   const engine::SystemSettings& s = engine::player_settings(vm);
   const int32_t n = d.nRenderedLength;
-  const bool fade = engine::text_settings.render.bFade != 0;
+  const bool fade = engine::text_settings(vm).render.bFade != 0;
   if (s.dwMessageSpeed == 0) {
     d.nRevealedLength = n + kSoftEdge;
     reveal_apply(d.hSprite, d.reveal, d.nRevealedLength, fade);
@@ -132,7 +132,7 @@ OrvHandle text_time_check_create(engine::VmContext& vm, const char* text, int32_
   d.wFontSize = static_cast<uint16_t>(orv.OrvFontGetFontSize());
   d.wFontType = static_cast<uint16_t>(orv.OrvFontGetType());
   d.wFontEffect = static_cast<uint16_t>(orv.OrvFontGetEffect());
-  const textrender::TextRenderSettings& rs = engine::text_settings.render;
+  const textrender::TextRenderSettings& rs = engine::text_settings(vm).render;
   width = (std::clamp(width, 0, engine::kMaxTextSide) + 3) & ~3;
   height = std::clamp(height, 0, engine::kMaxTextSide);
   d.hSprite = orv.OrvSpriteCreate(
@@ -181,7 +181,8 @@ uint32_t cmd_text_time_check_clear(engine::VmContext& vm) {
   }
   // The clear took away what the reveal had shown: it is given back from nothing.
   reveal_forget_applied(d->reveal);
-  reveal_apply(d->hSprite, d->reveal, d->nRevealedLength, engine::text_settings.render.bFade != 0);
+  reveal_apply(d->hSprite, d->reveal, d->nRevealedLength,
+               engine::text_settings(vm).render.bFade != 0);
   return 1;
 }
 

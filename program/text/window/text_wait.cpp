@@ -50,9 +50,9 @@ bool latch_in_main(VmContext& vm) {
   return engine::advance_latch(vm).bEnabled && engine::script_thread_id(vm).load() == 0;
 }
 
-void apply(TextWindow& tw, int32_t distance) {
+void apply(VmContext& vm, TextWindow& tw, int32_t distance) {
   reveal_apply(text_sprite(tw.lpMessage), tw.reveal, distance,
-               engine::text_settings.render.bFade != 0);
+               engine::text_settings(vm).render.bFade != 0);
 }
 
 // A click on a button of the game does not advance the text.
@@ -113,11 +113,11 @@ bool text_reveal_step(VmContext& vm, TextWindow& tw, uint32_t input) {
     const float f = total == 0
                         ? 0.0f
                         : static_cast<float>(std::min(elapsed, total)) / static_cast<float>(total);
-    apply(tw, clamp32(static_cast<int64_t>(static_cast<float>(full) * f)));
+    apply(vm, tw, clamp32(static_cast<int64_t>(static_cast<float>(full) * f)));
     voice_call_end(vm);
     return total < elapsed;
   }
-  apply(tw, clamp32(full));
+  apply(vm, tw, clamp32(full));
   voice_call_end(vm);
   return true;
 }
@@ -131,7 +131,8 @@ void text_click_wait_start(VmContext& vm) {
   }
   tw.dwMode = (tw.dwMode & 0xFFFF0000u) | kModeClickWait;
   tw.bAdvanceRequest = 0;
-  const int64_t step = at_least_one(int64_t{tw.nCharSize} + engine::text_settings.render.nPitch);
+  const int64_t step =
+      at_least_one(int64_t{tw.nCharSize} + engine::text_settings(vm).render.nPitch);
   tw.nTotalTime =
       clamp32((tw.nRenderedLength / step) * int64_t{engine::player_settings(vm).dwAutoSpeed} + 500);
   tw.dwStartTime = now();

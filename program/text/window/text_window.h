@@ -4,8 +4,10 @@
 // buffers (textrender::RevealState) that uncover the text over time.
 //
 // Before text_init every field is zero except the button group, which the script reset sets
-// to kNoButtonGroup. The record is plain data: images are owned through their records in the
-// image table (graphics/layers/image_record.h), the reveal buffers are OrvMemoryAlloc blocks.
+// to kNoButtonGroup, and the window's settings (text_settings.h), which start at their start
+// values and which the release of the window keeps. The record is plain data: images are owned
+// through their records in the image table (graphics/layers/image_record.h), the reveal
+// buffers are OrvMemoryAlloc blocks.
 //
 // Thread: the thread that runs the script, like the machine itself.
 #pragma once
@@ -15,6 +17,7 @@
 #include "engine/neighbour_state.h"
 #include "orv/types.h"
 #include "text/render/text_render.h"
+#include "text/window/text_settings.h"
 
 namespace layers {
 struct ImageRecord;
@@ -100,6 +103,7 @@ struct TextWindow : TextWaitWords {
   char szName[kTextNameBytes];
   char szMessage[kTextMessageBytes];
   char szVoice[kTextVoiceBytes];
+  TextSettings settings;  // not cleared with the window
 };
 
 // The game's text window (defined by program/game_state.cpp, as every subsystem's accessor).

@@ -1,5 +1,4 @@
 #include "engine/neighbours.h"
-#include "text/window/text_settings.h"
 #include "text/window/text_settings_commands.h"
 #include "text/window/text_wait.h"
 #include "text/window/text_window.h"
@@ -18,7 +17,6 @@ void update(engine::VmContext& vm) {
 void text_window_attach() {
   engine::command_list_install(text_window_commands);
   engine::command_list_install(text_settings_commands);
-  engine::text_settings_reset();
   engine::TextSoundServices& t = engine::neighbours.text;
   t.text_window_free = text_window_free;
   t.text_update = update;

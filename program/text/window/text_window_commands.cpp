@@ -64,7 +64,7 @@ uint32_t cmd_text_init(VmContext& vm) {
   tw.nEndY = y;
   tw.bVisible = 0;
   tw.bInit = 1;
-  textrender::TextRenderSettings& rs = engine::text_settings.render;
+  textrender::TextRenderSettings& rs = engine::text_settings(vm).render;
   rs.bRubyOffsetOn = engine::startup_settings().bRubyOffset;
   orv.OrvFontSetFontSize(char_size);
   const int32_t pitch_line =
@@ -142,7 +142,7 @@ uint32_t cmd_text_set_base(VmContext& vm) {
 uint32_t cmd_text_set_priority(VmContext& vm) {
   const int32_t priority = pop_int(vm);
   vm_log(kLogHistory, "text_set_priority %d", priority);
-  engine::text_settings.nPriority = priority;
+  engine::text_settings(vm).nPriority = priority;
   return 1;
 }
 

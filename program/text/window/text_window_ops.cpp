@@ -1,6 +1,7 @@
 #include "text/window/text_window_ops.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
@@ -32,13 +33,16 @@ void view(const ImageRecord* image, bool on) {
 }
 
 // Clears the window and its end-of-text flags (the reset clears them with it); the
-// click-advance switch is a setting and stays. The renderer's glyph lists are released.
+// click-advance switch and the window's settings stay. The renderer's glyph lists are released.
 void clear_record(TextWindow& tw) {
   textrender::glyph_rects_free(tw.reveal.lineRects);
   textrender::glyph_rects_free(tw.reveal.keptRects);
   const uint32_t click_advance = tw.bClickAdvance;
+  const engine::TextSettings settings = tw.settings;
+  static_assert(std::is_trivially_copyable_v<TextWindow>);
   std::memset(static_cast<void*>(&tw), 0, sizeof tw);
   tw.bClickAdvance = click_advance;
+  tw.settings = settings;
 }
 
 int32_t ruby_gap(bool offset_on) {
@@ -131,7 +135,7 @@ void text_icon_select(VmContext& vm, TextWindow& tw, uint32_t icon) {
 
 void text_icons_place(VmContext& vm, TextWindow& tw) {
   if (engine::get_skip_state(vm) & engine::kSkipAny) return;
-  const textrender::TextRenderSettings& rs = engine::text_settings.render;
+  const textrender::TextRenderSettings& rs = engine::text_settings(vm).render;
   const int32_t gap = ruby_gap(rs.bRubyOffsetOn != 0);
   for (engine::TextIcon& icon : tw.icons) {
     if (!icon.lpImage) break;

@@ -146,11 +146,11 @@ bool check_image(codec::ByteReader& in, SaveCheck& check, bool icon, const char*
 }
 
 // A blank hidden sprite in system image n; null when it cannot be made.
-ImageRecord* blank_image(uint32_t n, int32_t w, int32_t h) {
+ImageRecord* blank_image(const engine::VmContext& vm, uint32_t n, int32_t w, int32_t h) {
   ImageRecord* image = layers::image_alloc(layers::kBaseSystem, n);
   if (!image) return nullptr;
   const uint32_t sprite = w > 0 && h > 0 ? orv.OrvSpriteCreate(orv.OrvRenderGetActive(), w, h,
-                                                               engine::text_settings.nPriority)
+                                                               engine::text_settings(vm).nPriority)
                                          : 0;
   if (!sprite) {
     layers::image_release_now(image);
@@ -195,7 +195,7 @@ ImageRecord* load_image(engine::VmContext& vm, uint32_t slot, uint32_t file, Sto
 }
 
 void redraw_texts(engine::VmContext& vm, TextWindow& tw) {
-  const textrender::TextRenderSettings& rs = engine::text_settings.render;
+  const textrender::TextRenderSettings& rs = engine::text_settings(vm).render;
   if (tw.szName[0]) {
     int32_t x = 0, y = 0;
     textrender::draw_text_tagged(vm, rs, textwindow::text_sprite(tw.lpName), tw.szName, &x, &y,
@@ -205,9 +205,9 @@ void redraw_texts(engine::VmContext& vm, TextWindow& tw) {
   }
   if (tw.szMessage[0]) {
     uint32_t colour = tw.dwColor, shadow = tw.dwShadowColor;
-    if (engine::text_settings.bReadColor) {
-      colour = engine::text_settings.dwReadColor;
-      shadow = engine::text_settings.dwReadShadowColor;
+    if (engine::text_settings(vm).bReadColor) {
+      colour = engine::text_settings(vm).dwReadColor;
+      shadow = engine::text_settings(vm).dwReadShadowColor;
       orv.OrvFontSetColor(colour, shadow);
     }
     tw.nEndX = 0;
@@ -237,9 +237,9 @@ void text_window_save_write(const engine::VmContext& vm, codec::ByteWriter& out)
   std::memcpy(tail.name, tw.szName, sizeof tail.name);
   std::memcpy(tail.message, tw.szMessage, sizeof tail.message);
   std::memcpy(tail.voice, tw.szVoice, sizeof tail.voice);
-  tail.bReadColor = engine::text_settings.bReadColor;
-  tail.dwReadColor = engine::text_settings.dwReadColor;
-  tail.dwReadShadowColor = engine::text_settings.dwReadShadowColor;
+  tail.bReadColor = engine::text_settings(vm).bReadColor;
+  tail.dwReadColor = engine::text_settings(vm).dwReadColor;
+  tail.dwReadShadowColor = engine::text_settings(vm).dwReadShadowColor;
   sync_tail(out, tail);
 }
 
@@ -297,7 +297,7 @@ void text_window_save_read(engine::VmContext& vm, codec::ByteReader& in, const L
 
   tw.bInit = 1;
   textwindow::text_button_group_view(vm, tw, false);
-  const textrender::TextRenderSettings& rs = engine::text_settings.render;
+  const textrender::TextRenderSettings& rs = engine::text_settings(vm).render;
   orv.OrvFontSetFontSize(tw.nCharSize);
   const int32_t pitch =
       textrender::text_base_line_pitch(rs, tw.nCharSize, tw.nRubySize, orv.OrvFontGetEffect());
@@ -309,7 +309,7 @@ void text_window_save_read(engine::VmContext& vm, codec::ByteReader& in, const L
     uint32_t w = 0, h = 0;
     engine::game_screen_size(&w, &h);
     tw.lpPage =
-        blank_image(textwindow::kImagePage, static_cast<int32_t>(w), static_cast<int32_t>(h));
+        blank_image(vm, textwindow::kImagePage, static_cast<int32_t>(w), static_cast<int32_t>(h));
     if (tw.lpPage) tw.lpPage->base = transforms[2];
   }
 
@@ -348,9 +348,9 @@ void text_window_save_read(engine::VmContext& vm, codec::ByteReader& in, const L
   std::memcpy(tw.szName, tail.name, sizeof tw.szName);
   std::memcpy(tw.szMessage, tail.message, sizeof tw.szMessage);
   std::memcpy(tw.szVoice, tail.voice, sizeof tw.szVoice);
-  engine::text_settings.bReadColor = tail.bReadColor;
-  engine::text_settings.dwReadColor = tail.dwReadColor;
-  engine::text_settings.dwReadShadowColor = tail.dwReadShadowColor;
+  engine::text_settings(vm).bReadColor = tail.bReadColor;
+  engine::text_settings(vm).dwReadColor = tail.dwReadColor;
+  engine::text_settings(vm).dwReadShadowColor = tail.dwReadShadowColor;
   redraw_texts(vm, tw);
   orv.OrvFontSetColor(tw.dwSavedColor, tw.dwSavedShadowColor);
   tw.bVisible = 0;

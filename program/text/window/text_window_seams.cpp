@@ -4,6 +4,7 @@
 
 namespace textwindow {
 
+// Process-wide, filled at start-up before the game's record exists (see the header).
 TextWindowSeams text_window_seams{};
 
 void voice_call_end(engine::VmContext& vm) {

@@ -28,6 +28,9 @@ struct TextWindowSeams {
   void (*button_group_styles)(engine::VmContext& vm, engine::TextWindow& tw);
 };
 
+// At file scope, not in the game's record: the table belongs to the process, not to a running
+// game. The attach functions fill it at start-up, before the game's record exists, and it holds
+// only functions, the same for every game; tests swap entries in and out around a record.
 extern TextWindowSeams text_window_seams;
 
 // The calls through the table, with the null answers above.

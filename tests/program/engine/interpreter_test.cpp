@@ -224,7 +224,7 @@ TEST_F(InterpreterTest, WorkThreadRunnerHandsBackAtTheEndOfTheCode) {
 
 TEST_F(InterpreterTest, AsyncStepPendingRunsNoScript) {
   load("  mov r1, 1\n");
-  engine::pending_async_step(vm()).store([] {});
+  engine::pending_async_step(vm()).store([](engine::VmContext&) {});
   EXPECT_EQ(run(), 1u);
   EXPECT_EQ(vm().reg[1], 0u);
 }

@@ -77,7 +77,7 @@ TEST_F(TextWindowSaveTest, TheWindowComesBackHiddenWithItsPicturesAndTexts) {
   std::strcpy(tw().szMessage, "Hello there.");
   std::strcpy(tw().szVoice, "v01");
   tw().dwButtonGroup = 2;
-  engine::text_settings.dwReadColor = 0x00112233;
+  engine::text_settings(vm()).dwReadColor = 0x00112233;
   const Bytes b = write(save::text_window_save_write);
 
   textwindow::text_window_free(vm());
@@ -101,7 +101,7 @@ TEST_F(TextWindowSaveTest, TheWindowComesBackHiddenWithItsPicturesAndTexts) {
   EXPECT_STREQ(w.szMessage, "Hello there.");
   EXPECT_EQ(w.dwLineFlags, engine::kLineHasName | engine::kLineHasVoice);
   EXPECT_GT(w.nRenderedLength, 0);  // the message is drawn whole
-  EXPECT_EQ(engine::text_settings.dwReadColor, 0x00112233u);
+  EXPECT_EQ(engine::text_settings(vm()).dwReadColor, 0x00112233u);
   EXPECT_EQ(write(save::text_window_save_write), b);
 }
 

@@ -57,7 +57,7 @@ class AsyncLineTest : public TextWindowTest {
   }
   // One frame's script update while the step is pending.
   void frame() {
-    if (engine::AsyncStep step = engine::pending_async_step(vm()).load()) step();
+    if (engine::AsyncStep step = engine::pending_async_step(vm()).load()) step(vm());
   }
   void run_job() {
     ASSERT_NE(g_job, nullptr);

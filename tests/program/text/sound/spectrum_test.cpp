@@ -50,8 +50,9 @@ class SpectrumTest : public SoundTest {
     };
   }
   void TearDown() override {
-    engine::spectrum_delete();
-    std::fill(std::begin(engine::spectrum_band_values), std::end(engine::spectrum_band_values), 0);
+    engine::spectrum_delete(engine::spectrum_state(vm()));
+    std::fill(std::begin(engine::spectrum_state(vm()).bandValues),
+              std::end(engine::spectrum_state(vm()).bandValues), 0);
     orv = saved_;
     SoundTest::TearDown();
   }
@@ -80,7 +81,7 @@ TEST_F(SpectrumTest, SineLightsItsBandAsWorkedOutByHand) {
   EXPECT_EQ(handler_of(kSetSound, {0x20000001}), 1u);
   // Silence: every band at -60 dB, value 0.
   call(kUpdate, {0x20000001});
-  for (float v : engine::spectrum_band_values) EXPECT_EQ(v, 0.0f);
+  for (float v : engine::spectrum_state(vm()).bandValues) EXPECT_EQ(v, 0.0f);
 
   // A full-scale 1 kHz sine lands in band 17 (884..1104 Hz, bins 82..102). Windowed, its power
   // over the positive bins is N/4 x sum(w^2) = 1024 x 1056.6 (sum(w^2) = N x 0.25796); divided
@@ -94,7 +95,7 @@ TEST_F(SpectrumTest, SineLightsItsBandAsWorkedOutByHand) {
   // A mono sound gives the same: each sample counts as both channels.
   g_channels = 1;
   EXPECT_EQ(handler_of(kSetSound, {0x20000001}), 1u);
-  EXPECT_EQ(engine::spectrum_analyzer->samples.size(), 4096u);
+  EXPECT_EQ(engine::spectrum_state(vm()).analyzer->samples.size(), 4096u);
   g_cursor = sine(1000, 1);
   call(kUpdate, {0x20000001});
   EXPECT_EQ(call(kGetBand, {17, 0}), 86u);
@@ -121,7 +122,7 @@ TEST_F(SpectrumTest, CommandsWithoutAnAnalyserOrOutsideTheBandsRefuse) {
   g_cursor = sine(1000, 2, 100);
   EXPECT_EQ(handler_of(kUpdate, {0x20000001}), 1u);
   call(kDelete, {});
-  EXPECT_EQ(engine::spectrum_analyzer, nullptr);
+  EXPECT_EQ(engine::spectrum_state(vm()).analyzer, nullptr);
   EXPECT_EQ(handler_of(kUpdate, {0x20000001}), 0u);
 }
 

@@ -496,9 +496,9 @@ TEST_F(VoiceTest, ReleasingTheSlotsCancelsOrWaitsForAnAsyncLoad) {
   g_posted = {};
   engine::voice_async_load_start(vm(), "VO01_001");
   ASSERT_NE(g_posted.function, nullptr);
-  EXPECT_FALSE(engine::voice_async_load_done());
+  EXPECT_FALSE(engine::voice_async_load_done(vm()));
   engine::voice_release_all(vm());
-  EXPECT_TRUE(engine::voice_async_load_done());
+  EXPECT_TRUE(engine::voice_async_load_done(vm()));
   g_posted.function(g_posted.arg);  // the work thread comes to it afterwards
   EXPECT_EQ(vm().sound.voice[0].sound, 0u);
   EXPECT_TRUE(fake.with("Load").empty());
@@ -529,9 +529,38 @@ TEST_F(VoiceTest, ReleasingTheSlotsCancelsOrWaitsForAnAsyncLoad) {
   g_load_go = true;
   work.join();
   release.join();
-  EXPECT_TRUE(engine::voice_async_load_done());
+  EXPECT_TRUE(engine::voice_async_load_done(vm()));
   EXPECT_EQ(vm().sound.voice[0].sound, 0u);  // loaded, then released
   EXPECT_EQ(fake.with("Load").size(), 1u);
+}
+
+// Jobs carry the game's record, and the work thread runs them in posting order: a job left in
+// the queue by a cancelled load takes the load posted after it, whose own job then finds
+// nothing queued. Each load runs once, and a cancelled one never.
+inline std::vector<PostedJob> g_queue;
+
+TEST_F(VoiceTest, AJobOfACancelledLoadRunsTheNextLoadOnce) {
+  fake.files = {"VO01_001.ogg", "VO01_002.ogg"};
+  orv.OrvIsWorkThreadId = []() -> int32_t { return 0; };
+  orv.OrvAttachWorkProcess = [](void (*function)(void*), void* arg) -> int32_t {
+    g_queue.push_back({function, arg});
+    return 1;
+  };
+  g_queue.clear();
+  engine::voice_async_load_start(vm(), "VO01_001");
+  engine::voice_release_all(vm());  // cancels the first
+  engine::voice_async_load_start(vm(), "VO01_002");
+  ASSERT_EQ(g_queue.size(), 2u);
+  EXPECT_FALSE(engine::voice_async_load_done(vm()));
+  g_queue[0].function(g_queue[0].arg);
+  EXPECT_TRUE(engine::voice_async_load_done(vm()));
+  EXPECT_EQ(engine::voice_async_load_result(vm()), engine::kVoicePlayed);
+  g_queue[1].function(g_queue[1].arg);
+  const auto loads = fake.with("Load");
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_NE(loads[0].find("VO01_002"), std::string::npos) << loads[0];
+  EXPECT_NE(vm().sound.voice[0].sound, 0u);
+  g_queue.clear();
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ class TipsTest : public enginetest::VmTest {
  protected:
   void SetUp() override {
     VmTest::SetUp();
-    tips::fav_clear(tips::favourites);
-    tips::favourites.capacity = 0;
-    tips::tips_dictionary = tips::TipsDictionary{};
+    tips::fav_clear(tips::favourites(vm()));
+    tips::favourites(vm()).capacity = 0;
+    tips::tips_dictionary(vm()) = tips::TipsDictionary{};
   }
   void TearDown() override {
-    tips::fav_clear(tips::favourites);
-    tips::tips_dictionary = tips::TipsDictionary{};
+    tips::fav_clear(tips::favourites(vm()));
+    tips::tips_dictionary(vm()) = tips::TipsDictionary{};
     VmTest::TearDown();
   }
   uint32_t call(uint32_t id, std::vector<uint32_t> args, uint32_t* verdict = nullptr) {
@@ -139,7 +139,7 @@ TEST_F(TipsTest, LeavingASubSceneRunsTheGlossaryEndLabel) {
 // ---- favourites ----
 
 TEST_F(TipsTest, FavouritesNeedACapacityAndTakeTheNextFreeNumber) {
-  using tips::favourites;
+  tips::FavouriteStore& favourites = tips::favourites(vm());
   EXPECT_EQ(tips::fav_add_record(favourites, -1, "n", "v", "t"), -1);
   favourites.capacity = 100;
   EXPECT_EQ(tips::fav_add_record(favourites, -1, "n", "v", "t"), 0);
@@ -174,7 +174,7 @@ TEST_F(TipsTest, FavouritesNeedACapacityAndTakeTheNextFreeNumber) {
 }
 
 TEST_F(TipsTest, TheFavouritesFileIsByteExactAndReadsBack) {
-  using tips::favourites;
+  tips::FavouriteStore& favourites = tips::favourites(vm());
   favourites.capacity = 10;
   tips::fav_add_record(favourites, 5, "\x88\xa2", "VO01|A|B", "line");
   tips::fav_add_record(favourites, 6, "gone", "", "");
@@ -271,7 +271,7 @@ TEST_F(TipsTest, KanaRowsSortAndListSort) {
               {"A", -1},        {"\x83\x41", 0}};  // ア, whose trail byte is 'A'
   for (const auto& r : rows) EXPECT_EQ(tips::tips_kana_row(r.reading), r.row) << r.reading;
 
-  tips::TipsDictionary& dict = tips::tips_dictionary;
+  tips::TipsDictionary& dict = tips::tips_dictionary(vm());
   // Readings: 0 う, 1 あ, 2 か, 3 い, 4 え, 5 お, 6 き
   dict.entries = parse(
       "u,\x82\xa4,x,y\r\na,\x82\xa0,x,y\r\nka,\x82\xa9,x,y\r\ni,\x82\xa2,x,y\r\n"
@@ -310,7 +310,7 @@ TEST_F(TipsTest, KanaRowsSortAndListSort) {
 }
 
 TEST_F(TipsTest, FlagsReadAndSaveAsTwoDigitsPerEntry) {
-  tips::TipsDictionary& dict = tips::tips_dictionary;
+  tips::TipsDictionary& dict = tips::tips_dictionary(vm());
   dict.entries = parse("a,r,x,y\r\nb,r,x,y\r\nc,r,x,y\r\n");
   const std::string flags = "1021";  // the third entry is past the file
   tips::tips_flags_apply(dict, reinterpret_cast<const uint8_t*>(flags.data()), flags.size());
@@ -357,7 +357,7 @@ TEST_F(TipsTest, CsvReadLoadsEntriesFlagsAndRows) {
 
   // A missing file keeps the old entries; an entry without reading answers 0.
   EXPECT_EQ(call(0x120052, {slot(0, "NONE.CSV"), flags}), 0u);
-  EXPECT_EQ(tips::tips_dictionary.entries.size(), 3u);
+  EXPECT_EQ(tips::tips_dictionary(vm()).entries.size(), 3u);
   testsupport::write_file(dir / "BAD.CSV", "a,r,x,y\r\nb,,x,y\r\n");
   EXPECT_EQ(call(0x120052, {slot(0, "BAD.CSV"), flags}), 0u);
   EXPECT_TRUE(logged(0, "tips_csv error line 1 : BAD.CSV"));

@@ -50,7 +50,7 @@ class RevealFrameTest : public enginetest::VmTest {
   }
   void TearDown() override {
     textwindow::text_window_free(vm());
-    engine::text_settings_reset();
+    engine::text_settings_reset(vm());
     orv.OrvFontEnd();
     orv.OrvFontUnload();
     orv.OrvFontSetType(0);
@@ -92,8 +92,9 @@ TEST_F(RevealFrameTest, HalfRevealedMessageMatchesTheFormulasPixelByPixel) {
   // The line as the line commands draw it: red text, blue shadow colour, effect 0.
   int32_t x = 0, y = 0;
   const int32_t length = textrender::draw_text_tagged(
-      vm(), engine::text_settings.render, sprite, "AAAAAAAAAAAAA<br>AAAAAAAAAAAAA<br>AAAAAAAAAAAAA",
-      &x, &y, tw.nWidth, tw.nHeight, tw.nCharSize, 0, 0xFF0000, 0x0000FF, &tw.reveal);
+      vm(), engine::text_settings(vm()).render, sprite,
+      "AAAAAAAAAAAAA<br>AAAAAAAAAAAAA<br>AAAAAAAAAAAAA", &x, &y, tw.nWidth, tw.nHeight,
+      tw.nCharSize, 0, 0xFF0000, 0x0000FF, &tw.reveal);
   ASSERT_GT(length, 64);
   int32_t sw = 0, sh = 0;
   const uint32_t* drawn_px = orv.OrvSpriteLock(sprite, &sw, &sh);

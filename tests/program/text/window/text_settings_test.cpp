@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,40 @@ TEST_F(SettingsTest, NameColoursPageModeAndTheCurrentLine) {
   EXPECT_EQ(verdict, 0u);
 }
 
+// The settings belong to the game, not to the window: a new game's record holds the start
+// values, and neither the window's release (the script reset's) nor a new text_init gives them
+// back; text_settings_reset does.
+TEST_F(SettingsTest, SettingsStartAtTheirValuesAndOutliveTheWindow) {
+  const auto fresh = std::make_unique<engine::GameState>();
+  const engine::TextSettings& start = engine::text_settings(fresh->vm);
+  EXPECT_EQ(start.nPriority, 4867);
+  EXPECT_EQ(start.bReadColor, 0u);
+  EXPECT_EQ(start.dwReadColor, 0x00A8A8A8u);
+  EXPECT_EQ(start.dwReadShadowColor, 0u);
+  EXPECT_EQ(start.render.bFade, 1u);
+  EXPECT_EQ(start.render.bRubyOffsetOn, 1u);
+  EXPECT_EQ(start.render.nPitch, 0);
+
+  init();
+  engine::TextSettings& ts = engine::text_settings(vm());
+  ts.nPriority = 4000;
+  ts.bReadColor = 1;
+  ts.render.nPitch = 3;
+  ts.render.bFade = 0;
+  textwindow::text_window_free(vm());
+  EXPECT_EQ(tw().bInit, 0u);
+  init();
+  EXPECT_EQ(ts.nPriority, 4000);
+  EXPECT_EQ(ts.bReadColor, 1u);
+  EXPECT_EQ(ts.render.nPitch, 3);
+  EXPECT_EQ(ts.render.bFade, 0u);
+
+  engine::text_settings_reset(vm());
+  EXPECT_EQ(ts.nPriority, 4867);
+  EXPECT_EQ(ts.render.nPitch, 0);
+  EXPECT_EQ(ts.render.bFade, 1u);
+}
+
 // The window's plain settings and queries: each command with distinct operands changes its own
 // fields (a swapped operand or a wrong field shows as a wrong value) and answers as it should.
 TEST_F(SettingsTest, EachSettingCommandChangesItsOwnFields) {
@@ -183,7 +218,7 @@ TEST_F(SettingsTest, EachSettingCommandChangesItsOwnFields) {
     std::vector<uint32_t> want;
     uint32_t result = 0xDEAD;  // the result register (0xDEAD: left alone)
   };
-  engine::TextSettings& ts = engine::text_settings;
+  engine::TextSettings& ts = engine::text_settings(vm());
   textrender::TextRenderSettings& rs = ts.render;
   const auto page = [&] { return std::string(tw().szPage); };
   const Case cases[] = {

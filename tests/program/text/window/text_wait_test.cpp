@@ -75,7 +75,7 @@ TEST_F(WaitTest, RevealTimeAndAutoDelayFormulas) {
   };
   for (const auto& c : cases) {
     tw().nCharSize = c.char_size;
-    engine::text_settings.render.nPitch = c.pitch;
+    engine::text_settings(vm()).render.nPitch = c.pitch;
     tw().nRenderedLength = c.length;
     tw().dwMode = 0x10001;
     textwindow::text_set_reveal_time(vm(), tw(), c.time);

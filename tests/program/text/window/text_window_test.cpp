@@ -91,7 +91,7 @@ TEST_F(WindowTest, CommandsRefuseToWorkBeforeInitAndAfterUninit) {
   };
   refused_all();
   EXPECT_EQ(call(kSetPriority, {4000}), 1u);  // needs no window
-  EXPECT_EQ(engine::text_settings.nPriority, 4000);
+  EXPECT_EQ(engine::text_settings(vm()).nPriority, 4000);
 
   ASSERT_EQ(init(), 1u);
   EXPECT_EQ(fake().at(tw().lpMessage->hSprite) != nullptr, true);
@@ -204,7 +204,7 @@ TEST_F(WindowTest, IconsFollowTheEndOfTheTextInLayoutModeOne) {
   ASSERT_EQ(icon(0, "ICON0"), 1u);
   ASSERT_EQ(icon(1, "ICON1"), 1u);
   tw().dwIconMode = 1;
-  engine::text_settings.render.nWidthOffset = 3;
+  engine::text_settings(vm()).render.nWidthOffset = 3;
   const int32_t gap = 4;  // ruby offset switch on
   const struct {
     int32_t end_x, end_y, x, y;
