@@ -1,6 +1,6 @@
 // The records of buttons, system buttons, the choice menu and the player's name in the game's
-// record: the button system with its 16 groups, the 32 system-button hooks, the menu and the
-// name the player entered. Each is reached through its accessor below.
+// record: the button system with its 16 groups and their followers, the 32 system-button hooks,
+// the menu and the name the player entered. Each is reached through its accessor below.
 //
 // All of them live in the zero-filled game state, so every field is valid when zero; the
 // button code sets the style numbers of a group to -1 when it creates the group.
@@ -79,15 +79,18 @@ struct SystemButton {
   uint32_t dwLabel;     // code offset, 0 none
 };
 
-// The words the frame procedure and the skip state read come first (ButtonRunWords).
-struct ButtonSystem : ButtonRunWords {
-  ButtonGroup groups[kButtonGroups];
-};
-
 // A follower: the child image keeps its offset from the parent button's image.
 struct ButtonFollow {
   layers::ImageRecord* lpChild;
   uint32_t dwParentImageNo;  // 0 empty
+};
+
+// The words the frame procedure and the skip state read come first (ButtonRunWords).
+struct ButtonSystem : ButtonRunWords {
+  ButtonGroup groups[kButtonGroups];
+  // Followers (btn_set_child), indexed by group x 128 + child number; the script reset clears
+  // them.
+  ButtonFollow follows[kButtonGroups * kButtonsPerGroup];
 };
 
 // The choice menu.

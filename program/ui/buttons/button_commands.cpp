@@ -873,7 +873,7 @@ uint32_t cmd_btn_set_child(VmContext& vm) {
            as_int(group), as_int(parent), as_int(child));
     return 1;
   }
-  engine::ButtonFollow& f = button_follow_table[group * engine::kButtonsPerGroup + child];
+  engine::ButtonFollow& f = button_follow_table(vm)[group * engine::kButtonsPerGroup + child];
   if (as_int(parent) == -1) {
     f = engine::ButtonFollow{};
     return 1;
