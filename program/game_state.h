@@ -47,6 +47,7 @@ struct VmContext : Machine {
   PlayerNameBlock playerName;
   TextTipsState tips;
   TextLineWork lineWork;
+  UiWork uiWork;
 };
 
 struct GameState : SystemRecord {

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/command_state.h"
 #include "engine/save_block/save_stream.h"
 #include "orv/types.h"
 
@@ -210,6 +211,11 @@ struct Machine {
   // What a bad string-slot number reads and writes: as large as a slot, so that a writer that
   // takes it for one cannot run past it.
   char szScratchSlot[kVarStringBytes];
+
+  // The general commands' own state (command_state.h): the last gesture, the append path, the
+  // text list and the memory blocks, whose texts and lists start empty (their constructors do
+  // no work) and whose buffers go back when the record ends. Last, out of the runner's way.
+  CommandState commandState;
 };
 
 // The game's record (program/game_state.h): a Machine, its first and only base, with its

@@ -92,7 +92,7 @@ uint32_t cmd_get_async_key(VmContext& vm) {
     engine::vm_set_result(vm, 0);
     return 1;
   }
-  const uint32_t down = get_async_key_state(vk) != 0 ? 1 : 0;
+  const uint32_t down = get_async_key_state(vm, vk) != 0 ? 1 : 0;
   engine::vm_set_result(vm, down);
   engine::vm_log(engine::kLogHistory, "[%d] get_async_key %d", as_int(down), as_int(vk));
   return 1;

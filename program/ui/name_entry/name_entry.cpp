@@ -127,6 +127,7 @@ void screen_size(int32_t* width, int32_t* height) {
 
 }  // namespace
 
+// A test seam: tests put in boxes of their own, so it belongs to the process.
 NameBoxHost name_box_host{box_create,   box_destroy, box_move, box_set_text,
                           box_get_text, box_show,    box_beep};
 
