@@ -247,6 +247,7 @@ std::string text_save_convert(const std::string& text) {
 }
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kFileCommands[] = {FILE_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

@@ -237,6 +237,7 @@ void vmem_delete_all_blocks(VmContext& vm) {
 }
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kMemoryBlockCommands[] = {MEMORY_BLOCK_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

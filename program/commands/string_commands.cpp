@@ -474,6 +474,7 @@ const std::vector<std::string>& string_list(const VmContext& vm) {
 }
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kStringCommands[] = {STRING_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

@@ -493,6 +493,7 @@ uint8_t script_flag(const VmContext& vm) {
 }
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kSystemCommands[] = {SYSTEM_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

@@ -954,6 +954,7 @@ uint32_t cmd_btn_get_status(VmContext& vm) {
 
 }  // namespace
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry button_command_entries[] = {BUTTON_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList button_commands = engine::command_list(button_command_entries);
 

@@ -297,6 +297,7 @@ uint32_t cmd_tweet_authorize(VmContext& vm) {
   return not_supported(vm, "tweet_authorize", 0, false, 0);
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry dialog_command_entries[] = {DIALOG_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList dialog_commands = engine::command_list(dialog_command_entries);
 

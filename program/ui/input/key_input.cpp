@@ -109,6 +109,7 @@ uint32_t cmd_get_on_pad(VmContext& vm) {
   return key_word_result(vm, orv.OrvInputGetJoyOn(), "get_on_pad");
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry key_input_command_entries[] = {KEY_INPUT_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList key_input_commands = engine::command_list(key_input_command_entries);
 

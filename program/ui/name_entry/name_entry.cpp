@@ -319,6 +319,7 @@ uint32_t cmd_player_name_get_str(VmContext& vm) {
   return 1;
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry name_entry_command_entries[] = {NAME_ENTRY_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList name_entry_commands = engine::command_list(name_entry_command_entries);
 
