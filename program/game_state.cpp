@@ -39,6 +39,7 @@ VELMORA_ACCESSOR(LayerWork, layer_work, layerWork)
 VELMORA_ACCESSOR(TextLineWork, text_line_work, lineWork)
 VELMORA_ACCESSOR(MovieWait, movie_wait, movieWait)
 VELMORA_ACCESSOR(SoundWork, sound_work, soundWork)
+VELMORA_ACCESSOR(UiWork, ui_work, uiWork)
 
 // The words of neighbour_state.h, which the records of the text window, the screen effects
 // and the buttons begin with.

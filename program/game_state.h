@@ -53,6 +53,7 @@ struct VmContext : Machine {
   SoundWork soundWork;
   tips::FavouriteStore favourites;  // not in TextTipsState, which tips_init clears whole
   tips::TipsDictionary tipsDictionary;
+  UiWork uiWork;
 };
 
 struct GameState : SystemRecord {

@@ -131,6 +131,7 @@ uint32_t cmd_get_access_flags(VmContext& vm) {
 }  // namespace
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kAccessFlagCommands[] = {ACCESS_FLAG_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

@@ -227,6 +227,7 @@ void data_files_close_all(VmContext& vm) {
 }
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kDataFileCommands[] = {DATA_FILE_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

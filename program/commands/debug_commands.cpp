@@ -171,6 +171,7 @@ uint32_t cmd_debug_nop(VmContext&) {
 }  // namespace
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kDebugCommands[] = {DEBUG_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

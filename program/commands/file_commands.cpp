@@ -18,7 +18,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kPathMax = 259;  // a 260-byte path buffer and its terminator
-std::string g_append_path;
 
 void set_result(VmContext& vm, uint32_t v) {
   vm_set_result(vm, v);
@@ -151,13 +150,14 @@ bool take_append_path(VmContext& vm, const char* name) {
     return false;
   }
   const std::string text(slot_text(AdvGetVarString(vm, value & ~kStringHandleBit)));
-  g_append_path = text.substr(0, sjis_clamp(text, kPathMax));
+  machine(vm).commandState.appendPath = text.substr(0, sjis_clamp(text, kPathMax));
   return true;
 }
 
 uint32_t cmd_truncate_file(VmContext& vm) {
   if (!take_append_path(vm, "truncate_file")) return 0;
-  if (!g_append_path.empty()) append_bytes(g_append_path, platform::kCreateAlways, {}, nullptr);
+  const std::string& path = append_path(vm);
+  if (!path.empty()) append_bytes(path, platform::kCreateAlways, {}, nullptr);
   return 1;
 }
 
@@ -174,9 +174,9 @@ uint32_t cmd_append_file(VmContext& vm) {
     bytes.push_back(c);
   }
   bytes += "\r\n";
-  if (g_append_path.empty() ||
-      !append_bytes(g_append_path, platform::kOpenAlways, bytes, nullptr)) {
-    vm_log(kLogMain, "append_file open error %s", g_append_path.c_str());
+  const std::string& path = append_path(vm);
+  if (path.empty() || !append_bytes(path, platform::kOpenAlways, bytes, nullptr)) {
+    vm_log(kLogMain, "append_file open error %s", path.c_str());
     set_result(vm, 0);
     return 0;
   }
@@ -226,8 +226,8 @@ uint32_t cmd_app_exec(VmContext& vm) {
 
 }  // namespace
 
-const std::string& append_path() {
-  return g_append_path;
+const std::string& append_path(const VmContext& vm) {
+  return machine(vm).commandState.appendPath;
 }
 
 std::string text_save_convert(const std::string& text) {
@@ -247,6 +247,7 @@ std::string text_save_convert(const std::string& text) {
 }
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kFileCommands[] = {FILE_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

@@ -10,12 +10,13 @@
 #include <string>
 
 #include "engine/command_list.h"
+#include "engine/vm_context.h"
 
 namespace engine {
 
 // The file that append_file writes to (set by truncate_file and append_set_file); empty at
 // start and never saved.
-const std::string& append_path();
+const std::string& append_path(const VmContext& vm);
 
 // Converts a text for text_file_save: a backslash before "'" becomes a double quote, before
 // "n" CR LF; every other byte stays (second bytes of two-byte characters included).

@@ -127,6 +127,7 @@ uint32_t cmd_write_private_profile_int(VmContext& vm) {
 }  // namespace
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kIniCommands[] = {INI_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

@@ -305,6 +305,7 @@ uint32_t cmd_calc_f64(VmContext& vm) {
 }  // namespace
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kMathCommands[] = {MATH_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

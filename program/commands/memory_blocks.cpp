@@ -1,7 +1,6 @@
 #include "commands/memory_blocks.h"
 
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "commands/command_util.h"
@@ -19,44 +18,25 @@ namespace engine {
 
 namespace {
 
-struct VMemBlock {
-  int32_t kind = 0;  // 0 buffer, 1 dictionary, anything else inert
-  uint32_t size = 0;
-  uint8_t* data = nullptr;
-  std::map<uint32_t, std::string> entries;
-};
-
-// Frees the buffers when the process ends.
-struct BlockStore {
-  std::map<uint32_t, VMemBlock> blocks;
-  ~BlockStore() { clear(); }
-  void clear() {
-    for (auto& [id, b] : blocks) {
-      if (b.data && orv.OrvMemoryFree) orv.OrvMemoryFree(b.data);
-    }
-    blocks.clear();
-  }
-};
-BlockStore& store() {
-  static BlockStore s;
-  return s;
+MemoryBlockStore& store(VmContext& vm) {
+  return machine(vm).commandState.memoryBlocks;
 }
 
-VMemBlock* find(uint32_t id) {
-  auto it = store().blocks.find(id);
-  return it == store().blocks.end() ? nullptr : &it->second;
+MemoryBlock* find(VmContext& vm, uint32_t id) {
+  auto it = store(vm).blocks.find(id);
+  return it == store(vm).blocks.end() ? nullptr : &it->second;
 }
 
-void erase(uint32_t id) {
-  auto it = store().blocks.find(id);
-  if (it == store().blocks.end()) return;
+void erase(VmContext& vm, uint32_t id) {
+  auto it = store(vm).blocks.find(id);
+  if (it == store(vm).blocks.end()) return;
   if (it->second.data) orv.OrvMemoryFree(it->second.data);
-  store().blocks.erase(it);
+  store(vm).blocks.erase(it);
 }
 
 // The block when n bytes at offset lie inside its storage (the sum never wraps).
-uint8_t* range(uint32_t id, uint32_t offset, uint32_t n) {
-  VMemBlock* b = find(id);
+uint8_t* range(VmContext& vm, uint32_t id, uint32_t offset, uint32_t n) {
+  MemoryBlock* b = find(vm, id);
   if (!b || !b->data) return nullptr;
   if (uint64_t{offset} + n > b->size) return nullptr;
   return b->data + offset;
@@ -66,7 +46,7 @@ uint32_t cmd_create(VmContext& vm) {
   const uint32_t id = vm_pop(vm);
   const uint32_t size = vm_pop(vm);
   const int32_t kind = static_cast<int32_t>(vm_pop(vm));
-  VMemBlock block;
+  MemoryBlock block;
   block.kind = kind;
   block.size = kind == 1 ? 0 : size;
   if (kind == 0) {
@@ -78,8 +58,8 @@ uint32_t cmd_create(VmContext& vm) {
       return 1;
     }
   }
-  erase(id);
-  store().blocks.emplace(id, std::move(block));
+  erase(vm, id);
+  store(vm).blocks.emplace(id, std::move(block));
   vm_set_result(vm, 1);
   vm_log(kLogHistory, "[1] vmem_create %u, %u, %d", id, size, kind);
   return 1;
@@ -87,19 +67,19 @@ uint32_t cmd_create(VmContext& vm) {
 
 uint32_t cmd_delete(VmContext& vm) {
   const uint32_t id = vm_pop(vm);
-  const bool had = find(id) != nullptr;
-  erase(id);
+  const bool had = find(vm, id) != nullptr;
+  erase(vm, id);
   vm_set_result(vm, had);
   return 1;
 }
 
-uint32_t cmd_delete_all(VmContext&) {
-  vmem_delete_all_blocks();
+uint32_t cmd_delete_all(VmContext& vm) {
+  vmem_delete_all_blocks(vm);
   return 1;
 }
 
 uint32_t cmd_is_valid(VmContext& vm) {
-  VMemBlock* b = find(vm_pop(vm));
+  MemoryBlock* b = find(vm, vm_pop(vm));
   vm_set_result(vm, 0);
   if (!b) return 0;
   if (b->data || b->kind == 1) vm_set_result(vm, 1);
@@ -107,7 +87,7 @@ uint32_t cmd_is_valid(VmContext& vm) {
 }
 
 uint32_t cmd_get_kind(VmContext& vm) {
-  VMemBlock* b = find(vm_pop(vm));
+  MemoryBlock* b = find(vm, vm_pop(vm));
   vm_set_result(vm, static_cast<uint32_t>(-1));
   if (!b) return 0;
   if (b->data) vm_set_result(vm, 0);
@@ -116,7 +96,7 @@ uint32_t cmd_get_kind(VmContext& vm) {
 }
 
 uint32_t cmd_get_count(VmContext& vm) {
-  VMemBlock* b = find(vm_pop(vm));
+  MemoryBlock* b = find(vm, vm_pop(vm));
   vm_set_result(vm, 0);
   if (!b) return 1;  // the result says it: nothing to count
   if (b->data) return 0;
@@ -129,7 +109,7 @@ uint32_t cmd_get(VmContext& vm) {
   const uint32_t id = vm_pop(vm);
   const uint32_t offset = vm_pop(vm);
   uint32_t v = 0;
-  if (const uint8_t* p = range(id, offset, N)) {
+  if (const uint8_t* p = range(vm, id, offset, N)) {
     for (uint32_t i = 0; i < N; ++i) v |= uint32_t{p[i]} << (8 * i);
   }
   vm_set_result(vm, v);
@@ -141,7 +121,7 @@ uint32_t cmd_set(VmContext& vm) {
   const uint32_t id = vm_pop(vm);
   const uint32_t offset = vm_pop(vm);
   const uint32_t value = vm_pop(vm);
-  if (uint8_t* p = range(id, offset, N)) {
+  if (uint8_t* p = range(vm, id, offset, N)) {
     for (uint32_t i = 0; i < N; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
   }
   return 1;
@@ -153,8 +133,8 @@ uint32_t cmd_copy(VmContext& vm) {
   const uint32_t src_id = vm_pop(vm);
   const uint32_t src_offset = vm_pop(vm);
   const uint32_t length = vm_pop(vm);
-  uint8_t* d = range(dest_id, dest_offset, length);
-  const uint8_t* s = range(src_id, src_offset, length);
+  uint8_t* d = range(vm, dest_id, dest_offset, length);
+  const uint8_t* s = range(vm, src_id, src_offset, length);
   if (!d || !s) {
     vm_set_result(vm, 0);
     return 1;
@@ -168,7 +148,7 @@ uint32_t cmd_dict_set(VmContext& vm) {
   const uint32_t id = vm_pop(vm);
   const uint32_t key = vm_pop(vm);
   const std::string text = fetch_text(vm, vm_pop(vm));
-  VMemBlock* b = find(id);
+  MemoryBlock* b = find(vm, id);
   if (!b || b->kind != 1) {
     vm_set_result(vm, 0);
     return 1;
@@ -192,7 +172,7 @@ uint32_t cmd_dict_get(VmContext& vm) {
     return 1;
   }
   std::string value;
-  if (VMemBlock* b = find(id); b && b->kind == 1) {
+  if (MemoryBlock* b = find(vm, id); b && b->kind == 1) {
     auto it = b->entries.find(key);
     if (it != b->entries.end()) value = it->second;
   }
@@ -209,7 +189,7 @@ uint32_t cmd_file_load(VmContext& vm) {
   const uint32_t id = vm_pop(vm);
   const std::string name = fetch_file_name(vm, vm_pop(vm));
   vm_set_result(vm, 0);
-  VMemBlock* b = find(id);
+  MemoryBlock* b = find(vm, id);
   if (!b || !b->data) return 1;
   FileRange r{};
   const OrvFileHandle f = orv.OrvFileCreate ? orv.OrvFileCreate(name.c_str(), &r) : -1;
@@ -238,7 +218,7 @@ uint32_t cmd_file_save(VmContext& vm) {
   const uint32_t offset = vm_pop(vm);
   const uint32_t length = vm_pop(vm);
   vm_set_result(vm, 0);
-  const uint8_t* p = range(id, offset, length);
+  const uint8_t* p = range(vm, id, offset, length);
   if (!p) return 1;
   // Through a temporary file and a rename: a kill or a full disk midway leaves the old file
   // whole, never a half-written or emptied one.
@@ -252,11 +232,12 @@ uint32_t cmd_file_save(VmContext& vm) {
 
 }  // namespace
 
-void vmem_delete_all_blocks() {
-  store().clear();
+void vmem_delete_all_blocks(VmContext& vm) {
+  store(vm).clear();
 }
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kMemoryBlockCommands[] = {MEMORY_BLOCK_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

@@ -8,6 +8,8 @@
 namespace engine {
 
 namespace {
+// A test seam (set_seam_debug_is): only tests set it, to force an answer of the library, so it
+// belongs to the process and not to a game's record.
 int64_t g_debug_override = -1;  // -1: ask the library
 }  // namespace
 
@@ -97,6 +99,6 @@ void input_clear() {
   if (orv.OrvInputClear) orv.OrvInputClear();
 }
 
-void gesture_callback_set(GestureCallback) {}
+void gesture_callback_set(GestureCallback, void*) {}
 
 }  // namespace engine

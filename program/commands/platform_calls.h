@@ -50,21 +50,11 @@ void window_title_set(const char* sjis_title);
 // OrvInputClear: forgets this frame's input.
 void input_clear();
 
-// A touch gesture as the platform reports it: gesture id (3 zoom, 4 pan, 5 rotate, 6
-// two-finger tap, 7 press and tap), location in screen pixels, ids and the packed arguments.
-struct GestureRecord {
-  uint32_t dwSize;
-  uint32_t dwFlags;
-  uint32_t dwId;
-  uint32_t dwTarget;
-  int16_t x, y;
-  uint32_t dwInstance;
-  uint32_t dwSequence;
-  uint64_t qwArguments;
-  uint32_t dwExtraBytes;
-};
-using GestureCallback = void (*)(const GestureRecord& record);
-// OrvSetGesture(callback): the platform keeps the callback; nothing until it is exported.
-void gesture_callback_set(GestureCallback callback);
+// The platform's gesture report (GestureRecord, engine/command_state.h) with the data the
+// callback was set with.
+using GestureCallback = void (*)(void* data, const GestureRecord& record);
+// OrvSetGesture(callback, data): the platform keeps the callback and its data; nothing until it
+// is exported.
+void gesture_callback_set(GestureCallback callback, void* data);
 
 }  // namespace engine

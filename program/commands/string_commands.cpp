@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-std::vector<std::string> g_string_list;
-
 void set_result(VmContext& vm, uint32_t v) {
   vm_set_result(vm, v);
 }
@@ -458,24 +456,25 @@ uint32_t cmd_wsprint(VmContext& vm) {
   return 1;
 }
 
-uint32_t cmd_strlist_clear(VmContext&) {
-  g_string_list.clear();
+uint32_t cmd_strlist_clear(VmContext& vm) {
+  machine(vm).commandState.textList.clear();
   return 1;
 }
 
 uint32_t cmd_strlist_push(VmContext& vm) {
   const std::string text = fetch_text(vm, vm_pop(vm), 64);
-  g_string_list.emplace_back(text, 0, sjis_clamp(text, 60));
+  machine(vm).commandState.textList.emplace_back(text, 0, sjis_clamp(text, 60));
   return 1;
 }
 
 }  // namespace
 
-const std::vector<std::string>& string_list() {
-  return g_string_list;
+const std::vector<std::string>& string_list(const VmContext& vm) {
+  return machine(vm).commandState.textList;
 }
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kStringCommands[] = {STRING_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

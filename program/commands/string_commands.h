@@ -11,12 +11,13 @@
 
 #include "engine/command_list.h"
 #include "engine/dispatch.h"
+#include "engine/vm_context.h"
 
 namespace engine {
 
-// The short texts (at most 60 bytes each) that strlist_push gathered, oldest first; owned by
-// the program for its whole run and never saved.
-const std::vector<std::string>& string_list();
+// The short texts (at most 60 bytes each) that strlist_push gathered, oldest first; kept in
+// the game's record for the whole run and never saved.
+const std::vector<std::string>& string_list(const VmContext& vm);
 
 // Counts the display units of text (a two-byte character, "%%", "%" with up to six digits,
 // CR LF, or one byte). With limit >= 1, when `limit` units are counted and another follows,

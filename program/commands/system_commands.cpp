@@ -26,9 +26,6 @@ namespace engine {
 
 namespace {
 
-GestureRecord g_gesture{};
-VmContext* g_gesture_vm = nullptr;  // the machine that routed gestures last
-
 void set_result(VmContext& vm, uint32_t v) {
   vm_set_result(vm, v);
 }
@@ -229,8 +226,7 @@ uint32_t cmd_gesture_call_set(VmContext& vm) {
   }
   machine(vm).gestureTargets[code] =
       target;  // a code offset from dwBase, as the label table holds them
-  g_gesture_vm = &vm;
-  gesture_callback_set(gesture_callback);
+  gesture_callback_set(gesture_callback, &vm);
   set_result(vm, 1);
   return 1;
 }
@@ -249,7 +245,7 @@ uint32_t cmd_gesture_call_reset(VmContext& vm) {
 
 uint32_t cmd_get_gesture_info(VmContext& vm) {
   const uint32_t field = vm_pop(vm);
-  const GestureRecord& g = g_gesture;
+  const GestureRecord& g = last_gesture(vm);
   // One desktop: the monitor nearest to any point starts at 0, 0.
   const int32_t left = 0, top = 0;
   const uint32_t a = static_cast<uint32_t>(g.qwArguments);
@@ -478,23 +474,26 @@ uint32_t AdvDebugOutputCore(VmContext& vm, int key) {
   return 1;
 }
 
-void gesture_callback(const GestureRecord& record) {
-  g_gesture = record;
-  VmContext* vm = g_gesture_vm;
+void gesture_callback(void* data, const GestureRecord& record) {
+  if (!data) return;
+  VmContext& vm = *static_cast<VmContext*>(data);
+  Machine& m = machine(vm);
+  m.commandState.lastGesture = record;
   // Ids come from the platform; only the eight routing slots may be read.
-  if (!vm || record.dwId >= 8 || machine(*vm).gestureTargets[record.dwId] == 0) return;
-  data_entry_push(*vm, kChannelReturns, machine(*vm).runner.dwPc, 0);
-  machine(*vm).runner.dwPc = machine(*vm).gestureTargets[record.dwId] + machine(*vm).runner.dwBase;
+  if (record.dwId >= 8 || m.gestureTargets[record.dwId] == 0) return;
+  data_entry_push(vm, kChannelReturns, m.runner.dwPc, 0);
+  m.runner.dwPc = m.gestureTargets[record.dwId] + m.runner.dwBase;
 }
 
-const GestureRecord& last_gesture() {
-  return g_gesture;
+const GestureRecord& last_gesture(const VmContext& vm) {
+  return machine(vm).commandState.lastGesture;
 }
 uint8_t script_flag(const VmContext& vm) {
   return machine(vm).bScriptFlag;
 }
 
 namespace {
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const CommandEntry kSystemCommands[] = {SYSTEM_COMMANDS(COMMAND_ENTRY)};
 }  // namespace
 

@@ -21,11 +21,12 @@ namespace engine {
 // bytes with an error line. Returns 1.
 uint32_t AdvDebugOutputCore(VmContext& vm, int key);
 
-// The platform's gesture callback: records the gesture and, when the script routed its id to a
-// label, calls that label as a subroutine (its ret comes back to where the script was).
-void gesture_callback(const GestureRecord& record);
+// The platform's gesture callback, whose data is the game's record (VmContext) that set it:
+// records the gesture there and, when the script routed its id to a label, calls that label as
+// a subroutine (its ret comes back to where the script was).
+void gesture_callback(void* data, const GestureRecord& record);
 // The last gesture (zero before the first).
-const GestureRecord& last_gesture();
+const GestureRecord& last_gesture(const VmContext& vm);
 
 // The script's own flag (not saved).
 uint8_t script_flag(const VmContext& vm);

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/command_state.h"
 #include "engine/formats/graphic_dat.h"
 #include "engine/save_block/save_stream.h"
 #include "engine/script_profile.h"
@@ -241,6 +242,10 @@ struct Machine {
   // The pending step of the frame, null when none (interpreter.h).
   std::atomic<AsyncStep> pendingAsyncStep{nullptr};
   ScriptProfile profile;
+  // The general commands' own state (command_state.h): the last gesture, the append path, the
+  // text list and the memory blocks, whose texts and lists start empty (their constructors do
+  // no work) and whose buffers go back when the record ends. Last, out of the runner's way.
+  CommandState commandState;
 };
 
 // VmContext, the game's record (program/game_state.h): a Machine, its first and only base, with

@@ -1,12 +1,15 @@
-// The records of buttons, system buttons, the choice menu and the player's name in the game's
-// record: the button system with its 16 groups, the 32 system-button hooks, the menu and the
-// name the player entered. Each is reached through its accessor below.
+// The records of buttons, system buttons, the choice menu, the player's name and the rest of the
+// ui in the game's record: the button system with its 16 groups and their followers, the 32
+// system-button hooks, the menu, the name the player entered, and UiWork (the pad poll and the
+// dialogs' state). Each is reached through its accessor below.
 //
-// All of them live in the zero-filled game state, so every field is valid when zero; the
-// button code sets the style numbers of a group to -1 when it creates the group.
+// All of them live in the game state, built value-initialised: every plain field is valid when
+// zero (the button code sets the style numbers of a group to -1 when it creates the group), and
+// the few with a start value of their own (UiWork's) have it written beside them.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/neighbour_state.h"
 #include "orv/types.h"
@@ -79,15 +82,18 @@ struct SystemButton {
   uint32_t dwLabel;     // code offset, 0 none
 };
 
-// The words the frame procedure and the skip state read come first (ButtonRunWords).
-struct ButtonSystem : ButtonRunWords {
-  ButtonGroup groups[kButtonGroups];
-};
-
 // A follower: the child image keeps its offset from the parent button's image.
 struct ButtonFollow {
   layers::ImageRecord* lpChild;
   uint32_t dwParentImageNo;  // 0 empty
+};
+
+// The words the frame procedure and the skip state read come first (ButtonRunWords).
+struct ButtonSystem : ButtonRunWords {
+  ButtonGroup groups[kButtonGroups];
+  // Followers (btn_set_child), indexed by group x 128 + child number; the script reset clears
+  // them.
+  ButtonFollow follows[kButtonGroups * kButtonsPerGroup];
 };
 
 // The choice menu.
@@ -133,6 +139,33 @@ struct PlayerNameBlock {
   NameEditWindow window;  // the box while bWindow is set
 };
 
+// The game-pad poll of the key test (ui/input/async_keys.h): the pad flag (1 at start: 1 when
+// the last poll found a pad) and when the last poll found none.
+struct PadPollState {
+  uint32_t bConnected = 1;
+  uint32_t dwLastFailedPoll = 0;
+};
+
+// The name-and-line dialog's state (ui/dialogs/dialogs.h), which lasts from one stand_edit to
+// the next for the whole run: the limits, the half-width character width (1 or 2) and the
+// converted entries.
+struct StandEditState {
+  int32_t nNameWidth = 0;
+  int32_t nLineWidth = 0;
+  int32_t nLineCount = 0;
+  int32_t nHalfWidth = 2;
+  std::string szName;  // at most 63 bytes
+  std::string szLine;  // at most 399 bytes
+};
+
+// The ui's own state beside its records, which no reset or save touches: the pad poll, the
+// name-and-line dialog and the path the last file dialog returned.
+struct UiWork {
+  PadPollState padPoll;
+  StandEditState standEdit;
+  std::string fileDialogPath;
+};
+
 using SystemButtonTable = SystemButton[kSystemButtons];
 
 ButtonSystem& button_system(VmContext& vm);
@@ -143,5 +176,6 @@ SelectState& select_state(VmContext& vm);
 const SelectState& select_state(const VmContext& vm);
 PlayerNameBlock& player_name(VmContext& vm);
 const PlayerNameBlock& player_name(const VmContext& vm);
+UiWork& ui_work(VmContext& vm);
 
 }  // namespace engine

@@ -34,6 +34,10 @@ TEST(GameState, EachAccessorReachesItsMember) {
   EXPECT_EQ(&engine::player_name(vm), &vm.playerName);
   EXPECT_EQ(&engine::text_tips(vm), &vm.tips);
   EXPECT_EQ(&engine::text_line_work(vm), &vm.lineWork);
+  EXPECT_EQ(&engine::ui_work(vm), &vm.uiWork);
+  EXPECT_EQ(&engine::sound_work(vm), &vm.soundWork);
+  EXPECT_EQ(&tips::favourites(vm), &vm.favourites);
+  EXPECT_EQ(&tips::tips_dictionary(vm), &vm.tipsDictionary);
 
   // The words the machine steers are those of the neighbours' records.
   engine::text_wait_words(vm).dwMode = 7;

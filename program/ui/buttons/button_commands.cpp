@@ -873,7 +873,7 @@ uint32_t cmd_btn_set_child(VmContext& vm) {
            as_int(group), as_int(parent), as_int(child));
     return 1;
   }
-  engine::ButtonFollow& f = button_follow_table[group * engine::kButtonsPerGroup + child];
+  engine::ButtonFollow& f = button_follow_table(vm)[group * engine::kButtonsPerGroup + child];
   if (as_int(parent) == -1) {
     f = engine::ButtonFollow{};
     return 1;
@@ -954,6 +954,7 @@ uint32_t cmd_btn_get_status(VmContext& vm) {
 
 }  // namespace
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry button_command_entries[] = {BUTTON_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList button_commands = engine::command_list(button_command_entries);
 

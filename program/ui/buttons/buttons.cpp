@@ -18,8 +18,6 @@ using engine::ButtonEntry;
 using engine::ButtonGroup;
 using engine::VmContext;
 
-engine::ButtonFollow button_follow_table[engine::kButtonGroups * engine::kButtonsPerGroup];
-
 namespace {
 
 constexpr uint32_t kLeftButton = 0x800000;
@@ -253,8 +251,7 @@ void btn_release_all(VmContext& vm) {
 }
 
 void button_follow_update(VmContext& vm) {
-  (void)vm;
-  for (const engine::ButtonFollow& f : button_follow_table) {
+  for (const engine::ButtonFollow& f : button_follow_table(vm)) {
     if (!f.lpChild || !f.dwParentImageNo) continue;
     const layers::ImageRecord* parent =
         layers::image_record_at(layers::decode_image_no(f.dwParentImageNo));
@@ -265,8 +262,8 @@ void button_follow_update(VmContext& vm) {
   }
 }
 
-void button_follow_table_clear(VmContext&) {
-  std::memset(static_cast<void*>(button_follow_table), 0, sizeof button_follow_table);
+void button_follow_table_clear(VmContext& vm) {
+  for (engine::ButtonFollow& f : button_follow_table(vm)) f = {};
 }
 
 void button_display_op(VmContext& vm, uint32_t id, const uint32_t* args) {

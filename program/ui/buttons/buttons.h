@@ -19,8 +19,12 @@
 
 namespace ui {
 
-// Followers, indexed by group x 128 + child number; cleared by the script reset.
-extern engine::ButtonFollow button_follow_table[engine::kButtonGroups * engine::kButtonsPerGroup];
+// Followers, indexed by group x 128 + child number (the button system's follows); cleared by the
+// script reset.
+using ButtonFollowTable = engine::ButtonFollow[engine::kButtonGroups * engine::kButtonsPerGroup];
+inline ButtonFollowTable& button_follow_table(engine::VmContext& vm) {
+  return engine::button_system(vm).follows;
+}
 
 // The per-frame reaction: true when a click finished or is still in progress this frame (the
 // caller then runs the script as a button event). Hover and leave labels are entered but do

@@ -121,6 +121,7 @@ void system_buttons_choice_enable(VmContext& vm, bool on) {
   for (uint32_t hook : {3u, 17u, 18u}) system_buttons(vm)[hook].bEnable = on ? 1 : 0;
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry system_button_command_entries[] = {
     SYSTEM_BUTTON_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList system_button_commands =

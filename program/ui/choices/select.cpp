@@ -468,6 +468,7 @@ bool select_close(VmContext& vm) {
   return true;
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry select_command_entries[] = {SELECT_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList select_commands = engine::command_list(select_command_entries);
 

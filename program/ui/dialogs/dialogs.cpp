@@ -80,9 +80,6 @@ std::string sprintf_text(const char* format, int32_t a, int32_t b, int32_t c) {
   return buf;
 }
 
-// The path the last file dialog returned.
-std::string g_last_path;
-
 void refuse(const char* text) {
   platform::message_box(text, kInputError, platform::kMbOk | platform::kMbIconExclamation);
 }
@@ -116,9 +113,10 @@ uint32_t file_dialog(VmContext& vm, bool save) {
   std::snprintf(described, sizeof described, kFilterFormat, d.extension.c_str(),
                 d.extension.c_str());
   d.filter = {described, "*." + d.extension, kAllFiles, "*.*"};
-  g_last_path.clear();
+  std::string& last_path = engine::ui_work(vm).fileDialogPath;
+  last_path.clear();
   const int32_t chosen = dialog_host.run_file(d);
-  if (chosen) g_last_path = cut(d.file_name, kPathBytes);
+  if (chosen) last_path = cut(d.file_name, kPathBytes);
   engine::vm_set_result(vm, static_cast<uint32_t>(chosen));
   return 1;
 }
@@ -134,12 +132,8 @@ uint32_t not_supported(VmContext& vm, const char* name, int pops, bool has_resul
 
 }  // namespace
 
+// A test seam: tests put in a host that plays the player, so it belongs to the process.
 DialogHost dialog_host{dialog_run_edit, dialog_run_stand_edit, dialog_run_file};
-
-StandEditState& stand_edit_state() {
-  static StandEditState state;
-  return state;
-}
 
 void edit_dialog_changed(EditDialog& d) {
   const int32_t count = edit_count(cut(d.text, kEditTextBytes));
@@ -148,7 +142,7 @@ void edit_dialog_changed(EditDialog& d) {
 }
 
 bool stand_edit_dialog_ok(StandEditDialog& d) {
-  StandEditState& st = stand_edit_state();
+  StandEditState& st = *d.state;
   const std::string name = cut(d.name, kNameInputBytes);
   const std::string line = cut(d.line, kLineInputBytes);
   engine::vm_log(engine::kLogMain, "len=%d / %s", static_cast<int32_t>(line.size()), line.c_str());
@@ -208,12 +202,13 @@ uint32_t cmd_edit(VmContext& vm) {
 }
 
 uint32_t cmd_stand_edit(VmContext& vm) {
-  StandEditState& st = stand_edit_state();
+  StandEditState& st = stand_edit_state(vm);
   st.nNameWidth = as_int(engine::vm_pop(vm));
   st.nLineWidth = as_int(engine::vm_pop(vm));
   st.nLineCount = as_int(engine::vm_pop(vm));
   StandEditDialog d;
-  d.names = engine::string_list();
+  d.state = &st;
+  d.names = engine::string_list(vm);
   if (!st.szName.empty()) {
     d.name = st.szName;
   } else if (!d.names.empty()) {
@@ -234,20 +229,20 @@ uint32_t cmd_stand_edit(VmContext& vm) {
 uint32_t cmd_stand_edit_get_name(VmContext& vm) {
   char* slot = stand_edit_slot(vm, engine::vm_pop(vm));
   if (!slot) return 0;
-  engine::slot_store(slot, stand_edit_state().szName);
+  engine::slot_store(slot, stand_edit_state(vm).szName);
   return 1;
 }
 
 uint32_t cmd_stand_edit_get_text(VmContext& vm) {
   char* slot = stand_edit_slot(vm, engine::vm_pop(vm));
   if (!slot) return 0;
-  engine::slot_store(slot, stand_edit_state().szLine);
+  engine::slot_store(slot, stand_edit_state(vm).szLine);
   return 1;
 }
 
 uint32_t cmd_set_hankaku_width(VmContext& vm) {
   const int32_t on = as_int(engine::vm_pop(vm));
-  StandEditState& st = stand_edit_state();
+  StandEditState& st = stand_edit_state(vm);
   engine::vm_set_result(vm, st.nHalfWidth == 1 ? 1 : 0);
   st.nHalfWidth = on > 0 ? 1 : 2;
   return 1;
@@ -279,7 +274,7 @@ uint32_t cmd_get_file_dialog_path(VmContext& vm) {
     engine::vm_log(engine::kLogMain, kBadStringNumber, as_int(reference));
     return 0;
   }
-  engine::slot_store(slot, g_last_path);
+  engine::slot_store(slot, engine::ui_work(vm).fileDialogPath);
   return 1;
 }
 
@@ -302,6 +297,7 @@ uint32_t cmd_tweet_authorize(VmContext& vm) {
   return not_supported(vm, "tweet_authorize", 0, false, 0);
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry dialog_command_entries[] = {DIALOG_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList dialog_commands = engine::command_list(dialog_command_entries);
 

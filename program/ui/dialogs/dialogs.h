@@ -18,6 +18,7 @@
 
 #include "engine/command_list.h"
 #include "engine/vm_context.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 
@@ -32,16 +33,25 @@ struct EditDialog {
 // Recounts after every change of the text (and on opening): the counter and OK.
 void edit_dialog_changed(EditDialog& d);
 
+// The name-and-line dialog's state, which lasts from one stand_edit to the next for the whole
+// run (engine::StandEditState in the game's record, ui_state.h).
+using StandEditState = engine::StandEditState;
+inline StandEditState& stand_edit_state(engine::VmContext& vm) {
+  return engine::ui_work(vm).standEdit;
+}
+
 // The name-and-line dialog (108): the combo box 1011 (`names` to pick from, `name` its edit
-// field), the edit control 1008 (`line`) and the limits shown in control 1004 (`limits`).
+// field), the edit control 1008 (`line`) and the limits shown in control 1004 (`limits`);
+// `state` is the game's StandEditState, which OK reads the limits from and keeps the entries in.
 struct StandEditDialog {
   std::vector<std::string> names;
   std::string name;
   std::string line;
   std::string limits;
+  StandEditState* state = nullptr;
 };
-// OK: converts both entries; true when both fit and the dialog may close. A refusal shows its
-// message box ("入力エラー") and keeps the dialog open.
+// OK: converts both entries into d.state; true when both fit and the dialog may close. A
+// refusal shows its message box ("入力エラー") and keeps the dialog open.
 bool stand_edit_dialog_ok(StandEditDialog& d);
 
 // The open and save file dialogs.
@@ -65,18 +75,6 @@ struct DialogHost {
   int32_t (*run_file)(FileDialog& d);
 };
 extern DialogHost dialog_host;
-
-// The name-and-line dialog's state, which lasts from one stand_edit to the next for the whole
-// run: the limits, the half-width character width (1 or 2) and the converted entries.
-struct StandEditState {
-  int32_t nNameWidth = 0;
-  int32_t nLineWidth = 0;
-  int32_t nLineCount = 0;
-  int32_t nHalfWidth = 2;
-  std::string szName;  // at most 63 bytes
-  std::string szLine;  // at most 399 bytes
-};
-StandEditState& stand_edit_state();
 
 uint32_t cmd_edit(engine::VmContext& vm);
 uint32_t cmd_stand_edit(engine::VmContext& vm);

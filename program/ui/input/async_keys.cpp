@@ -60,8 +60,8 @@ uint32_t library_now() {
 
 }  // namespace
 
+// A test seam: tests swap the table for their own pads and clock, so it belongs to the process.
 AsyncKeySource async_key_source{library_key_down, library_pad_state, library_now};
-PadPollState pad_poll_state;
 
 uint32_t pad_control_value(uint32_t vk, const OrvPadState& pad) {
   if (vk < kPadKeyFirst || vk > kPadKeyLast) return 0;
@@ -83,12 +83,12 @@ uint32_t pad_control_value(uint32_t vk, const OrvPadState& pad) {
   return 0;
 }
 
-uint32_t get_async_key_state(uint32_t vk) {
+uint32_t get_async_key_state(engine::VmContext& vm, uint32_t vk) {
   const AsyncKeySource& src = async_key_source;
   if (vk < kPadKeyFirst || vk > kPadKeyLast) {
     return src.key_down(static_cast<int32_t>(vk)) ? 1 : 0;
   }
-  PadPollState& poll = pad_poll_state;
+  PadPollState& poll = pad_poll_state(vm);
   if (!poll.bConnected && src.now_ms() - poll.dwLastFailedPoll < kPadRetryMs) return 0;
   OrvPadState pad{};
   bool found = false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "orv/types.h"
+#include "ui/ui_state.h"
 
 namespace ui {
 
@@ -32,17 +33,15 @@ struct AsyncKeySource {
 };
 extern AsyncKeySource async_key_source;
 
-// The pad flag (1 at start: 1 when the last poll found a pad) and when the last poll found
-// none.
-struct PadPollState {
-  uint32_t bConnected = 1;
-  uint32_t dwLastFailedPoll = 0;
-};
-extern PadPollState pad_poll_state;
+// The pad flag and the time of the last failed poll, in the game's record (UiWork).
+using PadPollState = engine::PadPollState;
+inline PadPollState& pad_poll_state(engine::VmContext& vm) {
+  return engine::ui_work(vm).padPoll;
+}
 
 // Nonzero while the key is down: 1 for keys and for triggers and sticks, the button's own bit
 // for pad buttons.
-uint32_t get_async_key_state(uint32_t vk);
+uint32_t get_async_key_state(engine::VmContext& vm, uint32_t vk);
 
 // The value of one pad control (vk 195-218) in a pad state; 0 for other keys.
 uint32_t pad_control_value(uint32_t vk, const OrvPadState& pad);

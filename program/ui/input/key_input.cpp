@@ -92,7 +92,7 @@ uint32_t cmd_get_async_key(VmContext& vm) {
     engine::vm_set_result(vm, 0);
     return 1;
   }
-  const uint32_t down = get_async_key_state(vk) != 0 ? 1 : 0;
+  const uint32_t down = get_async_key_state(vm, vk) != 0 ? 1 : 0;
   engine::vm_set_result(vm, down);
   engine::vm_log(engine::kLogHistory, "[%d] get_async_key %d", as_int(down), as_int(vk));
   return 1;
@@ -109,6 +109,7 @@ uint32_t cmd_get_on_pad(VmContext& vm) {
   return key_word_result(vm, orv.OrvInputGetJoyOn(), "get_on_pad");
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry key_input_command_entries[] = {KEY_INPUT_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList key_input_commands = engine::command_list(key_input_command_entries);
 

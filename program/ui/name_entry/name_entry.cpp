@@ -127,6 +127,7 @@ void screen_size(int32_t* width, int32_t* height) {
 
 }  // namespace
 
+// A test seam: tests put in boxes of their own, so it belongs to the process.
 NameBoxHost name_box_host{box_create,   box_destroy, box_move, box_set_text,
                           box_get_text, box_show,    box_beep};
 
@@ -318,6 +319,7 @@ uint32_t cmd_player_name_get_str(VmContext& vm) {
   return 1;
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry name_entry_command_entries[] = {NAME_ENTRY_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList name_entry_commands = engine::command_list(name_entry_command_entries);
 

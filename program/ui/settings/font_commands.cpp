@@ -128,6 +128,7 @@ uint32_t cmd_delete_all_font_mem_type(VmContext&) {
   return 1;
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry font_command_entries[] = {FONT_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList font_commands = engine::command_list(font_command_entries);
 

@@ -73,6 +73,7 @@ uint32_t cmd_lsize(VmContext& vm) {
   return 1;
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry memory_stack_command_entries[] = {MEMORY_STACK_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList memory_stack_commands =
     engine::command_list(memory_stack_command_entries);

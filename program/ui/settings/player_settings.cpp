@@ -172,6 +172,7 @@ uint32_t cmd_get_time_value(VmContext& vm) {
   return 1;
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry player_settings_command_entries[] = {
     PLAYER_SETTINGS_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList player_settings_commands =

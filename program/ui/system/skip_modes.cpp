@@ -159,6 +159,7 @@ uint32_t cmd_adv_skip_set(VmContext& vm) {
   return 1;
 }
 
+// Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry skip_mode_command_entries[] = {SKIP_MODE_COMMANDS(COMMAND_ENTRY)};
 const engine::CommandList skip_mode_commands = engine::command_list(skip_mode_command_entries);
 

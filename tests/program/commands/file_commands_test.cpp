@@ -30,7 +30,7 @@ TEST_F(FileCommands, AppendsAndSaves) {
   EXPECT_EQ(get("t.txt"), "x\r\ny\"x\r\ny\"");
   EXPECT_EQ(vm().reg[5], 0u);
   EXPECT_TRUE(logged(0, "truncate_file 引数がstring型ではありません"));
-  EXPECT_EQ(engine::append_path(), "log.txt");
+  EXPECT_EQ(engine::append_path(vm()), "log.txt");
 }
 
 TEST_F(FileCommands, ExistenceSizesFolders) {

@@ -15,7 +15,7 @@ namespace {
 class MemoryBlocks : public GameFolderTest {
  protected:
   void TearDown() override {
-    engine::vmem_delete_all_blocks();
+    engine::vmem_delete_all_blocks(vm());
     GameFolderTest::TearDown();
   }
   // Runs source and returns r2.
@@ -59,7 +59,7 @@ TEST_F(MemoryBlocks, BuffersAndQueries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
-    engine::vmem_delete_all_blocks();
+    engine::vmem_delete_all_blocks(vm());
     load(setup + "call " + c.query + " -> r2\n");
     vm().reg[8] = 0x11223344;
     vm().reg[7] = 0xFFFFFFFFu;

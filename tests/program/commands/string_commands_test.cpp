@@ -212,9 +212,9 @@ TEST_F(StringCommands, StringListKeepsShortTexts) {
   std::strcpy(vm().strings.slots[0], longer.c_str());
   vm().reg[1] = 0x10000000;
   run();
-  ASSERT_EQ(engine::string_list().size(), 2u);
-  EXPECT_EQ(engine::string_list()[0], "one");
-  EXPECT_EQ(engine::string_list()[1], std::string(59, 'x'));  // the 64-byte fetch
+  ASSERT_EQ(engine::string_list(vm()).size(), 2u);
+  EXPECT_EQ(engine::string_list(vm())[0], "one");
+  EXPECT_EQ(engine::string_list(vm())[1], std::string(59, 'x'));  // the 64-byte fetch
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(SystemCommands, GestureCallsItsTargetAndReturns) {
   engine::GestureRecord g{};
   g.dwId = 3;
   g.dwSequence = 9;
-  engine::gesture_callback(g);
+  engine::gesture_callback(&vm(), g);
   EXPECT_EQ(vm().runner.dwPc, vm().runner.dwBase + vm().reg[1]);
   engine::DataEntry back{};
   ASSERT_TRUE(engine::data_entry_pop(vm(), engine::kChannelReturns, &back));  // where ret goes
@@ -80,8 +80,8 @@ TEST_F(SystemCommands, GestureCallsItsTargetAndReturns) {
   EXPECT_EQ(back.dwKind, 0u);
   engine::GestureRecord stray{};
   stray.dwId = 1000;  // never read past the eight routing slots
-  engine::gesture_callback(stray);
-  EXPECT_EQ(engine::last_gesture().dwId, 1000u);
+  engine::gesture_callback(&vm(), stray);
+  EXPECT_EQ(engine::last_gesture(vm()).dwId, 1000u);
   EXPECT_EQ(vm().runner.dwPc, vm().runner.dwBase + vm().reg[1]);
 }
 

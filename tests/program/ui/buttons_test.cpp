@@ -245,7 +245,7 @@ TEST_F(Buttons, ChildFollowsItsParentAtItsOffset) {
   EXPECT_EQ(info.x, 310.0f);
   EXPECT_EQ(info.y, 70.0f);
   cmd(0x08002d, {0, -1, 2, 0, 0});  // parent -1: no longer follows
-  EXPECT_EQ(ui::button_follow_table[2].lpChild, nullptr);
+  EXPECT_EQ(ui::button_follow_table(vm())[2].lpChild, nullptr);
   EXPECT_EQ(cmd(0x08002d, {0, 128, 2, 0, 0}), 1u);
   EXPECT_TRUE(logged(0, "ArgumentOutOfRange"));
 }

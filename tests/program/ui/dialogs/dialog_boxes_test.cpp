@@ -43,12 +43,12 @@ class DialogBoxes : public enginetest::VmTest {
  protected:
   void SetUp() override {
     VmTest::SetUp();
-    ui::stand_edit_state() = ui::StandEditState{};
+    ui::stand_edit_state(vm()) = ui::StandEditState{};
     platform::message_box_answers_restart();
   }
   void TearDown() override {
     widgets_reset();
-    ui::stand_edit_state() = ui::StandEditState{};
+    ui::stand_edit_state(vm()) = ui::StandEditState{};
     VmTest::TearDown();
   }
   // Runs a command on a thread of its own, as the script's thread waits in a dialog.
@@ -120,8 +120,8 @@ TEST_F(DialogBoxes, StandEditRefusesATooLongNameAndKeepsTheDialogOpen) {
   key(0x0D);
   ASSERT_TRUE(done(f));
   EXPECT_EQ(f.get(), 1u);
-  EXPECT_EQ(ui::stand_edit_state().szName, platform::utf8_to_sjis_lossy("一二三四"));
-  EXPECT_EQ(ui::stand_edit_state().szLine, platform::utf8_to_sjis_lossy("今日は"));
+  EXPECT_EQ(ui::stand_edit_state(vm()).szName, platform::utf8_to_sjis_lossy("一二三四"));
+  EXPECT_EQ(ui::stand_edit_state(vm()).szLine, platform::utf8_to_sjis_lossy("今日は"));
 }
 
 TEST(DialogUnits, TemplatesScaleWithTheFont) {

@@ -104,12 +104,12 @@ class Dialogs : public enginetest::VmTest {
     ui::dialog_host = ui::DialogHost{[](ui::EditDialog& d) { return g_player->edit(d); },
                                      [](ui::StandEditDialog& d) { return g_player->stand_edit(d); },
                                      [](ui::FileDialog& d) { return g_player->file(d); }};
-    ui::stand_edit_state() = ui::StandEditState{};
+    ui::stand_edit_state(vm()) = ui::StandEditState{};
     platform::message_box_answers_restart();
   }
   void TearDown() override {
     ui::dialog_host = saved_;
-    ui::stand_edit_state() = ui::StandEditState{};
+    ui::stand_edit_state(vm()) = ui::StandEditState{};
     VmTest::TearDown();
   }
   uint32_t cmd(uint32_t id, std::initializer_list<uint32_t> args = {}) {
@@ -216,12 +216,13 @@ TEST_F(Dialogs, StandEditRefusesUntilTheEntriesFitThenKeepsThemForTheNextTime) {
 TEST_F(Dialogs, ConvertedLineLongerThanItsStoreIsRefused) {
   // 400 half-width letters at one unit each fill 20 lines of 20 without a break: they fit the
   // window but are one byte more than the converted line holds.
-  ui::StandEditState& st = ui::stand_edit_state();
+  ui::StandEditState& st = ui::stand_edit_state(vm());
   st.nNameWidth = 4;
   st.nLineWidth = 10;
   st.nLineCount = 40;
   st.nHalfWidth = 1;
   ui::StandEditDialog d;
+  d.state = &st;
   d.name = kKanji;
   d.line = repeat("a", 400);
   testing::internal::CaptureStderr();
@@ -237,10 +238,10 @@ TEST_F(Dialogs, ConvertedLineLongerThanItsStoreIsRefused) {
 TEST_F(Dialogs, HalfWidthSwitchAnswersTheOldSetting) {
   cmd(0x120090, {1});
   EXPECT_EQ(result(), 0u);
-  EXPECT_EQ(ui::stand_edit_state().nHalfWidth, 1);
+  EXPECT_EQ(ui::stand_edit_state(vm()).nHalfWidth, 1);
   cmd(0x120090, {0});
   EXPECT_EQ(result(), 1u);
-  EXPECT_EQ(ui::stand_edit_state().nHalfWidth, 2);
+  EXPECT_EQ(ui::stand_edit_state(vm()).nHalfWidth, 2);
 }
 
 TEST_F(Dialogs, StringSlotCommandsRefuseOtherReferences) {

@@ -35,12 +35,12 @@ class KeyInput : public UiTest {
                              return int32_t{1};
                            },
                            [] { return g_pads->now; }};
-    ui::pad_poll_state = ui::PadPollState{};
+    ui::pad_poll_state(vm()) = ui::PadPollState{};
     orv.IsActive = [] { return g_pads->active; };
   }
   void TearDown() override {
     ui::async_key_source = saved_;
-    ui::pad_poll_state = ui::PadPollState{};
+    ui::pad_poll_state(vm()) = ui::PadPollState{};
     UiTest::TearDown();
   }
   uint32_t cmd(uint32_t id, std::initializer_list<uint32_t> args = {}) { return command(id, args); }
@@ -52,8 +52,8 @@ class KeyInput : public UiTest {
 TEST_F(KeyInput, FirstConnectedPadAnswersWithTheButtonBit) {
   pads_.present[1] = true;
   pads_.pads[1].wButtons = 0x1000;  // A
-  EXPECT_EQ(ui::get_async_key_state(195), 0x1000u);
-  EXPECT_EQ(ui::get_async_key_state(196), 0u);
+  EXPECT_EQ(ui::get_async_key_state(vm(), 195), 0x1000u);
+  EXPECT_EQ(ui::get_async_key_state(vm(), 196), 0u);
   cmd(0x090036, {195});
   EXPECT_EQ(r(0), 1u);
   EXPECT_TRUE(logged(10, "[1] get_async_key 195"));
@@ -64,18 +64,18 @@ TEST_F(KeyInput, FirstConnectedPadAnswersWithTheButtonBit) {
 }
 
 TEST_F(KeyInput, WithoutAPadThePadsRestForTwoSeconds) {
-  EXPECT_EQ(ui::get_async_key_state(200), 0u);
+  EXPECT_EQ(ui::get_async_key_state(vm(), 200), 0u);
   EXPECT_EQ(pads_.polls, 4);  // pads 0-3 asked once
   pads_.now += 1999;
-  EXPECT_EQ(ui::get_async_key_state(200), 0u);
+  EXPECT_EQ(ui::get_async_key_state(vm(), 200), 0u);
   EXPECT_EQ(pads_.polls, 4);
   pads_.now += 1;
   pads_.present[0] = true;
   pads_.pads[0].wButtons = 0x0100;  // left shoulder
-  EXPECT_EQ(ui::get_async_key_state(200), 0x0100u);
+  EXPECT_EQ(ui::get_async_key_state(vm(), 200), 0x0100u);
   EXPECT_EQ(pads_.polls, 5);
   // A connected pad is asked on every call.
-  EXPECT_EQ(ui::get_async_key_state(200), 0x0100u);
+  EXPECT_EQ(ui::get_async_key_state(vm(), 200), 0x0100u);
   EXPECT_EQ(pads_.polls, 6);
 }
 
