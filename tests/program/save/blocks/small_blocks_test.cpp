@@ -170,10 +170,10 @@ TEST_F(SmallBlocksTest, ActionsStoreRunningSlotsWithTheirLines) {
   EXPECT_EQ(slot.bRunning, 1u);
   EXPECT_EQ(slot.dwMode, 3u);
   EXPECT_EQ(slot.dwStartTime, now);  // the clock starts again at the load
-  EXPECT_EQ(engine::action_lines[2][5].nSections, 2u);
-  EXPECT_EQ(engine::action_lines[2][5].sections[0].params[1], 10u);
-  EXPECT_EQ(engine::action_lines[2][5].sections[1].dwKind, 3u);
-  EXPECT_EQ(engine::action_ease_end, 900u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].nSections, 2u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].sections[0].params[1], 10u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].sections[1].dwKind, 3u);
+  EXPECT_EQ(engine::action_system(vm()).easeEnd, 900u);
   EXPECT_EQ(write(save::action_save_write), b);
 
   const size_t slot2 = 140 + 8;
@@ -191,9 +191,9 @@ TEST_F(SmallBlocksTest, ActionsStoreRunningSlotsWithTheirLines) {
   EXPECT_TRUE(accepts(save::action_save_check, beyond));
   // A reset zeroes the lines a load wrote (it zeroes only the slots written since the last).
   engine::action_system_clear(vm());
-  EXPECT_EQ(engine::action_lines[2][5].nSections, 0u);
-  EXPECT_EQ(engine::action_lines[2][5].sections[0].params[1], 0u);
-  EXPECT_EQ(engine::action_lines[2][5].sections[1].dwKind, 0u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].nSections, 0u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].sections[0].params[1], 0u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].sections[1].dwKind, 0u);
 }
 
 TEST_F(SmallBlocksTest, ActionCheckRefusesCutsAndEndlessLineLists) {
