@@ -222,7 +222,8 @@ uint32_t cmd_action_push(VmContext& vm) {
   a.nPushSlot = s;
   pushed->slot = a.slots[s];
   if (a.slotsWritten & (1u << s)) {
-    std::memcpy(static_cast<void*>(pushed->lines), a.lines[s].data(), sizeof pushed->lines);
+    std::memcpy(static_cast<void*>(pushed->lines), engine::action_lines(vm)[s].data(),
+                sizeof pushed->lines);
   } else {
     std::memset(static_cast<void*>(pushed->lines), 0, sizeof pushed->lines);
   }
@@ -240,7 +241,8 @@ uint32_t cmd_action_pop(VmContext& vm) {
   action_uninit(vm, s);
   a.slots[s] = pushed->slot;
   a.slotsWritten |= 1u << s;
-  std::memcpy(static_cast<void*>(a.lines[s].data()), pushed->lines, sizeof pushed->lines);
+  std::memcpy(static_cast<void*>(engine::action_lines(vm)[s].data()), pushed->lines,
+              sizeof pushed->lines);
   orv.OrvMemoryFree(pushed);
   a.lpPushBuffer = nullptr;
   a.nPushSlot = 0;

@@ -7,10 +7,13 @@
 namespace engine {
 
 ActionSlotLines* action_lines(VmContext& vm) {
-  return action_system(vm).lines.data();
+  ActionSystem& a = action_system(vm);
+  if (a.lines.empty()) a.lines.resize(kActionSlots);
+  return a.lines.data();
 }
 const ActionSlotLines* action_lines(const VmContext& vm) {
-  return action_system(vm).lines.data();
+  const ActionSystem& a = action_system(vm);
+  return a.lines.empty() ? nullptr : a.lines.data();
 }
 
 void action_system_clear(VmContext& vm) {

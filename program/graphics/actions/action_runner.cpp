@@ -101,7 +101,7 @@ void end_slot(VmContext& vm, ActionSlot& slot, ActionLine* lines, uint32_t stop)
       }
     }
   }
-  layers::image_commit_action_deltas();
+  layers::image_commit_action_deltas(vm);
   // Releases the main script that action_sync_run parked (the pop itself does nothing while
   // a scene or history skip runs). A slot that pushed no point pops none: the top point is
   // another waiter's then.
@@ -114,7 +114,7 @@ void end_slot(VmContext& vm, ActionSlot& slot, ActionLine* lines, uint32_t stop)
 // The lines of slot s, or null while nothing was ever written into them (all zero).
 ActionLine* written_lines(VmContext& vm, uint32_t s) {
   engine::ActionSystem& a = action_system(vm);
-  return (a.slotsWritten & (1u << s)) ? a.lines[s].data() : nullptr;
+  return (a.slotsWritten & (1u << s)) ? engine::action_lines(vm)[s].data() : nullptr;
 }
 
 // Frees the state records of a pushed slot's running sections without committing anything.
@@ -159,15 +159,15 @@ void action_update(VmContext& vm) {
       action_uninit(vm, s);
       continue;
     }
-    ActionLine* lines = a.lines[s].data();
-    if (written_lines(vm, s)) {
+    ActionLine* lines = written_lines(vm, s);
+    if (lines) {
       for (uint32_t n = 0; n < kActionLines; ++n) {
         if (lines[n].nSections) run_line(vm, lines[n], slot.lineStates[n], elapsed);
       }
     }
     if (slot.dwMode == kModeRun) {
       if (elapsed >= slot.dwLimit) action_uninit(vm, s);
-    } else if (slot.dwMode == kModeLoop && (!written_lines(vm, s) || lines_done(slot, lines))) {
+    } else if (slot.dwMode == kModeLoop && (!lines || lines_done(slot, lines))) {
       slot.dwStartTime = now;
       if (slot.dwLimit == kEndless) {
         slot.bPassEnded = 1;
@@ -183,9 +183,9 @@ void action_update(VmContext& vm) {
 
 void action_start(VmContext& vm, uint32_t s) {
   ActionSlot& slot = action_system(vm).slots[s];
-  const ActionLine* lines = action_system(vm).lines[s].data();
+  const ActionLine* lines = written_lines(vm, s);
   int32_t last = 0;
-  for (uint32_t n = 0; n < kActionLines; ++n) {
+  for (uint32_t n = 0; lines && n < kActionLines; ++n) {
     if (last < static_cast<int32_t>(lines[n].nSections)) last = static_cast<int32_t>(n);
   }
   slot.nLastLine = static_cast<uint32_t>(last);

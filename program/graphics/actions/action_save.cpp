@@ -108,8 +108,10 @@ void action_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
     out.u32(slot.bRunning);
     if (!slot.bRunning) continue;
     sync_slot_head(out, slot);
-    for (uint32_t n = 0; n < kActionLines; ++n) {
-      const ActionLine& line = a.lines[s][n];
+    // Lines no command wrote are all empty.
+    const engine::ActionSlotLines* lines = engine::action_lines(vm);
+    for (uint32_t n = 0; lines && (a.slotsWritten & (1u << s)) && n < kActionLines; ++n) {
+      const ActionLine& line = lines[s][n];
       if (line.nSections == 0) continue;
       out.u32(n);
       sync_line(out, line);
@@ -163,14 +165,14 @@ void action_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMo
     if (!slot.bRunning) continue;
     sync_slot_head(in, slot);
     a.slotsWritten |= 1u << s;
-    for (ActionLine& line : a.lines[s]) line = ActionLine{};
+    for (ActionLine& line : engine::action_lines(vm)[s]) line = ActionLine{};
     for (uint32_t lines = 0; lines <= kActionLines && in.ok(); ++lines) {
       const uint32_t index = in.u32();
       if (index == kEndMark) break;
       ActionLine line{};
       sync_line(in, line);
       if (index < kActionLines && line.nSections <= kActionSections) {
-        a.lines[s][index] = line;
+        engine::action_lines(vm)[s][index] = line;
       }
     }
     for (engine::ActionLineState& st : slot.lineStates) st = engine::ActionLineState{};

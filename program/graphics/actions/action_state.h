@@ -2,8 +2,9 @@
 // sections that play one after another.
 //
 // ActionSystem (in the VmContext) holds the slots' headers and line states, the ease window and
-// the lines themselves: 9,128 bytes each, 8.7 MB in all, held in a block of their own that
-// arrives zeroed from the system (its pages cost nothing until a slot writes them).
+// the lines themselves: 9,128 bytes each, 8.7 MB in all, held in a block of their own that is
+// made when a slot first writes its lines and arrives zeroed from the system (its pages cost
+// nothing until a slot writes them).
 //
 // Thread: the script's thread, under the render lock.
 #pragma once
@@ -75,9 +76,9 @@ struct ActionRunState {
 using ActionSlotLines = std::array<ActionLine, kActionLines>;
 
 struct ActionSystem : ActionRunState {
-  // The lines of every slot, [slot][line], zero at start.
-  std::vector<ActionSlotLines, ZeroedAllocator<ActionSlotLines>> lines =
-      std::vector<ActionSlotLines, ZeroedAllocator<ActionSlotLines>>(kActionSlots);
+  // The lines of every slot, [slot][line], zero at start: empty until action_lines(vm) first
+  // makes them.
+  std::vector<ActionSlotLines, ZeroedAllocator<ActionSlotLines>> lines;
   // The slots whose lines may hold anything but zeros, bit s for slot s: whatever writes a
   // slot's lines sets its bit first, so that a reset zeroes those slots alone instead of the
   // whole table (a pass over 8.7 MB and the first touch of every page of it, on the way to the
@@ -90,7 +91,8 @@ struct ActionSystem : ActionRunState {
 
 ActionSystem& action_system(VmContext& vm);
 const ActionSystem& action_system(const VmContext& vm);
-// The lines of every slot, [slot][line] (action_system(vm).lines).
+// The lines of every slot, [slot][line] (action_system(vm).lines), made zero on first use. The
+// const form does not make them: null while no slot ever wrote its lines.
 ActionSlotLines* action_lines(VmContext& vm);
 const ActionSlotLines* action_lines(const VmContext& vm);
 

@@ -55,7 +55,7 @@ FxEffectNode* shader_effect_node_take(int32_t layer, uint32_t kind, const int32_
 void shader_effect_sweep(engine::VmContext& vm) {
   for (FxEffectNode& node : shader_effect_pool.nodes) {
     if (node.dwState != kShaderReleasing) continue;
-    const ImageRecord* image = image_record_at(node.nLayer + 16);
+    const ImageRecord* image = image_record_at(vm, node.nLayer + 16);
     const uint32_t sprite = image ? image->hSprite : 0;
     if (orv.OrvSpriteGetFxEffectState(sprite) == 0) drop(vm, node);
   }

@@ -6,18 +6,17 @@
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/animations/anim_player.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
-
-ImageRecord image_table[kImageRecords + 1];
 
 namespace {
 
 constexpr uint32_t kBases[3] = {0, kSystemImages, kSystemImages + kLayerImages};
 constexpr uint32_t kDisplayOpReleaseSprite = 0x30005;
 
-ImageRecord& list_head() {
-  return image_table[kImageRecords];
+ImageRecord& list_head(engine::VmContext& vm) {
+  return image_table(vm)[kImageRecords];
 }
 
 void unlink_and_zero(ImageRecord* image) {
@@ -47,17 +46,21 @@ uint32_t make_plane_image_no(uint32_t plane, uint32_t n) {
   return 0x02000000u | plane << 20 | n;
 }
 
-ImageRecord* image_record_at(int32_t index) {
+ImageTable& image_table(engine::VmContext& vm) {
+  return engine::layer_work(vm).images;
+}
+
+ImageRecord* image_record_at(engine::VmContext& vm, int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(kImageRecords)) return nullptr;
   // A free record is all zero and in no list: whoever follows or reads it would take zeroes
   // for a picture's place.
-  ImageRecord* r = &image_table[index];
+  ImageRecord* r = &image_table(vm)[index];
   return r->prev ? r : nullptr;
 }
 
 uint32_t image_get_file_name(engine::VmContext& vm, uint32_t image_no, char (&name)[33]) {
   std::memset(name, 0, sizeof name);
-  const ImageRecord* r = image_record_at(decode_image_no(image_no));
+  const ImageRecord* r = image_record_at(vm, decode_image_no(image_no));
   if (!r || !r->lFileNo) return 0;
   if (r->lFileNo & engine::kStringHandleBit) {
     std::memcpy(name, r->szFileName, 32);
@@ -87,17 +90,17 @@ void image_op_keep_name(engine::VmContext& vm, uint32_t file, char (&field)[32])
   for (size_t i = 0; i < sizeof field - 1 && text[i]; ++i) field[i] = text[i];
 }
 
-ImageRecord* image_alloc(ImageBase base, uint32_t n) {
+ImageRecord* image_alloc(engine::VmContext& vm, ImageBase base, uint32_t n) {
   const uint32_t limit = base == kBaseSystem  ? kSystemImages
                          : base == kBaseLayer ? kLayerImages
                                               : kPlanes * kPlaneImages;
   if (base > kBasePlane || n >= limit) return nullptr;
-  ImageRecord* r = &image_table[kBases[base] + n];
+  ImageRecord* r = &image_table(vm)[kBases[base] + n];
   std::memset(static_cast<void*>(r), 0, sizeof *r);
   r->dwIndex = kBases[base] + n;
   r->base.scale = {1.0f, 1.0f};
   r->base.dwColor = 0xFFFFFFFFu;
-  ImageRecord& head = list_head();
+  ImageRecord& head = list_head(vm);
   r->next = head.next;
   r->prev = &head;
   if (head.next) head.next->prev = r;

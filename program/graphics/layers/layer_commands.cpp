@@ -108,7 +108,7 @@ uint32_t load_into_layer(VmContext& vm, Place place, uint32_t kind, uint32_t fil
   resolve(vm, file, n);
   const int32_t priority = layer_priority(vm, layer, n->found ? n->info.priorityStep : 0,
                                           face ? face->nPriorityOffset : 0);
-  ImageRecord* image = image_alloc(kBaseLayer, layer);
+  ImageRecord* image = image_alloc(vm, kBaseLayer, layer);
   const ScreenSize sc = screen_size();
   uint32_t sprite;
   if (place == Place::kFace && orv.OrvIsWorkThreadId()) {
@@ -447,7 +447,7 @@ uint32_t cmd_sp_load(VmContext& vm) {
   if (file == kNoFile) return 1;
   LayerSlot& slot = layer_slots(vm)[layer];
   layer_release(vm, slot);
-  slot.lpImage = image_alloc(kBaseLayer, layer);
+  slot.lpImage = image_alloc(vm, kBaseLayer, layer);
   void* block = orv.OrvMemoryAlloc(sizeof(AsyncLoad), 1);
   if (!block) {
     layer_release_now(vm, slot);
@@ -495,7 +495,7 @@ uint32_t layer_create_sprite(VmContext& vm, uint32_t layer, uint32_t file, int32
   if (file == kNoFile) return 1;
   Named n;
   engine::get_file_name_operand(vm, reinterpret_cast<uint8_t*>(n.name), sizeof n.name, file, 1);
-  ImageRecord* image = image_alloc(kBaseLayer, layer);
+  ImageRecord* image = image_alloc(vm, kBaseLayer, layer);
   const uint32_t sprite =
       sprite_load_by_name_unlocked(vm, n.name, w, h, layer_priority(vm, layer, 0));
   if (!sprite) {
@@ -517,7 +517,7 @@ void history_skip_cover_image(VmContext& vm) {
   constexpr uint32_t kCoverLayer = 65;
   LayerSlot& slot = layer_slots(vm)[kCoverLayer];
   release_for_load(vm, slot, false);
-  ImageRecord* image = image_alloc(kBaseLayer, kCoverLayer);
+  ImageRecord* image = image_alloc(vm, kBaseLayer, kCoverLayer);
   const ScreenSize sc = screen_size();
   const uint32_t sprite =
       sprite_load_by_name_unlocked(vm, "#FF000000", sc.w, sc.h, layer_priority(vm, kCoverLayer, 0));

@@ -229,7 +229,7 @@ void read_text_items(codec::ByteReader& in, uint32_t layer) {
 void restore_layer(engine::VmContext& vm, uint32_t n, uint32_t file, StoredLayer& l,
                    const char (&stored_name)[32]) {
   LayerSlot& slot = layer_slots(vm)[n];
-  ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+  ImageRecord* image = layers::image_alloc(vm, layers::kBaseLayer, n);
   if (!image) return;
   image->base = l.base;
   image->graphicInfo = l.graphicInfo;

@@ -6,9 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace layers {
-struct ImageRecord;
-}
+#include "graphics/layers/image_record.h"
 
 namespace engine {
 
@@ -49,6 +47,10 @@ struct FaceEntry {
 // The layers' own words beside the slots.
 struct LayerWork {
   uint32_t dwAsyncSerial;  // the last asynchronous load request number handed out
+  // Rotations go to the sprites as floats when the renderer takes them (set at machine start).
+  bool bFloatRotation;
+  // Every image record of the game (image_record.h says how the table is split).
+  layers::ImageTable images;
   // Each layer's pixels locked by lock_pixel (pixel_commands), for the pixel reads and writes.
   struct LockedPixels {
     uint32_t sprite;  // 0: the layer is not locked

@@ -288,7 +288,7 @@ uint32_t cmd_set_text_mode(VmContext& vm) {
     }
     return 1;
   }
-  layers::ImageRecord* page = layers::image_alloc(layers::kBaseSystem, kImagePage);
+  layers::ImageRecord* page = layers::image_alloc(vm, layers::kBaseSystem, kImagePage);
   if (!page) return 0;
   uint32_t w = 0, h = 0;
   engine::game_screen_size(&w, &h);

@@ -28,8 +28,8 @@ void set_pos(ImageRecord& image, int32_t x, int32_t y) {
 }
 
 // A blank hidden sprite in system image n at the window's position; null when it cannot be made.
-ImageRecord* blank_image(uint32_t n, int32_t w, int32_t h, int32_t x, int32_t y) {
-  ImageRecord* image = layers::image_alloc(layers::kBaseSystem, n);
+ImageRecord* blank_image(VmContext& vm, uint32_t n, int32_t w, int32_t h, int32_t x, int32_t y) {
+  ImageRecord* image = layers::image_alloc(vm, layers::kBaseSystem, n);
   if (!image) return nullptr;
   const uint32_t sprite = w > 0 && h > 0 ? orv.OrvSpriteCreate(orv.OrvRenderGetActive(), w, h,
                                                                engine::text_settings.nPriority)
@@ -73,9 +73,9 @@ bool text_window_sprites_create(VmContext& vm, TextWindow& tw) {
   layers::image_release(vm, tw.lpMessage);
   const int64_t w = int64_t{tw.nWidth} + tw.nCharSize + engine::text_settings.render.nPitch;
   const int32_t sw = w > 0 && w <= (1 << 30) ? pow2_up(static_cast<int32_t>(w)) : 0;
-  tw.lpMessage = blank_image(kImageMessage, sw, pow2_up(tw.nHeight), tw.x, tw.y);
+  tw.lpMessage = blank_image(vm, kImageMessage, sw, pow2_up(tw.nHeight), tw.x, tw.y);
   layers::image_release(vm, tw.lpName);
-  tw.lpName = blank_image(kImageName, kNameWidth, kNameHeight, tw.nNameX, tw.nNameY);
+  tw.lpName = blank_image(vm, kImageName, kNameWidth, kNameHeight, tw.nNameX, tw.nNameY);
   return tw.lpMessage && tw.lpName;
 }
 
@@ -108,7 +108,7 @@ bool text_window_image_load(VmContext& vm, TextWindow& tw, uint32_t slot, uint32
   char load[33] = {};
   std::memcpy(load, found ? info.loadName : name, 32);
 
-  ImageRecord* image = layers::image_alloc(layers::kBaseSystem, slot);
+  ImageRecord* image = layers::image_alloc(vm, layers::kBaseSystem, slot);
   if (!image) return false;
   int32_t w = 0, h = 0, priority = engine::kBasePriority - static_cast<int32_t>(slot);
   if (slot == 0) {

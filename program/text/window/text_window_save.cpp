@@ -146,8 +146,8 @@ bool check_image(codec::ByteReader& in, SaveCheck& check, bool icon, const char*
 }
 
 // A blank hidden sprite in system image n; null when it cannot be made.
-ImageRecord* blank_image(uint32_t n, int32_t w, int32_t h) {
-  ImageRecord* image = layers::image_alloc(layers::kBaseSystem, n);
+ImageRecord* blank_image(engine::VmContext& vm, uint32_t n, int32_t w, int32_t h) {
+  ImageRecord* image = layers::image_alloc(vm, layers::kBaseSystem, n);
   if (!image) return nullptr;
   const uint32_t sprite = w > 0 && h > 0 ? orv.OrvSpriteCreate(orv.OrvRenderGetActive(), w, h,
                                                                engine::text_settings.nPriority)
@@ -173,7 +173,7 @@ ImageRecord* load_image(engine::VmContext& vm, uint32_t slot, uint32_t file, Sto
     std::memset(name, 0, sizeof name);
     std::memcpy(name, info.loadName, sizeof info.loadName);
   }
-  ImageRecord* image = layers::image_alloc(layers::kBaseSystem, slot);
+  ImageRecord* image = layers::image_alloc(vm, layers::kBaseSystem, slot);
   if (!image) return nullptr;
   image->base = s.base;
   uint32_t w = 0, h = 0;
@@ -309,7 +309,7 @@ void text_window_save_read(engine::VmContext& vm, codec::ByteReader& in, const L
     uint32_t w = 0, h = 0;
     engine::game_screen_size(&w, &h);
     tw.lpPage =
-        blank_image(textwindow::kImagePage, static_cast<int32_t>(w), static_cast<int32_t>(h));
+        blank_image(vm, textwindow::kImagePage, static_cast<int32_t>(w), static_cast<int32_t>(h));
     if (tw.lpPage) tw.lpPage->base = transforms[2];
   }
 

@@ -140,7 +140,7 @@ ImageRecord* make_file_button(VmContext& vm, uint32_t group, uint32_t no, uint32
   int32_t priority = as_int(machine(vm).run.dwSpritePriorityBase) - as_int(no) + 4866;
   if (found) priority += 134 * info.priorityStep;
   ImageRecord* image =
-      layers::image_alloc(layers::kBasePlane, group * engine::kButtonsPerGroup + no);
+      layers::image_alloc(vm, layers::kBasePlane, group * engine::kButtonsPerGroup + no);
   if (!image) return nullptr;
   const Screen sc = screen();
   const OrvHandle sprite = layers::sprite_load_by_name_unlocked(vm, load, sc.w, sc.h, priority);
@@ -291,7 +291,7 @@ uint32_t cmd_btn_blt(VmContext& vm) {
   OrvSpriteInfo li{};
   orv.OrvSpriteGetInfo(source->hSprite, &li);
   ImageRecord* image =
-      layers::image_alloc(layers::kBasePlane, group * engine::kButtonsPerGroup + no);
+      layers::image_alloc(vm, layers::kBasePlane, group * engine::kButtonsPerGroup + no);
   if (!image) return 0;
   const OrvHandle sprite =
       orv.OrvSpriteCreate(orv.OrvRenderGetActive(), li.width, li.height,

@@ -257,7 +257,7 @@ void button_follow_update(VmContext& vm) {
   for (const engine::ButtonFollow& f : button_follow_table) {
     if (!f.lpChild || !f.dwParentImageNo) continue;
     const layers::ImageRecord* parent =
-        layers::image_record_at(layers::decode_image_no(f.dwParentImageNo));
+        layers::image_record_at(vm, layers::decode_image_no(f.dwParentImageNo));
     if (!parent) continue;
     const uint32_t colour = f.lpChild->base.dwColor;
     layers::image_follow_transform(*f.lpChild, *parent);

@@ -287,11 +287,11 @@ TEST_F(AnimPlayerTest, SlotNumbersAreCheckedAndTheLastFreeSlotIsTheLimit) {
   a.op(1, {-1});
   write("IDLE", a.file(0));
   for (uint32_t n = 0; n < 128; ++n) {
-    layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+    layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, n);
     ASSERT_EQ(animations::anim_load(vm(), "IDLE", image), 1u);
     EXPECT_EQ(image->dwAnimeNo, n + 1);
   }
-  layers::ImageRecord* extra = layers::image_alloc(layers::kBaseSystem, 0);
+  layers::ImageRecord* extra = layers::image_alloc(vm(), layers::kBaseSystem, 0);
   EXPECT_EQ(animations::anim_load(vm(), "IDLE", extra), 0u);
   EXPECT_EQ(extra->dwAnimeNo, 0u);
   EXPECT_TRUE(logged(0, "anim_load no free slot [IDLE]"));

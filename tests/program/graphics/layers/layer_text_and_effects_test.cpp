@@ -23,7 +23,7 @@ class LayerTextAndEffectsTest : public LayersTest {
   }
   layers::ImageRecord& picture(uint32_t n) {
     engine::LayerSlot& slot = vm().layers[n];
-    slot.lpImage = layers::image_alloc(layers::kBaseLayer, n);
+    slot.lpImage = layers::image_alloc(vm(), layers::kBaseLayer, n);
     slot.lpImage->hSprite = fake().add("l" + std::to_string(n), 64, 64);
     return *slot.lpImage;
   }

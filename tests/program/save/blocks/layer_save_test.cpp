@@ -17,7 +17,7 @@ class LayerSaveTest : public BlocksTest {
     fake().files = {{"BG.png", {640, 480}}, {"CHARA.png", {300, 600}}};
   }
   layers::ImageRecord* add_layer(uint32_t n, uint32_t file, const char* name) {
-    layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+    layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, n);
     image->hSprite = sprite_named(name, 640, 480);
     image->lFileNo = file;
     std::strncpy(image->szFileName, name, 31);

@@ -103,7 +103,7 @@ TEST_F(SmallBlocksTest, ScreenEffectsStoreTheRunningEffectsArguments) {
 // ---- layer shader effects ----
 
 TEST_F(SmallBlocksTest, ShaderEffectsStoreRunningNodesNewestFirst) {
-  layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, 3);
+  layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, 3);
   image->hSprite = sprite_named("L3", 64, 64);
   vm().layers[3].lpImage = image;
   ASSERT_NE(layers::shader_effect_node_take(3, layers::kShaderRaster, {50, 20, 1000}), nullptr);
