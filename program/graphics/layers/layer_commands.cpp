@@ -309,7 +309,7 @@ uint32_t cmd_sp_paint(VmContext& vm) {
   }
   const bool whole = !rect.left && !rect.top && !rect.right && !rect.bottom;
   orv.OrvSpritePaint(image->hSprite, whole ? nullptr : &rect, argb);
-  layer_text_items_clear(layer);  // the painted lines are gone
+  layer_text_items_clear(vm, layer);  // the painted lines are gone
   vm_log(kLogHistory, "sp_paint %d, 0x%08X, %d, %d, %d, %d", as_int(layer), argb, rect.left,
          rect.top, rect.right, rect.bottom);
   return 1;

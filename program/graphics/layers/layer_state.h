@@ -1,12 +1,14 @@
 // The layers' records in the game's record: the 128 script layers (layer_slots.h says how they
-// are used), the face table of the text window's faces and the layers' own words. Plain and
-// valid when zero.
+// are used), the face table of the text window's faces and the layers' own record: the image
+// table, the shader effects and the drawn text lines. Valid when zero-filled and built.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/effects/layer_shader_state.h"
 #include "graphics/layers/image_record.h"
+#include "graphics/layers/layer_text_items.h"
 
 namespace engine {
 
@@ -51,6 +53,10 @@ struct LayerWork {
   bool bFloatRotation;
   // Every image record of the game (image_record.h says how the table is split).
   layers::ImageTable images;
+  // The layer shader effects that run (graphics/effects/layer_shader_pool.h).
+  layers::ShaderEffectPool shaderEffects;
+  // The text lines drawn into each layer's picture (layer_text_items.h).
+  std::vector<layers::TagText> textItems[128];
   // Each layer's pixels locked by lock_pixel (pixel_commands), for the pixel reads and writes.
   struct LockedPixels {
     uint32_t sprite;  // 0: the layer is not locked
@@ -67,5 +73,6 @@ const LayerSlotTable& layer_slots(const VmContext& vm);
 FaceTable& face_table(VmContext& vm);
 const FaceTable& face_table(const VmContext& vm);
 LayerWork& layer_work(VmContext& vm);
+const LayerWork& layer_work(const VmContext& vm);
 
 }  // namespace engine

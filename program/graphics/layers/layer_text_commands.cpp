@@ -64,7 +64,7 @@ uint32_t new_text_picture(VmContext& vm, uint32_t layer, const char* text, int32
     image_release_now(image);
     return create_error(text);
   }
-  layer_text_items(layer).push_back(current_font_item(text, 0, 0));
+  layer_text_items(vm, layer).push_back(current_font_item(text, 0, 0));
   OrvSpriteInfo si{};
   orv.OrvSpriteGetInfo(sprite, &si);
   orv.OrvSpriteSetInfo(sprite, &si);
@@ -105,7 +105,7 @@ uint32_t cmd_sp_text(VmContext& vm) {
   if (!skipping_scene(vm) && !orv.OrvSpriteCreateTextEx(image->hSprite, text, x, y, kNoColour)) {
     return create_error(text);
   }
-  layer_text_items(number).push_back(current_font_item(text, x, y));
+  layer_text_items(vm, number).push_back(current_font_item(text, x, y));
   return 1;
 }
 

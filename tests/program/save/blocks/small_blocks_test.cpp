@@ -106,7 +106,8 @@ TEST_F(SmallBlocksTest, ShaderEffectsStoreRunningNodesNewestFirst) {
   layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, 3);
   image->hSprite = sprite_named("L3", 64, 64);
   vm().layers[3].lpImage = image;
-  ASSERT_NE(layers::shader_effect_node_take(3, layers::kShaderRaster, {50, 20, 1000}), nullptr);
+  ASSERT_NE(layers::shader_effect_node_take(vm(), 3, layers::kShaderRaster, {50, 20, 1000}),
+            nullptr);
   const Bytes b = Lay().u32(1).u32(3).u32(0).u32(50).u32(20).u32(1000).u32(0xFFFFFFFFu).b;
   EXPECT_EQ(write(save::layer_shader_save_write), b);
   ASSERT_TRUE(accepts(save::layer_shader_save_check, b));
@@ -117,8 +118,8 @@ TEST_F(SmallBlocksTest, ShaderEffectsStoreRunningNodesNewestFirst) {
   ASSERT_TRUE(accepts(save::layer_shader_save_check, two));
   layers::shader_effect_pool_reset(vm());
   EXPECT_EQ(read(save::layer_shader_save_read, two), two.size());
-  EXPECT_EQ(layers::shader_effect_pool.nInUse, 1u);
-  EXPECT_EQ(vm().layers[3].lpEffectNode, &layers::shader_effect_pool.nodes[0]);
+  EXPECT_EQ(layers::shader_effect_pool(vm()).nInUse, 1u);
+  EXPECT_EQ(vm().layers[3].lpEffectNode, &layers::shader_effect_pool(vm()).nodes[0]);
   ASSERT_EQ(rec.calls.size(), 1u);
   EXPECT_EQ(rec.calls[0], "fx 0 1 1000 1000");
   EXPECT_EQ(write(save::layer_shader_save_write), b);
