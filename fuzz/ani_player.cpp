@@ -56,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   animations::anim_release_all(vm);
   vm.layers[0].lpImage = nullptr;
-  layers::image_release_now(image);
+  layers::image_release_now(vm, image);
   return 0;
 }

@@ -79,7 +79,7 @@ void draw_text(VmContext& vm, uint32_t layer, const char* text, int32_t x, int32
   image->hSprite =
       orv.OrvSpriteCreateText(orv.OrvRenderGetActive(), text, priority(vm), 0xFFFFFFFFu);
   if (!image->hSprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return;
   }
   place(*image, x, y);
@@ -138,7 +138,7 @@ uint32_t cmd_thumbnail_set(VmContext& vm) {
     if (!image) return 1;
     image->hSprite = orv.OrvSpriteCreate(orv.OrvRenderGetActive(), tw, th, priority(vm));
     if (!image->hSprite) {
-      layers::image_release_now(image);
+      layers::image_release_now(vm, image);
       return 1;
     }
     orv.OrvSpriteSetPos(image->hSprite, static_cast<float>(x), static_cast<float>(y), 0);

@@ -110,7 +110,7 @@ ImageRecord* image_alloc(engine::VmContext& vm, ImageBase base, uint32_t n) {
 
 void image_release(engine::VmContext& vm, ImageRecord* image) {
   if (!image) return;
-  animations::anim_unload_released(*image);
+  animations::anim_unload_released(vm, *image);
   engine::DisplayOp op{};
   op.dwId = kDisplayOpReleaseSprite;
   op.args[0] = image->hSprite;
@@ -118,9 +118,9 @@ void image_release(engine::VmContext& vm, ImageRecord* image) {
   unlink_and_zero(image);
 }
 
-void image_release_now(ImageRecord* image) {
+void image_release_now(engine::VmContext& vm, ImageRecord* image) {
   if (!image) return;
-  animations::anim_unload_released(*image);
+  animations::anim_unload_released(vm, *image);
   if (image->hSprite && orv.OrvSpriteRelease) {
     orv.OrvSpriteRelease(orv.OrvRenderGetActive(), image->hSprite);
   }

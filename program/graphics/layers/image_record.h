@@ -191,7 +191,7 @@ ImageRecord* image_alloc(engine::VmContext& vm, ImageBase base, uint32_t n);
 // 0x30005); the record leaves the active list and is zeroed. Null does nothing.
 void image_release(engine::VmContext& vm, ImageRecord* image);
 // As image_release, with the sprite released at once.
-void image_release_now(ImageRecord* image);
+void image_release_now(engine::VmContext& vm, ImageRecord* image);
 // Every listed record from the head, newest first; stops when fn returns false.
 template <class Fn>
 void images_for_each(engine::VmContext& vm, Fn fn) {

@@ -89,7 +89,7 @@ void drop_image_operations(LayerSlot& slot) {
 // the image goes; otherwise the whole layer, shown until the next commit.
 void release_for_load(VmContext& vm, LayerSlot& slot, bool drop_operations) {
   if (slot.bTransQueued) {
-    image_release_now(slot.lpImage);
+    image_release_now(vm, slot.lpImage);
     slot.lpImage = nullptr;
     if (drop_operations) drop_image_operations(slot);
   } else if (slot.lpImage) {
@@ -119,7 +119,7 @@ uint32_t load_into_layer(VmContext& vm, Place place, uint32_t kind, uint32_t fil
     sprite = sprite_load_by_name_unlocked(vm, n->load, sc.w, sc.h, priority);
   }
   if (!sprite) {
-    image_release_now(image);
+    image_release_now(vm, image);
     return 0;
   }
   image->hSprite = sprite;
@@ -499,7 +499,7 @@ uint32_t layer_create_sprite(VmContext& vm, uint32_t layer, uint32_t file, int32
   const uint32_t sprite =
       sprite_load_by_name_unlocked(vm, n.name, w, h, layer_priority(vm, layer, 0));
   if (!sprite) {
-    image_release_now(image);
+    image_release_now(vm, image);
     return 0;
   }
   image->hSprite = sprite;
@@ -522,7 +522,7 @@ void history_skip_cover_image(VmContext& vm) {
   const uint32_t sprite =
       sprite_load_by_name_unlocked(vm, "#FF000000", sc.w, sc.h, layer_priority(vm, kCoverLayer, 0));
   if (!sprite) {
-    image_release_now(image);
+    image_release_now(vm, image);
     return;
   }
   image->hSprite = sprite;

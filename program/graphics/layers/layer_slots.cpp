@@ -85,7 +85,7 @@ uint32_t layer_release_now(engine::VmContext& vm, engine::LayerSlot& slot) {
   if (const int32_t n = layer_index_of(vm, &slot); n >= 0) {
     layer_text_items_clear(vm, static_cast<uint32_t>(n));
   }
-  image_release_now(slot.lpImage);
+  image_release_now(vm, slot.lpImage);
   if (slot.hTransition) orv.OrvSpriteReleaseTransitionHandle(slot.hTransition);
   slot_clear(slot);
   return 1;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/animations/anim_state.h"
 #include "graphics/effects/layer_shader_state.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_text_items.h"
@@ -57,6 +58,8 @@ struct LayerWork {
   layers::ShaderEffectPool shaderEffects;
   // The text lines drawn into each layer's picture (layer_text_items.h).
   std::vector<layers::TagText> textItems[128];
+  // The animation player's slots (graphics/animations/anim_player.h).
+  animations::AnimWork anims;
   // Each layer's pixels locked by lock_pixel (pixel_commands), for the pixel reads and writes.
   struct LockedPixels {
     uint32_t sprite;  // 0: the layer is not locked

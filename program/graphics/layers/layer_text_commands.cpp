@@ -61,7 +61,7 @@ uint32_t new_text_picture(VmContext& vm, uint32_t layer, const char* text, int32
   const uint32_t sprite = orv.OrvSpriteCreateText(orv.OrvRenderGetActive(), text,
                                                   layer_priority(vm, layer, 0), kNoColour);
   if (!sprite) {
-    image_release_now(image);
+    image_release_now(vm, image);
     return create_error(text);
   }
   layer_text_items(vm, layer).push_back(current_font_item(text, 0, 0));

@@ -69,7 +69,7 @@ layers::ImageRecord* history_button_create(engine::VmContext& vm, uint32_t group
   const OrvHandle sprite = layers::sprite_load_by_name_unlocked(vm, load, static_cast<int32_t>(w),
                                                                 static_cast<int32_t>(h), priority);
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return nullptr;
   }
   image->hSprite = sprite;

@@ -35,7 +35,7 @@ ImageRecord* blank_image(VmContext& vm, uint32_t n, int32_t w, int32_t h, int32_
                                                                engine::text_settings.nPriority)
                                          : 0;
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return nullptr;
   }
   image->hSprite = sprite;
@@ -88,7 +88,7 @@ bool text_window_image_load(VmContext& vm, TextWindow& tw, uint32_t slot, uint32
   ImageRecord** place;
   if (slot == 0) {
     place = &tw.lpBase;
-    layers::image_release_now(tw.lpBase);
+    layers::image_release_now(vm, tw.lpBase);
   } else {
     engine::TextIcon& icon = tw.icons[slot - 1];
     place = &icon.lpImage;
@@ -120,7 +120,7 @@ bool text_window_image_load(VmContext& vm, TextWindow& tw, uint32_t slot, uint32
   }
   const uint32_t sprite = layers::sprite_load_by_name_unlocked(vm, load, w, h, priority);
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return false;
   }
   image->hSprite = sprite;

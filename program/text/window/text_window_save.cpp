@@ -153,7 +153,7 @@ ImageRecord* blank_image(engine::VmContext& vm, uint32_t n, int32_t w, int32_t h
                                                                engine::text_settings.nPriority)
                                          : 0;
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return nullptr;
   }
   image->hSprite = sprite;
@@ -181,7 +181,7 @@ ImageRecord* load_image(engine::VmContext& vm, uint32_t slot, uint32_t file, Sto
   const uint32_t sprite = layers::sprite_load_by_name_unlocked(
       vm, name, static_cast<int32_t>(w), static_cast<int32_t>(h), s.info.priority);
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return nullptr;
   }
   image->hSprite = sprite;

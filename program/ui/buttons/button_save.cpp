@@ -130,7 +130,7 @@ void rebuild_button(engine::VmContext& vm, uint32_t g, uint32_t no, uint32_t fil
   const uint32_t sprite = layers::sprite_load_by_name_unlocked(
       vm, name, static_cast<int32_t>(w), static_cast<int32_t>(h), b.info.priority);
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return;
   }
   image->hSprite = sprite;

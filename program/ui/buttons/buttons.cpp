@@ -244,7 +244,7 @@ void btn_release_all(VmContext& vm) {
         engine::vm_log(engine::kLogMain, "*** ERROR AdvAnimUnload %d (1-128)",
                        static_cast<int32_t>(e.lpImage->dwAnimeNo));
       }
-      layers::image_release_now(e.lpImage);  // the sprite goes at once
+      layers::image_release_now(vm, e.lpImage);  // the sprite goes at once
     }
     orv.OrvButtonRelease(g.hGroup);
     std::memset(static_cast<void*>(&g), 0, sizeof g);

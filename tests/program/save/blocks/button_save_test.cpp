@@ -151,7 +151,7 @@ TEST_F(ButtonSaveTest, ARebuiltButtonStartsTheAnimationOfItsPicture) {
   const layers::ImageRecord* image = group(1).entries[5].lpImage;
   ASSERT_NE(image, nullptr);
   ASSERT_NE(image->dwAnimeNo, 0u);
-  EXPECT_EQ(animations::AdvAnimGetStatus(image->dwAnimeNo), animations::kAnimWaiting);
+  EXPECT_EQ(animations::AdvAnimGetStatus(vm(), image->dwAnimeNo), animations::kAnimWaiting);
   ui::btn_release_all(vm());
 }
 

@@ -137,7 +137,7 @@ TEST_F(SmallBlocksTest, ShaderEffectsStoreRunningNodesNewestFirst) {
   const char* field = nullptr;
   EXPECT_FALSE(accepts(save::layer_shader_save_check, nine.b, &field));
   EXPECT_STREQ(field, "shader effect entries");
-  layers::image_release_now(image);
+  layers::image_release_now(vm(), image);
   vm().layers[3].lpImage = nullptr;
 }
 

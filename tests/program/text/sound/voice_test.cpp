@@ -357,7 +357,7 @@ TEST_F(VoiceTest, AutopanFollowsItsLayerAndFixedLevels) {
   EXPECT_EQ(fake.calls.size(), n);
   // A released layer is followed no more.
   image.hSprite = 0;
-  layers::image_release_now(&image);
+  layers::image_release_now(vm(), &image);
   sprite_x = -100;
   engine::voice_frame_update(vm());
   EXPECT_EQ(fake.calls.size(), n);

@@ -195,7 +195,7 @@ TEST_F(WindowTest, TheBaseImageStartsItsAniProgram) {
   ASSERT_EQ(call(kSetBase, {kSlot0, 0, 0, 0}), 1u);
   const uint32_t no = tw().lpBase->dwAnimeNo;
   ASSERT_NE(no, 0u);
-  EXPECT_EQ(animations::AdvAnimGetStatus(no), animations::kAnimWaiting);
+  EXPECT_EQ(animations::AdvAnimGetStatus(vm(), no), animations::kAnimWaiting);
   textwindow::text_window_free(vm());
 }
 
