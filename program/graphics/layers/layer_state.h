@@ -10,6 +10,7 @@
 #include "graphics/effects/layer_shader_state.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_text_items.h"
+#include "graphics/particles/particle_state.h"
 
 namespace engine {
 
@@ -60,6 +61,8 @@ struct LayerWork {
   std::vector<layers::TagText> textItems[128];
   // The animation player's slots (graphics/animations/anim_player.h).
   animations::AnimWork anims;
+  // The particle effects drawn into layer pictures (graphics/particles/particles.h).
+  particles::ParticleWork particles;
   // Each layer's pixels locked by lock_pixel (pixel_commands), for the pixel reads and writes.
   struct LockedPixels {
     uint32_t sprite;  // 0: the layer is not locked
