@@ -1,6 +1,8 @@
 #include "graphics/layers/image_record.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
@@ -47,15 +49,28 @@ uint32_t make_plane_image_no(uint32_t plane, uint32_t n) {
 }
 
 ImageTable& image_table(engine::VmContext& vm) {
-  return engine::layer_work(vm).images;
+  engine::LayerWork::ImageTableBlock& images = engine::layer_work(vm).images;
+  if (!images) {
+    // Fresh zeroed pages: nothing is written until a record is used.
+    auto* block = static_cast<ImageTable*>(std::calloc(1, sizeof(ImageTable)));
+    if (!block) throw std::bad_alloc();
+    images.reset(block);
+  }
+  return *images;
+}
+
+ImageRecord* image_list_first(engine::VmContext& vm) {
+  const engine::LayerWork::ImageTableBlock& images = engine::layer_work(vm).images;
+  return images ? (*images)[kImageRecords].next : nullptr;
 }
 
 ImageRecord* image_record_at(engine::VmContext& vm, int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(kImageRecords)) return nullptr;
   // A free record is all zero and in no list: whoever follows or reads it would take zeroes
   // for a picture's place.
-  ImageRecord* r = &image_table(vm)[index];
-  return r->prev ? r : nullptr;
+  const engine::LayerWork::ImageTableBlock& images = engine::layer_work(vm).images;
+  ImageRecord* r = images ? &(*images)[index] : nullptr;
+  return r && r->prev ? r : nullptr;
 }
 
 uint32_t image_get_file_name(engine::VmContext& vm, uint32_t image_no, char (&name)[33]) {

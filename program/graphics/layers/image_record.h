@@ -1,8 +1,9 @@
 // Image records: one record per picture shown through a platform sprite, and the 32-bit image
 // numbers that scripts use to name them.
 //
-// Every record lives in one fixed table, the image table of the game's layer record
-// (image_table(vm)). The records in use are chained in the
+// Every record lives in one fixed table of the game's layer record (image_table(vm)), 1.4 MB
+// made zero on the first allocation, in pages the system clears as they are first touched (so
+// a game pays only for the records it uses). The records in use are chained in the
 // active-image list, newest first; the per-frame passes walk that list. The table is split by
 // kind:
 //   records 0-15             system images (the text window's base image, icons, page sprite)
@@ -154,9 +155,12 @@ constexpr uint32_t kPlaneImages = 128;
 constexpr uint32_t kImageRecords = kSystemImages + kLayerImages + kPlanes * kPlaneImages;  // 2,192
 
 // The table; record kImageRecords is the head of the active-image list (only its next link).
-// It lives in the layers' record of the game (LayerWork, layer_state.h).
+// It lives in the layers' record of the game (LayerWork, layer_state.h) and is made, all zero,
+// on first use; std::bad_alloc when memory is out.
 using ImageTable = ImageRecord[kImageRecords + 1];
 ImageTable& image_table(engine::VmContext& vm);
+// The newest listed record; null when none is listed (or the table was never made).
+ImageRecord* image_list_first(engine::VmContext& vm);
 
 // Image numbers: bits 0-15 n, bits 20-23 plane, bits 24-27 kind (0 layer, 1 system, 2 plane).
 // The table index, or -1 with "fail original image no : 0x%08X" (key 0) for another kind or
@@ -195,7 +199,7 @@ void image_release_now(engine::VmContext& vm, ImageRecord* image);
 // Every listed record from the head, newest first; stops when fn returns false.
 template <class Fn>
 void images_for_each(engine::VmContext& vm, Fn fn) {
-  for (ImageRecord* r = image_table(vm)[kImageRecords].next; r;) {
+  for (ImageRecord* r = image_list_first(vm); r;) {
     ImageRecord* next = r->next;
     fn(*r);
     r = next;

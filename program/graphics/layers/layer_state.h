@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "graphics/animations/anim_state.h"
 #include "graphics/effects/layer_shader_state.h"
@@ -53,8 +55,13 @@ struct LayerWork {
   uint32_t dwAsyncSerial;  // the last asynchronous load request number handed out
   // Rotations go to the sprites as floats when the renderer takes them (set at machine start).
   bool bFloatRotation;
-  // Every image record of the game (image_record.h says how the table is split).
-  layers::ImageTable images;
+  // Every image record of the game (image_record.h says how the table is split), made on
+  // first use by image_table(vm) from zeroed pages; null until then.
+  struct FreeImageTable {
+    void operator()(layers::ImageTable* table) const { std::free(table); }
+  };
+  using ImageTableBlock = std::unique_ptr<layers::ImageTable, FreeImageTable>;
+  ImageTableBlock images;
   // The layer shader effects that run (graphics/effects/layer_shader_pool.h).
   layers::ShaderEffectPool shaderEffects;
   // The text lines drawn into each layer's picture (layer_text_items.h).
