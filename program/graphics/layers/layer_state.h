@@ -1,6 +1,7 @@
 // The layers' records in the game's record: the 128 script layers (layer_slots.h says how they
-// are used), the face table of the text window's faces and the layers' own record: the image
-// table, the shader effects and the drawn text lines. Valid when zero-filled and built.
+// are used), the face table of the text window's faces and the layers' own record (LayerWork):
+// the image table, the shader effects, the drawn text lines, the animation player and the
+// particle effects. Valid when zero-filled and built; nothing resets LayerWork as a whole.
 #pragma once
 
 #include <cstddef>
