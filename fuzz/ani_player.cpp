@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* bytes = static_cast<uint8_t*>(orv.OrvMemoryAlloc(static_cast<uint32_t>(size - 1), 0));
   if (!bytes && size > 1) return 0;
   if (size > 1) std::memcpy(bytes, data + 1, size - 1);
-  layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, 0);
+  layers::ImageRecord* image = layers::image_alloc(vm, layers::kBaseLayer, 0);
   vm.layers[0].lpImage = image;
   g_now = 1000;
   vm.run.bSceneSkip = 0;
@@ -56,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   animations::anim_release_all(vm);
   vm.layers[0].lpImage = nullptr;
-  layers::image_release_now(image);
+  layers::image_release_now(vm, image);
   return 0;
 }

@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // more than the run itself: half a megabyte of new pages each time).
   static auto* const state = new engine::SoundState();
   engine::SoundState& s = *state;
+  // The game whose image table a layer binding looks in: one for the run, with no image made.
+  static auto* const game = new engine::GameState();
   std::destroy_at(&s);
   std::construct_at(&s);
   codec::ByteReader in(data, size);
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name = std::string(e.key, strnlen(e.key, sizeof e.key)) + "_001";
     s.voice[slot].sound = 0x30000001;
     engine::voice_autopan_find(s, slot, name);
-    engine::voice_autopan_apply(s, slot);
+    engine::voice_autopan_apply(game->vm, s, slot);
   }
   std::vector<uint8_t> saved;
   codec::ByteWriter w(&saved);

@@ -35,7 +35,7 @@ VELMORA_ACCESSORS(ActionSystem, action_system, actions)
 VELMORA_ACCESSORS(PlayerNameBlock, player_name, playerName)
 VELMORA_ACCESSORS(TextTipsState, text_tips, tips)
 
-VELMORA_ACCESSOR(LayerWork, layer_work, layerWork)
+VELMORA_ACCESSORS(LayerWork, layer_work, layerWork)
 VELMORA_ACCESSOR(TextLineWork, text_line_work, lineWork)
 VELMORA_ACCESSOR(MovieWait, movie_wait, movieWait)
 VELMORA_ACCESSOR(SoundWork, sound_work, soundWork)

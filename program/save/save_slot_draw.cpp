@@ -74,12 +74,12 @@ void draw_text(VmContext& vm, uint32_t layer, const char* text, int32_t x, int32
     orv.OrvSpriteCreateTextEx(slot.lpImage->hSprite, text, x, y, 0xFFFFFFFFu);
     return;
   }
-  layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, layer);
+  layers::ImageRecord* image = layers::image_alloc(vm, layers::kBaseLayer, layer);
   if (!image) return;
   image->hSprite =
       orv.OrvSpriteCreateText(orv.OrvRenderGetActive(), text, priority(vm), 0xFFFFFFFFu);
   if (!image->hSprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return;
   }
   place(*image, x, y);
@@ -134,11 +134,11 @@ uint32_t cmd_thumbnail_set(VmContext& vm) {
   engine::LayerSlot& ls = layer_slots(vm)[layer];
   int32_t dx = x, dy = y;
   if (!ls.lpImage || !ls.lpImage->hSprite) {
-    layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, layer);
+    layers::ImageRecord* image = layers::image_alloc(vm, layers::kBaseLayer, layer);
     if (!image) return 1;
     image->hSprite = orv.OrvSpriteCreate(orv.OrvRenderGetActive(), tw, th, priority(vm));
     if (!image->hSprite) {
-      layers::image_release_now(image);
+      layers::image_release_now(vm, image);
       return 1;
     }
     orv.OrvSpriteSetPos(image->hSprite, static_cast<float>(x), static_cast<float>(y), 0);

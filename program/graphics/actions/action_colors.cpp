@@ -39,10 +39,10 @@ int32_t alpha_at(const AlphaFade& m, float r) {
 }
 
 template <const AlphaSpec& S>
-void* alpha_create(VmContext&, ActionSection s) {
+void* alpha_create(VmContext& vm, ActionSection s) {
   AlphaFade* m = state_alloc<AlphaFade>();
   if (!m) return nullptr;
-  m->image = section_image(s.params[0]);
+  m->image = section_image(vm, s.params[0]);
   m->change = static_cast<int16_t>(s.params[1]);
   m->type = S.typeParam ? s.params[S.typeParam] : 0;
   m->duration = s.dwDuration;
@@ -66,8 +66,8 @@ void alpha_finish(VmContext&, void* state, uint32_t stop) {
   }
   state_free(state);
 }
-void alpha_apply(VmContext&, const ActionSection& s) {
-  if (ImageRecord* image = section_image(s.params[0])) {
+void alpha_apply(VmContext& vm, const ActionSection& s) {
+  if (ImageRecord* image = section_image(vm, s.params[0])) {
     image->actionSet.color.a = add16(image->actionSet.color.a, static_cast<int16_t>(s.params[1]));
   }
 }
@@ -92,10 +92,10 @@ float color_rate(const ColorChange& m) {
   return linear_rate(frame_now() - m.start, m.duration);
 }
 
-void* color_create(VmContext&, ActionSection s) {
+void* color_create(VmContext& vm, ActionSection s) {
   ColorChange* m = state_alloc<ColorChange>();
   if (!m) return nullptr;
-  m->image = section_image(s.params[0]);
+  m->image = section_image(vm, s.params[0]);
   for (int i = 0; i < 3; ++i) m->c[i] = static_cast<int16_t>(s.params[1 + i]);
   m->duration = s.dwDuration;
   m->start = frame_now();
@@ -117,8 +117,8 @@ void color_finish(VmContext&, void* state, uint32_t stop) {
   }
   state_free(state);
 }
-void color_apply(VmContext&, const ActionSection& s) {
-  if (ImageRecord* image = section_image(s.params[0])) {
+void color_apply(VmContext& vm, const ActionSection& s) {
+  if (ImageRecord* image = section_image(vm, s.params[0])) {
     const int32_t c[3] = {static_cast<int16_t>(s.params[1]), static_cast<int16_t>(s.params[2]),
                           static_cast<int16_t>(s.params[3])};
     add_rgb(image->actionSet.color, c);
@@ -145,7 +145,7 @@ void* set_alpha_create(VmContext& vm, ActionSection s) {
   SetAlpha* m = state_alloc<SetAlpha>();
   if (!m) return nullptr;
   const int32_t index = layers::decode_image_no(s.params[0]);
-  ImageRecord* image = index < 0 ? nullptr : section_image(static_cast<uint32_t>(index));
+  ImageRecord* image = index < 0 ? nullptr : section_image(vm, static_cast<uint32_t>(index));
   m->duration = s.dwDuration;
   m->start = frame_now();
   if (!image || !image->hSprite) {

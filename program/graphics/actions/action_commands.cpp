@@ -98,9 +98,9 @@ bool effects_on() {
   return enabled ? enabled() != 0 : true;
 }
 
-void ease_window_reset() {
-  engine::action_ease_start = 0;
-  engine::action_ease_end = 1000;
+void ease_window_reset(VmContext& vm) {
+  action_system(vm).easeStart = 0;
+  action_system(vm).easeEnd = 1000;
 }
 
 // Parks the main script at a point for the slot's end to pop; a push that stored nothing
@@ -173,7 +173,7 @@ uint32_t cmd_action_clear(VmContext& vm) {
   vm_log(kLogHistory, "action_clear %d", as_int(s));
   if (action_system(vm).slots[s].bRunning) action_uninit(vm, s);
   action_slot_zero(vm, s);
-  ease_window_reset();
+  ease_window_reset(vm);
   return 1;
 }
 
@@ -221,8 +221,9 @@ uint32_t cmd_action_push(VmContext& vm) {
   }
   a.nPushSlot = s;
   pushed->slot = a.slots[s];
-  if (engine::action_slots_written & (1u << s)) {
-    std::memcpy(static_cast<void*>(pushed->lines), engine::action_lines[s], sizeof pushed->lines);
+  if (a.slotsWritten & (1u << s)) {
+    std::memcpy(static_cast<void*>(pushed->lines), engine::action_lines(vm)[s].data(),
+                sizeof pushed->lines);
   } else {
     std::memset(static_cast<void*>(pushed->lines), 0, sizeof pushed->lines);
   }
@@ -239,8 +240,9 @@ uint32_t cmd_action_pop(VmContext& vm) {
   const uint32_t s = a.nPushSlot % kActionSlots;
   action_uninit(vm, s);
   a.slots[s] = pushed->slot;
-  engine::action_slots_written |= 1u << s;
-  std::memcpy(static_cast<void*>(engine::action_lines[s]), pushed->lines, sizeof pushed->lines);
+  a.slotsWritten |= 1u << s;
+  std::memcpy(static_cast<void*>(engine::action_lines(vm)[s].data()), pushed->lines,
+              sizeof pushed->lines);
   orv.OrvMemoryFree(pushed);
   a.lpPushBuffer = nullptr;
   a.nPushSlot = 0;
@@ -312,7 +314,7 @@ uint32_t cmd_action_clear_all(VmContext& vm) {
     if (action_system(vm).slots[s].bRunning) action_uninit(vm, s);
     action_slot_zero(vm, s);
   }
-  ease_window_reset();
+  ease_window_reset(vm);
   vm_log(kLogHistory, "action_clear_all");
   return 1;
 }
@@ -370,9 +372,9 @@ bool moves_image(uint32_t kind) {
 // image at that table index.
 bool image_moved(const VmContext& vm, uint32_t index) {
   for (uint32_t s = 0; s < kActionSlots; ++s) {
-    if (!action_system(vm).slots[s].bRunning || !(engine::action_slots_written & (1u << s)))
+    if (!action_system(vm).slots[s].bRunning || !(action_system(vm).slotsWritten & (1u << s)))
       continue;
-    for (const engine::ActionLine& line : engine::action_lines[s]) {
+    for (const engine::ActionLine& line : engine::action_lines(vm)[s]) {
       const uint32_t count =
           line.nSections < engine::kActionSections ? line.nSections : engine::kActionSections;
       for (uint32_t i = 0; i < count; ++i) {
@@ -398,8 +400,8 @@ uint32_t cmd_set_action_ease_window(VmContext& vm) {
   if (start > 1000) start = 0;
   if (end > 1000) end = 1000;
   if (start > end) std::swap(start, end);
-  engine::action_ease_start = start;
-  engine::action_ease_end = end;
+  action_system(vm).easeStart = start;
+  action_system(vm).easeEnd = end;
   return 1;
 }
 

@@ -55,7 +55,7 @@ void set_rect_delta(ImageRecord& image, const OrvRect& r) {
 }
 
 void* animation_create(VmContext& vm, ActionSection s) {
-  ImageRecord* image = section_image(s.params[0]);
+  ImageRecord* image = section_image(vm, s.params[0]);
   if (!image || !image->hSprite) {
     report_missing(vm, "ActionAnimation" ACTION_NO_LAYER);
     return nullptr;
@@ -68,7 +68,7 @@ void* animation_create(VmContext& vm, ActionSection s) {
 }
 
 void* animation_ex_create(VmContext& vm, ActionSection s) {
-  ImageRecord* image = section_image(s.params[0]);
+  ImageRecord* image = section_image(vm, s.params[0]);
   if (!image || !image->hSprite) {
     report_missing(vm, "ActionAnimationEx" ACTION_NO_LAYER);
     return nullptr;

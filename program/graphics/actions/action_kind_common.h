@@ -14,8 +14,8 @@ namespace actions {
 using layers::ImageRecord;
 
 // The record at a section's image index; null for 0xFFFFFFFF or any index outside the table.
-inline ImageRecord* section_image(uint32_t index) {
-  return index < layers::kImageRecords ? &layers::image_table[index] : nullptr;
+inline ImageRecord* section_image(engine::VmContext& vm, uint32_t index) {
+  return index < layers::kImageRecords ? &layers::image_table(vm)[index] : nullptr;
 }
 
 // A state record for create: zeroed, counted memory; null when memory ran out (the section

@@ -45,9 +45,9 @@ class Locked {
   int32_t w_ = 0, h_ = 0;
 };
 
-ImageRecord* decoded(uint32_t image_no) {
+ImageRecord* decoded(VmContext& vm, uint32_t image_no) {
   const int32_t index = layers::decode_image_no(image_no);
-  ImageRecord* image = index < 0 ? nullptr : section_image(static_cast<uint32_t>(index));
+  ImageRecord* image = index < 0 ? nullptr : section_image(vm, static_cast<uint32_t>(index));
   return image && image->hSprite ? image : nullptr;
 }
 
@@ -97,9 +97,9 @@ void* wipe_create(VmContext& vm, ActionSection s) {
   if (!m) return nullptr;
   m->start = frame_now();
   m->duration = s.dwDuration;
-  ImageRecord* source = decoded(s.params[0]);
-  ImageRecord* mask = decoded(s.params[1]);
-  ImageRecord* target = decoded(s.params[2]);
+  ImageRecord* source = decoded(vm, s.params[0]);
+  ImageRecord* mask = decoded(vm, s.params[1]);
+  ImageRecord* target = decoded(vm, s.params[2]);
   if (!source) {
     report_missing(vm, "action_set_mask not [from] Image");
     return m;

@@ -126,9 +126,9 @@ void at_end(const Move3& m, bool window, int32_t (&di)[3], float (&df)[3]) {
 }
 
 template <const MoveSpec& S>
-Move3 from_section(const ActionSection& s) {
+Move3 from_section(VmContext& vm, const ActionSection& s) {
   Move3 m{};
-  m.image = section_image(s.params[0]);
+  m.image = section_image(vm, s.params[0]);
   for (int i = 0; i < 3; ++i) {
     m.c[i] = as_i32(s.params[S.first + i]);
     m.f[i] = static_cast<float>(m.c[i]);
@@ -142,10 +142,10 @@ Move3 from_section(const ActionSection& s) {
 }
 
 template <const MoveSpec& S>
-void* move_create(VmContext&, ActionSection s) {
+void* move_create(VmContext& vm, ActionSection s) {
   Move3* m = state_alloc<Move3>();
   if (!m) return nullptr;
-  *m = from_section<S>(s);
+  *m = from_section<S>(vm, s);
   m->start = frame_now();
   return m;
 }
@@ -179,8 +179,8 @@ void move_finish(VmContext&, void* state, uint32_t stop) {
 }
 
 template <const MoveSpec& S>
-void move_apply(VmContext&, const ActionSection& s) {
-  const Move3 m = from_section<S>(s);
+void move_apply(VmContext& vm, const ActionSection& s) {
+  const Move3 m = from_section<S>(vm, s);
   if (!m.image) return;
   int32_t di[3];
   float df[3];
@@ -218,10 +218,10 @@ int32_t current_x(const ImageRecord& image) {
                   wrap_add(image.frame.actionPos.x, image.actionSet.pos.x));
 }
 
-void* movepos_create(VmContext&, ActionSection s) {
+void* movepos_create(VmContext& vm, ActionSection s) {
   Movepos* m = state_alloc<Movepos>();
   if (!m) return nullptr;
-  m->image = section_image(s.params[0]);
+  m->image = section_image(vm, s.params[0]);
   if (m->image) {
     const int32_t target = layout_target_x(*m->image, s.params[1]);
     const int32_t current = current_x(*m->image);
@@ -258,8 +258,8 @@ void movepos_finish(VmContext&, void* state, uint32_t stop) {
   }
   state_free(state);
 }
-void movepos_apply(VmContext&, const ActionSection& s) {
-  ImageRecord* image = section_image(s.params[0]);
+void movepos_apply(VmContext& vm, const ActionSection& s) {
+  ImageRecord* image = section_image(vm, s.params[0]);
   if (!image) return;
   const int32_t target = layout_target_x(*image, s.params[1]);
   const float fcurrent = image->base.fPos.x + image->base.fPosOfs.x + image->frame.actionFPos.x +
@@ -300,10 +300,10 @@ void straight_decele_at(StraightDecele& m, uint32_t now, int32_t (&di)[3], float
   }
 }
 
-void* straight_decele_create(VmContext&, ActionSection s) {
+void* straight_decele_create(VmContext& vm, ActionSection s) {
   StraightDecele* m = state_alloc<StraightDecele>();
   if (!m) return nullptr;
-  m->image = section_image(s.params[0]);
+  m->image = section_image(vm, s.params[0]);
   for (int i = 0; i < 3; ++i) {
     m->c1[i] = as_i32(s.params[1 + i]);
     m->f1[i] = static_cast<float>(m->c1[i]);
@@ -345,8 +345,8 @@ void straight_decele_finish(VmContext&, void* state, uint32_t stop) {
   }
   state_free(state);
 }
-void straight_decele_apply(VmContext&, const ActionSection& s) {
-  ImageRecord* image = section_image(s.params[0]);
+void straight_decele_apply(VmContext& vm, const ActionSection& s) {
+  ImageRecord* image = section_image(vm, s.params[0]);
   if (!image) return;
   int32_t di[3];
   float df[3];
@@ -380,10 +380,10 @@ void move_rect_at(const MoveRect& m, int32_t (&d)[4]) {
   for (int i = 0; i < 4; ++i) d[i] = trunc_i32((static_cast<float>(m.c[i]) + m.h[i]) * r);
 }
 
-void* move_rect_create(VmContext&, ActionSection s) {
+void* move_rect_create(VmContext& vm, ActionSection s) {
   MoveRect* m = state_alloc<MoveRect>();
   if (!m) return nullptr;
-  m->image = section_image(s.params[0]);
+  m->image = section_image(vm, s.params[0]);
   m->type = s.params[1];
   for (int i = 0; i < 4; ++i) {
     m->c[i] = as_i32(s.params[2 + i]);
@@ -409,8 +409,8 @@ void move_rect_finish(VmContext&, void* state, uint32_t stop) {
   }
   state_free(state);
 }
-void move_rect_apply(VmContext&, const ActionSection& s) {
-  if (ImageRecord* image = section_image(s.params[0])) {
+void move_rect_apply(VmContext& vm, const ActionSection& s) {
+  if (ImageRecord* image = section_image(vm, s.params[0])) {
     const int32_t d[4] = {as_i32(s.params[2]), as_i32(s.params[3]), as_i32(s.params[4]),
                           as_i32(s.params[5])};
     add_rect(image->actionSet.rect, d);

@@ -101,7 +101,7 @@ void end_slot(VmContext& vm, ActionSlot& slot, ActionLine* lines, uint32_t stop)
       }
     }
   }
-  layers::image_commit_action_deltas();
+  layers::image_commit_action_deltas(vm);
   // Releases the main script that action_sync_run parked (the pop itself does nothing while
   // a scene or history skip runs). A slot that pushed no point pops none: the top point is
   // another waiter's then.
@@ -112,8 +112,9 @@ void end_slot(VmContext& vm, ActionSlot& slot, ActionLine* lines, uint32_t stop)
 }
 
 // The lines of slot s, or null while nothing was ever written into them (all zero).
-ActionLine* written_lines(uint32_t s) {
-  return (engine::action_slots_written & (1u << s)) ? engine::action_lines[s] : nullptr;
+ActionLine* written_lines(VmContext& vm, uint32_t s) {
+  engine::ActionSystem& a = action_system(vm);
+  return (a.slotsWritten & (1u << s)) ? engine::action_lines(vm)[s].data() : nullptr;
 }
 
 // Frees the state records of a pushed slot's running sections without committing anything.
@@ -158,15 +159,15 @@ void action_update(VmContext& vm) {
       action_uninit(vm, s);
       continue;
     }
-    ActionLine* lines = engine::action_lines[s];
-    if (written_lines(s)) {
+    ActionLine* lines = written_lines(vm, s);
+    if (lines) {
       for (uint32_t n = 0; n < kActionLines; ++n) {
         if (lines[n].nSections) run_line(vm, lines[n], slot.lineStates[n], elapsed);
       }
     }
     if (slot.dwMode == kModeRun) {
       if (elapsed >= slot.dwLimit) action_uninit(vm, s);
-    } else if (slot.dwMode == kModeLoop && (!written_lines(s) || lines_done(slot, lines))) {
+    } else if (slot.dwMode == kModeLoop && (!lines || lines_done(slot, lines))) {
       slot.dwStartTime = now;
       if (slot.dwLimit == kEndless) {
         slot.bPassEnded = 1;
@@ -182,9 +183,9 @@ void action_update(VmContext& vm) {
 
 void action_start(VmContext& vm, uint32_t s) {
   ActionSlot& slot = action_system(vm).slots[s];
-  const ActionLine* lines = engine::action_lines[s];
+  const ActionLine* lines = written_lines(vm, s);
   int32_t last = 0;
-  for (uint32_t n = 0; n < kActionLines; ++n) {
+  for (uint32_t n = 0; lines && n < kActionLines; ++n) {
     if (last < static_cast<int32_t>(lines[n].nSections)) last = static_cast<int32_t>(n);
   }
   slot.nLastLine = static_cast<uint32_t>(last);
@@ -194,15 +195,15 @@ void action_start(VmContext& vm, uint32_t s) {
 
 void action_slot_zero(VmContext& vm, uint32_t s) {
   action_system(vm).slots[s] = ActionSlot{};
-  if (ActionLine* lines = written_lines(s)) {
-    std::memset(static_cast<void*>(lines), 0, sizeof engine::action_lines[s]);
-    engine::action_slots_written &= ~(1u << s);
+  if (ActionLine* lines = written_lines(vm, s)) {
+    std::memset(static_cast<void*>(lines), 0, sizeof(engine::ActionSlotLines));
+    action_system(vm).slotsWritten &= ~(1u << s);
   }
 }
 
 void action_uninit(VmContext& vm, uint32_t s) {
   engine::vm_log(engine::kLogHistory, "action_uninit");
-  end_slot(vm, action_system(vm).slots[s], written_lines(s), action_system(vm).stopFlags[s]);
+  end_slot(vm, action_system(vm).slots[s], written_lines(vm, s), action_system(vm).stopFlags[s]);
   action_slot_zero(vm, s);
   action_system(vm).stopFlags[s] = 0;
 }
@@ -253,7 +254,7 @@ void action_uninit_all(VmContext& vm) {
     a.lpPushBuffer = nullptr;
   }
   for (uint32_t s = 0; s < kActionSlots; ++s) {
-    end_slot(vm, a.slots[s], written_lines(s), a.stopFlags[s]);
+    end_slot(vm, a.slots[s], written_lines(vm, s), a.stopFlags[s]);
   }
   engine::action_system_clear(vm);
 }

@@ -100,16 +100,18 @@ void action_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
   head.nActive = a.nActive;
   std::memcpy(head.clearMarks, a.clearMarks, sizeof head.clearMarks);
   std::memcpy(head.stopFlags, a.stopFlags, sizeof head.stopFlags);
-  head.easeStart = engine::action_ease_start;
-  head.easeEnd = engine::action_ease_end;
+  head.easeStart = a.easeStart;
+  head.easeEnd = a.easeEnd;
   sync_head(out, head);
   for (uint32_t s = 0; s < kActionSlots; ++s) {
     const ActionSlot& slot = a.slots[s];
     out.u32(slot.bRunning);
     if (!slot.bRunning) continue;
     sync_slot_head(out, slot);
-    for (uint32_t n = 0; n < kActionLines; ++n) {
-      const ActionLine& line = engine::action_lines[s][n];
+    // Lines no command wrote are all empty.
+    const engine::ActionSlotLines* lines = engine::action_lines(vm);
+    for (uint32_t n = 0; lines && (a.slotsWritten & (1u << s)) && n < kActionLines; ++n) {
+      const ActionLine& line = lines[s][n];
       if (line.nSections == 0) continue;
       out.u32(n);
       sync_line(out, line);
@@ -154,23 +156,23 @@ void action_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMo
   a.nActive = head.nActive < kActionSlots ? head.nActive : 0;
   std::memcpy(a.clearMarks, head.clearMarks, sizeof a.clearMarks);
   std::memcpy(a.stopFlags, head.stopFlags, sizeof a.stopFlags);
-  engine::action_ease_start = head.easeStart;
-  engine::action_ease_end = head.easeEnd;
+  a.easeStart = head.easeStart;
+  a.easeEnd = head.easeEnd;
   const uint32_t now = orv.OrvtimeGetTime();
   for (uint32_t s = 0; s < kActionSlots && in.ok(); ++s) {
     ActionSlot& slot = a.slots[s];
     slot.bRunning = in.u32();
     if (!slot.bRunning) continue;
     sync_slot_head(in, slot);
-    engine::action_slots_written |= 1u << s;
-    for (ActionLine& line : engine::action_lines[s]) line = ActionLine{};
+    a.slotsWritten |= 1u << s;
+    for (ActionLine& line : engine::action_lines(vm)[s]) line = ActionLine{};
     for (uint32_t lines = 0; lines <= kActionLines && in.ok(); ++lines) {
       const uint32_t index = in.u32();
       if (index == kEndMark) break;
       ActionLine line{};
       sync_line(in, line);
       if (index < kActionLines && line.nSections <= kActionSections) {
-        engine::action_lines[s][index] = line;
+        engine::action_lines(vm)[s][index] = line;
       }
     }
     for (engine::ActionLineState& st : slot.lineStates) st = engine::ActionLineState{};

@@ -27,9 +27,9 @@ constexpr ScaleSpec kScaleExSpec{"ActionScaleEx", true, 1, 2, 2};
 constexpr ScaleSpec kScaleXYSpec{"ActionScaleXY", true, 1, 2, 3};
 
 template <const ScaleSpec& S>
-Scale from_section(const ActionSection& s) {
+Scale from_section(VmContext& vm, const ActionSection& s) {
   Scale m{};
-  m.image = section_image(s.params[0]);
+  m.image = section_image(vm, s.params[0]);
   m.px = as_i32(s.params[S.xParam]);
   m.py = as_i32(s.params[S.yParam]);
   m.type = S.eased ? s.params[S.typeParam] : 0;
@@ -62,10 +62,10 @@ void add_end(Vec2f& v, const Scale& m) {
 }
 
 template <const ScaleSpec& S>
-void* scale_create(VmContext&, ActionSection s) {
+void* scale_create(VmContext& vm, ActionSection s) {
   Scale* m = state_alloc<Scale>();
   if (!m) return nullptr;
-  *m = from_section<S>(s);
+  *m = from_section<S>(vm, s);
   m->start = frame_now();
   return m;
 }
@@ -90,8 +90,8 @@ void scale_finish(VmContext&, void* state, uint32_t stop) {
   state_free(state);
 }
 template <const ScaleSpec& S>
-void scale_apply(VmContext&, const ActionSection& s) {
-  const Scale m = from_section<S>(s);
+void scale_apply(VmContext& vm, const ActionSection& s) {
+  const Scale m = from_section<S>(vm, s);
   if (m.image) add_end<S>(m.image->actionSet.scale, m);
 }
 

@@ -58,7 +58,7 @@ uint32_t add_section(engine::VmContext& vm, const SectionCommand& c) {
     return 1;
   }
   const uint32_t slot = action_system(vm).nActive % engine::kActionSlots;
-  engine::ActionLine& target = engine::action_lines[slot][line];
+  engine::ActionLine& target = engine::action_lines(vm)[slot][line];
   if (target.nSections >= kActionSections) {
     engine::vm_log(engine::kLogMain, "action section over [%d]",
                    static_cast<int32_t>(target.nSections));
@@ -68,11 +68,11 @@ uint32_t add_section(engine::VmContext& vm, const SectionCommand& c) {
   if (c.image)
     section.params[0] = static_cast<uint32_t>(layers::decode_image_no(section.params[0]));
   if (c.easeWindow) {
-    section.wEaseStart = static_cast<uint16_t>(engine::action_ease_start);
-    section.wEaseEnd = static_cast<uint16_t>(engine::action_ease_end);
+    section.wEaseStart = static_cast<uint16_t>(action_system(vm).easeStart);
+    section.wEaseEnd = static_cast<uint16_t>(action_system(vm).easeEnd);
   }
   section.dwKind = c.kind;
-  engine::action_slots_written |= 1u << slot;
+  action_system(vm).slotsWritten |= 1u << slot;
   target.sections[target.nSections++] = section;
   return 1;
 }

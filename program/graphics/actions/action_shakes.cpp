@@ -28,10 +28,10 @@ struct Shake {
   uint32_t duration, start;
 };
 
-void* shake_create(VmContext&, ActionSection s) {
+void* shake_create(VmContext& vm, ActionSection s) {
   Shake* m = state_alloc<Shake>();
   if (!m) return nullptr;
-  m->image = section_image(s.params[0]);
+  m->image = section_image(vm, s.params[0]);
   m->mode = s.params[1];
   m->amplitude = as_i32(s.params[2]);
   m->duration = s.dwDuration;
@@ -79,10 +79,10 @@ struct Shake2 {
   uint32_t duration, period, start, cycleStart;
 };
 
-void* shake2_create(VmContext&, ActionSection s) {
+void* shake2_create(VmContext& vm, ActionSection s) {
   Shake2* m = state_alloc<Shake2>();
   if (!m) return nullptr;
-  m->image = section_image(s.params[0]);
+  m->image = section_image(vm, s.params[0]);
   m->mode = s.params[1];
   m->amplitude = as_i32(s.params[2]);
   m->period = s.params[3];
@@ -148,9 +148,9 @@ void circle_at(const Circle& m, float r, int32_t* x, int32_t* y) {
   *x = trunc_i32(static_cast<float>(wrap_add(part(m.p[7]), m.p[3])) * sine[ax]);
   *y = trunc_i32(static_cast<float>(wrap_add(part(m.p[8]), m.p[4])) * sine[ay]);
 }
-Circle circle_from(const ActionSection& s) {
+Circle circle_from(VmContext& vm, const ActionSection& s) {
   Circle m{};
-  m.image = section_image(s.params[0]);
+  m.image = section_image(vm, s.params[0]);
   for (int i = 1; i <= 8; ++i) m.p[i] = as_i32(s.params[i]);
   m.type = s.params[9];
   m.keep = s.params[10];
@@ -161,10 +161,10 @@ float circle_rate(const Circle& m) {
   return easing_rate(m.type, at_most(frame_now() - m.start, m.duration), m.duration);
 }
 
-void* circle_create(VmContext&, ActionSection s) {
+void* circle_create(VmContext& vm, ActionSection s) {
   Circle* m = state_alloc<Circle>();
   if (!m) return nullptr;
-  *m = circle_from(s);
+  *m = circle_from(vm, s);
   m->start = frame_now();
   return m;
 }
@@ -188,8 +188,8 @@ void circle_finish(VmContext&, void* state, uint32_t stop) {
   }
   state_free(state);
 }
-void circle_apply(VmContext&, const ActionSection& s) {
-  const Circle m = circle_from(s);
+void circle_apply(VmContext& vm, const ActionSection& s) {
+  const Circle m = circle_from(vm, s);
   if (!m.image || !m.keep) return;
   int32_t x, y;
   circle_at(m, 1.0f, &x, &y);

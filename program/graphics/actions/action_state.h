@@ -1,15 +1,20 @@
 // The action system's records: 16 action slots of 60 lines, each line up to 120 timed
 // sections that play one after another.
 //
-// ActionSystem (in the VmContext, zero at start) holds the slots' headers and line states;
-// the lines themselves, 9,128 bytes each, are a program-wide table beside it (action_lines),
-// too large for the machine's record. The ease window is a process-wide pair as well.
+// ActionSystem (in the VmContext) holds the slots' headers and line states, the ease window and
+// the lines themselves: 9,128 bytes each, 8.7 MB in all, held in a block of their own that is
+// made when a slot first writes its lines and arrives zeroed from the system (its pages cost
+// nothing until a slot writes them).
 //
 // Thread: the script's thread, under the render lock.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "shared/zeroed_allocator.h"
 
 namespace engine {
 
@@ -57,7 +62,8 @@ struct ActionSlot {
   uint32_t bPointHeld;
 };
 
-struct ActionSystem {
+// The words the script's reset zeroes at once.
+struct ActionRunState {
   uint32_t nActive;  // 0-15
   uint32_t clearMarks[kActionSlots];
   uint32_t stopFlags[kActionSlots];
@@ -67,18 +73,27 @@ struct ActionSystem {
   uint32_t bSyncWaitBusy, nSyncWaitSlot;
 };
 
-// The lines of every slot, [slot][line]: 8.7 MB, zero at start.
-extern ActionLine action_lines[kActionSlots][kActionLines];
-// The slots whose lines may hold anything but zeros, bit s for slot s: whatever writes a slot's
-// lines sets its bit first, so that a reset zeroes those slots alone instead of the whole table
-// (a pass over 8.7 MB and the first touch of every page of it, on the way to the first frame).
-inline uint32_t action_slots_written = 0;
+using ActionSlotLines = std::array<ActionLine, kActionLines>;
 
-// The ease window copied into the sections the commands add; reset to 0 and 1000.
-inline uint32_t action_ease_start = 0;
-inline uint32_t action_ease_end = 1000;
+struct ActionSystem : ActionRunState {
+  // The lines of every slot, [slot][line], zero at start: empty until action_lines(vm) first
+  // makes them.
+  std::vector<ActionSlotLines, ZeroedAllocator<ActionSlotLines>> lines;
+  // The slots whose lines may hold anything but zeros, bit s for slot s: whatever writes a
+  // slot's lines sets its bit first, so that a reset zeroes those slots alone instead of the
+  // whole table (a pass over 8.7 MB and the first touch of every page of it, on the way to the
+  // first frame).
+  uint32_t slotsWritten = 0;
+  // The ease window copied into the sections the commands add; reset to 0 and 1000.
+  uint32_t easeStart = 0;
+  uint32_t easeEnd = 1000;
+};
 
 ActionSystem& action_system(VmContext& vm);
 const ActionSystem& action_system(const VmContext& vm);
+// The lines of every slot, [slot][line] (action_system(vm).lines), made zero on first use. The
+// const form does not make them: null while no slot ever wrote its lines.
+ActionSlotLines* action_lines(VmContext& vm);
+const ActionSlotLines* action_lines(const VmContext& vm);
 
 }  // namespace engine

@@ -10,10 +10,15 @@
 #include "graphics/animations/ani_file.h"
 #include "graphics/animations/anim_tracks.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 
 namespace animations {
 
-AnimSlot anim_slots[kAnimSlots + 1];
+using engine::VmContext;
+
+AnimSlotTable& anim_slots(VmContext& vm) {
+  return engine::layer_work(vm).anims.slots;
+}
 
 namespace {
 
@@ -32,11 +37,8 @@ constexpr uint32_t kJumpsPerStep = 256;
 // before the jump count, and ends the same way.
 constexpr uint32_t kOpsPerStep = 1024;
 
-// Loads per slot (never reset, wrapping), indexed by slot number - 1.
-uint32_t slot_generation[kAnimSlots];
-
-AnimSlot& sentinel() {
-  return anim_slots[kAnimSlots];
+AnimSlot& sentinel(VmContext& vm) {
+  return anim_slots(vm)[kAnimSlots];
 }
 
 int32_t as_int(uint32_t v) {
@@ -49,17 +51,17 @@ AniView view_of(const AnimSlot& p) {
 
 // The slot of a number 1..128; null for 0, and for a number above 128 after the line
 // "*** ERROR <what> %d (1-128)".
-AnimSlot* slot_of(uint32_t no, const char* what) {
+AnimSlot* slot_of(VmContext& vm, uint32_t no, const char* what) {
   if (no == 0) return nullptr;
   if (no > kAnimSlots) {
     vm_log(kLogMain, "*** ERROR %s %d (1-128)", what, as_int(no));
     return nullptr;
   }
-  return &anim_slots[no - 1];
+  return &anim_slots(vm)[no - 1];
 }
 
-void link_front(AnimSlot& s) {
-  AnimSlot& head = sentinel();
+void link_front(VmContext& vm, AnimSlot& s) {
+  AnimSlot& head = sentinel(vm);
   s.lpPrev = &head;
   s.lpNext = head.lpNext;
   if (head.lpNext) head.lpNext->lpPrev = &s;
@@ -271,15 +273,14 @@ uint32_t anim_update(VmContext& vm, AnimSlot& p) {
 
 namespace {
 
-// Ends a slot. Without the machine (vm null) the image is on its way out: its colour is
-// folded as for a picture that is no layer's child.
-void finish(const VmContext* vm, AnimSlot& s) {
+// Ends a slot.
+void finish(VmContext& vm, AnimSlot& s) {
   if (!s.dwUsed) return;
   for (AnimSlot*& sub : s.lpSubPlayer) sub_player_free(sub);
   tracks_end_all(s);
   if (s.lpData) orv.OrvMemoryFree(s.lpData);
   s.lpData = nullptr;
-  const uint32_t no = static_cast<uint32_t>(&s - anim_slots) + 1;
+  const uint32_t no = static_cast<uint32_t>(&s - anim_slots(vm)) + 1;
   if (ImageRecord* img = s.lpImageRec) {
     // A record reused by a picture with an animation of its own keeps that one's number.
     if (img->dwAnimeNo == no) img->dwAnimeNo = 0;
@@ -301,7 +302,7 @@ void finish(const VmContext* vm, AnimSlot& s) {
       auto add16 = [](int16_t a, int16_t b) {
         return static_cast<int16_t>(static_cast<uint16_t>(a) + static_cast<uint16_t>(b));
       };
-      if (vm && layers::layer_image_is_child(*vm, img)) {
+      if (layers::layer_image_is_child(vm, img)) {
         // A child layer's colour follows its parent; its own change stays an offset.
         b.colorOfs = {add16(b.colorOfs.a, set.color.a), add16(b.colorOfs.r, set.color.r),
                       add16(b.colorOfs.g, set.color.g), add16(b.colorOfs.b, set.color.b)};
@@ -324,14 +325,15 @@ void finish(const VmContext* vm, AnimSlot& s) {
 }  // namespace
 
 void anim_finish(VmContext& vm, AnimSlot& s) {
-  finish(&vm, s);
+  finish(vm, s);
 }
 
 namespace {
 
-AnimSlot* free_slot() {
+AnimSlot* free_slot(VmContext& vm) {
+  AnimSlotTable& slots = anim_slots(vm);
   for (uint32_t i = 0; i < kAnimSlots; ++i) {
-    if (!anim_slots[i].dwUsed) return &anim_slots[i];
+    if (!slots[i].dwUsed) return &slots[i];
   }
   return nullptr;
 }
@@ -340,7 +342,7 @@ AnimSlot* free_slot() {
 
 uint32_t anim_load(VmContext& vm, const char* name, ImageRecord* image) {
   if (image) image->dwAnimeNo = 0;
-  if (!free_slot()) {
+  if (!free_slot(vm)) {
     vm_log(kLogMain, "*** ERROR anim_load no free slot [%s]", name);
     return 0;
   }
@@ -362,15 +364,15 @@ uint32_t anim_load(VmContext& vm, const char* name, ImageRecord* image) {
 
 uint32_t anim_load_data(VmContext& vm, uint8_t* data, uint32_t size, ImageRecord* image,
                         const char* path) {
-  AnimSlot* slot = free_slot();
+  AnimSlot* slot = free_slot(vm);
   uint32_t start = 0;
   if (!slot || !ani_start_offset(AniView{data, size}, &start)) {
     orv.OrvMemoryFree(data);
     return 0;
   }
   std::memset(static_cast<void*>(slot), 0, sizeof *slot);
-  ++slot_generation[slot - anim_slots];
-  if (image) image->dwAnimeNo = static_cast<uint32_t>(slot - anim_slots) + 1;
+  ++engine::layer_work(vm).anims.generation[slot - anim_slots(vm)];
+  if (image) image->dwAnimeNo = static_cast<uint32_t>(slot - anim_slots(vm)) + 1;
   slot->dwUsed = 1;
   slot->dwDiscard = 1;
   slot->lpImageRec = image;
@@ -378,7 +380,7 @@ uint32_t anim_load_data(VmContext& vm, uint8_t* data, uint32_t size, ImageRecord
   slot->dwDataSize = size;
   slot->dwState = kAnimRunning;
   std::snprintf(slot->szFileName, sizeof slot->szFileName, "%s", path ? path : "");
-  link_front(*slot);
+  link_front(vm, *slot);
   slot->dwAnimPc = start;
   if (data[start] == kOpPrologue) {
     slot->dwState = kAnimPrologue;
@@ -397,7 +399,7 @@ uint32_t AdvAnimStart(VmContext& vm, uint32_t no) {
     vm_log(kLogMain, "*** ERROR AdvAnimStart %d (1-128)", as_int(no));
     return 0;
   }
-  AnimSlot* s = slot_of(no, "AdvAnimStart");
+  AnimSlot* s = slot_of(vm, no, "AdvAnimStart");
   if (s && s->dwUsed && s->dwState == kAnimLoaded) {
     s->dwState = kAnimRunning;
     anim_step(vm, *s);
@@ -405,44 +407,44 @@ uint32_t AdvAnimStart(VmContext& vm, uint32_t no) {
   return 1;
 }
 
-uint32_t anim_generation(uint32_t no) {
-  return no >= 1 && no <= kAnimSlots ? slot_generation[no - 1] : 0;
+uint32_t anim_generation(VmContext& vm, uint32_t no) {
+  return no >= 1 && no <= kAnimSlots ? engine::layer_work(vm).anims.generation[no - 1] : 0;
 }
 
 void AdvAnimUnload(VmContext& vm, uint32_t no) {
-  AnimSlot* s = slot_of(no, "AdvAnimUnload");
+  AnimSlot* s = slot_of(vm, no, "AdvAnimUnload");
   if (s && s->dwUsed) anim_finish(vm, *s);
 }
 
-void AdvAnimFinish(uint32_t no) {
-  AnimSlot* s = slot_of(no, "AdvAnimFinish");
+void AdvAnimFinish(VmContext& vm, uint32_t no) {
+  AnimSlot* s = slot_of(vm, no, "AdvAnimFinish");
   if (s && s->dwUsed) {
     s->dwDiscard = 1;
-    finish(nullptr, *s);
+    finish(vm, *s);
   }
 }
 
-void anim_unload_released(ImageRecord& image) {
-  AnimSlot* s = slot_of(image.dwAnimeNo, "AdvAnimUnload");
+void anim_unload_released(VmContext& vm, ImageRecord& image) {
+  AnimSlot* s = slot_of(vm, image.dwAnimeNo, "AdvAnimUnload");
   if (s && s->dwUsed) {
     s->dwDiscard = 1;
-    finish(nullptr, *s);
+    finish(vm, *s);
   }
   image.dwAnimeNo = 0;
 }
 
-uint32_t AdvAnimGetStatus(uint32_t no) {
-  const AnimSlot* s = slot_of(no, "AdvAnimGetStatus");
+uint32_t AdvAnimGetStatus(VmContext& vm, uint32_t no) {
+  const AnimSlot* s = slot_of(vm, no, "AdvAnimGetStatus");
   return s && s->dwUsed ? s->dwState : 0;
 }
 
-uint32_t IsAnim(uint32_t no) {
-  const AnimSlot* s = slot_of(no, "IsAnim");
+uint32_t IsAnim(VmContext& vm, uint32_t no) {
+  const AnimSlot* s = slot_of(vm, no, "IsAnim");
   return s ? s->dwUsed : 0;
 }
 
 void anim_update_all(VmContext& vm) {
-  for (AnimSlot* s = sentinel().lpNext; s;) {
+  for (AnimSlot* s = sentinel(vm).lpNext; s;) {
     AnimSlot* next = s->lpNext;
     for (AnimSlot*& sub : s->lpSubPlayer) {
       if (sub && !anim_update(vm, *sub)) sub_player_free(sub);
@@ -453,8 +455,8 @@ void anim_update_all(VmContext& vm) {
 }
 
 void anim_release_all(VmContext& vm) {
-  for (uint32_t i = 0; i < kAnimSlots; ++i) anim_finish(vm, anim_slots[i]);
-  std::memset(static_cast<void*>(&sentinel()), 0, sizeof(AnimSlot));
+  for (uint32_t i = 0; i < kAnimSlots; ++i) anim_finish(vm, anim_slots(vm)[i]);
+  std::memset(static_cast<void*>(&sentinel(vm)), 0, sizeof(AnimSlot));
 }
 
 }  // namespace animations

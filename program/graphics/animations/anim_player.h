@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "engine/vm_context.h"
+#include "graphics/animations/anim_state.h"
 #include "graphics/int_math.h"
 #include "graphics/layers/image_record.h"
 
@@ -27,8 +28,6 @@ namespace animations {
 
 // Positions and sizes from a file may sum past the int range: they wrap as 32-bit words do.
 using graphics::wrap_add;
-
-struct AniTrack;
 
 enum AnimState : uint32_t {
   kAnimSubCreated = 0,  // a sub-player as created: runs like kAnimRunning
@@ -38,26 +37,10 @@ enum AnimState : uint32_t {
   kAnimLoaded = 4,   // waits for AdvAnimStart
 };
 
-constexpr uint32_t kAnimSlots = 128;
-constexpr uint32_t kSubPlayers = 8;
-
-struct AnimSlot {
-  uint32_t dwUsed;
-  uint32_t dwDiscard;  // 1: the end state is dropped when the slot finishes
-  uint32_t dwState;
-  layers::ImageRecord* lpImageRec;
-  uint8_t* lpData;  // the whole file, owned (OrvMemoryAlloc)
-  uint32_t dwDataSize;
-  uint32_t dwAnimPc;
-  AniTrack* lpTrackList;  // newest first
-  AnimSlot* lpSubPlayer[kSubPlayers];
-  AnimSlot* lpPrev;
-  AnimSlot* lpNext;
-  char szFileName[40];  // "<name>.ani" as loaded (sub-players copy it), for the error lines
-};
-
-// The slots, then the sentinel whose lpNext is the head of the active list.
-extern AnimSlot anim_slots[kAnimSlots + 1];
+// The slots, then the sentinel whose lpNext is the head of the active list (the game's layer
+// record holds them: AnimWork, anim_state.h).
+using AnimSlotTable = AnimSlot[kAnimSlots + 1];
+AnimSlotTable& anim_slots(engine::VmContext& vm);
 
 // Loads "<name>.ani" into the first free slot for image (dwAnimeNo = its number), runs its
 // prologue, then waits for a start; under scene or history skip it runs at once. 0, with the
@@ -76,19 +59,19 @@ uint32_t AdvAnimStart(engine::VmContext& vm, uint32_t no);
 // How many animations slot no (1-128) has held; 0 for other numbers. A start queued for a
 // later commit carries it, so that it cannot start an animation loaded into the slot after
 // the one it was queued for.
-uint32_t anim_generation(uint32_t no);
+uint32_t anim_generation(engine::VmContext& vm, uint32_t no);
 // Finishes a used slot; its end state stays in the image only when the program cleared the
 // discard flag.
 void AdvAnimUnload(engine::VmContext& vm, uint32_t no);
 // Finishes a used slot with its end state dropped.
-void AdvAnimFinish(uint32_t no);
+void AdvAnimFinish(engine::VmContext& vm, uint32_t no);
 // AdvAnimUnload for an image that is being released: what the slot would leave in the image
 // goes with the record, so nothing of it is kept.
-void anim_unload_released(layers::ImageRecord& image);
+void anim_unload_released(engine::VmContext& vm, layers::ImageRecord& image);
 // The state of a used slot, else 0.
-uint32_t AdvAnimGetStatus(uint32_t no);
+uint32_t AdvAnimGetStatus(engine::VmContext& vm, uint32_t no);
 // 1 while the slot holds an animation.
-uint32_t IsAnim(uint32_t no);
+uint32_t IsAnim(engine::VmContext& vm, uint32_t no);
 
 // One frame of every slot and its sub-players, newest slot first; finished ones are freed.
 void anim_update_all(engine::VmContext& vm);

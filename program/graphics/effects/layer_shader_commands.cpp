@@ -47,7 +47,7 @@ uint32_t cmd_fx_raster_stop(VmContext& vm) {
 }
 
 uint32_t cmd_fx_effect_wait(VmContext& vm) {
-  ShaderEffectPool& pool = shader_effect_pool;
+  ShaderEffectPool& pool = shader_effect_pool(vm);
   if (!pool.bWaiting) {
     pool.bWaiting = 1;
     pool.nWaitLayer = as_int(vm_pop(vm));

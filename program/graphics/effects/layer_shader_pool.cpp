@@ -20,7 +20,7 @@ void unlink(ShaderEffectPool& pool, uint32_t index) {
 }
 
 void drop(engine::VmContext& vm, FxEffectNode& node) {
-  ShaderEffectPool& pool = shader_effect_pool;
+  ShaderEffectPool& pool = shader_effect_pool(vm);
   const uint32_t index = static_cast<uint32_t>(&node - pool.nodes);
   if (node.nLayer >= 0 && node.nLayer < 128 && layer_slots(vm)[node.nLayer].lpEffectNode == &node) {
     layer_slots(vm)[node.nLayer].lpEffectNode = nullptr;
@@ -36,10 +36,16 @@ float hundredths(int32_t v) {
 
 }  // namespace
 
-ShaderEffectPool shader_effect_pool{};
+ShaderEffectPool& shader_effect_pool(engine::VmContext& vm) {
+  return engine::layer_work(vm).shaderEffects;
+}
+const ShaderEffectPool& shader_effect_pool(const engine::VmContext& vm) {
+  return engine::layer_work(vm).shaderEffects;
+}
 
-FxEffectNode* shader_effect_node_take(int32_t layer, uint32_t kind, const int32_t (&params)[3]) {
-  ShaderEffectPool& pool = shader_effect_pool;
+FxEffectNode* shader_effect_node_take(engine::VmContext& vm, int32_t layer, uint32_t kind,
+                                      const int32_t (&params)[3]) {
+  ShaderEffectPool& pool = shader_effect_pool(vm);
   for (uint32_t i = 0; i < kShaderNodes; ++i) {
     FxEffectNode& node = pool.nodes[i];
     if (node.dwState != kShaderFree) continue;
@@ -53,9 +59,9 @@ FxEffectNode* shader_effect_node_take(int32_t layer, uint32_t kind, const int32_
 }
 
 void shader_effect_sweep(engine::VmContext& vm) {
-  for (FxEffectNode& node : shader_effect_pool.nodes) {
+  for (FxEffectNode& node : shader_effect_pool(vm).nodes) {
     if (node.dwState != kShaderReleasing) continue;
-    const ImageRecord* image = image_record_at(node.nLayer + 16);
+    const ImageRecord* image = image_record_at(vm, node.nLayer + 16);
     const uint32_t sprite = image ? image->hSprite : 0;
     if (orv.OrvSpriteGetFxEffectState(sprite) == 0) drop(vm, node);
   }
@@ -65,7 +71,7 @@ void shader_effect_start(engine::VmContext& vm, uint32_t layer, uint32_t kind,
                          const int32_t (&params)[3]) {
   if (layer >= 128 || !layer_slots(vm)[layer].lpImage) return;
   shader_effect_sweep(vm);
-  FxEffectNode* node = shader_effect_node_take(static_cast<int32_t>(layer), kind, params);
+  FxEffectNode* node = shader_effect_node_take(vm, static_cast<int32_t>(layer), kind, params);
   if (!node) return;
   layer_slots(vm)[layer].lpEffectNode = node;
   const int32_t a = params[0], b = params[1], c = params[2];
@@ -87,7 +93,8 @@ void shader_effect_start(engine::VmContext& vm, uint32_t layer, uint32_t kind,
 void shader_effect_node_release(engine::VmContext& vm, void* p) {
   if (!p) return;
   auto* node = static_cast<FxEffectNode*>(p);
-  if (node < shader_effect_pool.nodes || node >= shader_effect_pool.nodes + kShaderNodes) return;
+  const ShaderEffectPool& pool = shader_effect_pool(vm);
+  if (node < pool.nodes || node >= pool.nodes + kShaderNodes) return;
   if (node->nLayer >= 0 && node->nLayer < 128 && layer_slots(vm)[node->nLayer].lpImage) {
     orv.OrvReleaseFxEffect(&layer_slots(vm)[node->nLayer].lpImage->hSprite, kPerSprite);
   }
@@ -95,7 +102,7 @@ void shader_effect_node_release(engine::VmContext& vm, void* p) {
 }
 
 void shader_effect_pool_reset(engine::VmContext& vm) {
-  shader_effect_pool = ShaderEffectPool{};
+  shader_effect_pool(vm) = ShaderEffectPool{};
   for (engine::LayerSlot& slot : layer_slots(vm)) slot.lpEffectNode = nullptr;
 }
 

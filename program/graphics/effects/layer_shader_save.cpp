@@ -15,7 +15,6 @@ VELMORA_SAVE_BLOCK_DECLARE(layer_shader)
 namespace {
 
 using layers::FxEffectNode;
-using layers::shader_effect_pool;
 
 constexpr uint32_t kEndMark = 0xFFFFFFFFu;
 constexpr uint32_t kMaxLayer = 127;
@@ -38,8 +37,8 @@ void sync_entry(IO& io, N& n) {
 
 }  // namespace
 
-void layer_shader_save_write(const engine::VmContext&, codec::ByteWriter& out) {
-  const layers::ShaderEffectPool& pool = shader_effect_pool;
+void layer_shader_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
+  const layers::ShaderEffectPool& pool = layers::shader_effect_pool(vm);
   for (uint32_t k = 0; k < pool.nInUse && k < layers::kShaderNodes; ++k) {
     sync_entry(out, pool.nodes[pool.order[k] % layers::kShaderNodes]);
   }

@@ -99,7 +99,7 @@ void apply(engine::VmContext& vm, const engine::DisplayOp& op) {
       start_layer_transition(vm, op);
       break;
     case kOpAnimStart:
-      if (animations::anim_generation(op.args[0]) == op.args[1]) {
+      if (animations::anim_generation(vm, op.args[0]) == op.args[1]) {
         animations::AdvAnimStart(vm, op.args[0]);
       }
       break;
@@ -206,7 +206,7 @@ uint32_t display_op_queue(engine::VmContext& vm, uint32_t kind, uint32_t a1, uin
 }
 
 uint32_t display_op_queue_anim_start(engine::VmContext& vm, uint32_t no) {
-  return display_op_queue(vm, kOpAnimStart, no, animations::anim_generation(no));
+  return display_op_queue(vm, kOpAnimStart, no, animations::anim_generation(vm, no));
 }
 
 void display_ops_commit(engine::VmContext& vm) {

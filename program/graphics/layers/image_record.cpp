@@ -1,23 +1,24 @@
 #include "graphics/layers/image_record.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/animations/anim_player.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
-
-ImageRecord image_table[kImageRecords + 1];
 
 namespace {
 
 constexpr uint32_t kBases[3] = {0, kSystemImages, kSystemImages + kLayerImages};
 constexpr uint32_t kDisplayOpReleaseSprite = 0x30005;
 
-ImageRecord& list_head() {
-  return image_table[kImageRecords];
+ImageRecord& list_head(engine::VmContext& vm) {
+  return image_table(vm)[kImageRecords];
 }
 
 void unlink_and_zero(ImageRecord* image) {
@@ -47,17 +48,34 @@ uint32_t make_plane_image_no(uint32_t plane, uint32_t n) {
   return 0x02000000u | plane << 20 | n;
 }
 
-ImageRecord* image_record_at(int32_t index) {
+ImageTable& image_table(engine::VmContext& vm) {
+  engine::LayerWork::ImageTableBlock& images = engine::layer_work(vm).images;
+  if (!images) {
+    // Fresh zeroed pages: nothing is written until a record is used.
+    auto* block = static_cast<ImageTable*>(std::calloc(1, sizeof(ImageTable)));
+    if (!block) throw std::bad_alloc();
+    images.reset(block);
+  }
+  return *images;
+}
+
+ImageRecord* image_list_first(engine::VmContext& vm) {
+  const engine::LayerWork::ImageTableBlock& images = engine::layer_work(vm).images;
+  return images ? (*images)[kImageRecords].next : nullptr;
+}
+
+ImageRecord* image_record_at(engine::VmContext& vm, int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(kImageRecords)) return nullptr;
   // A free record is all zero and in no list: whoever follows or reads it would take zeroes
   // for a picture's place.
-  ImageRecord* r = &image_table[index];
-  return r->prev ? r : nullptr;
+  const engine::LayerWork::ImageTableBlock& images = engine::layer_work(vm).images;
+  ImageRecord* r = images ? &(*images)[index] : nullptr;
+  return r && r->prev ? r : nullptr;
 }
 
 uint32_t image_get_file_name(engine::VmContext& vm, uint32_t image_no, char (&name)[33]) {
   std::memset(name, 0, sizeof name);
-  const ImageRecord* r = image_record_at(decode_image_no(image_no));
+  const ImageRecord* r = image_record_at(vm, decode_image_no(image_no));
   if (!r || !r->lFileNo) return 0;
   if (r->lFileNo & engine::kStringHandleBit) {
     std::memcpy(name, r->szFileName, 32);
@@ -87,17 +105,17 @@ void image_op_keep_name(engine::VmContext& vm, uint32_t file, char (&field)[32])
   for (size_t i = 0; i < sizeof field - 1 && text[i]; ++i) field[i] = text[i];
 }
 
-ImageRecord* image_alloc(ImageBase base, uint32_t n) {
+ImageRecord* image_alloc(engine::VmContext& vm, ImageBase base, uint32_t n) {
   const uint32_t limit = base == kBaseSystem  ? kSystemImages
                          : base == kBaseLayer ? kLayerImages
                                               : kPlanes * kPlaneImages;
   if (base > kBasePlane || n >= limit) return nullptr;
-  ImageRecord* r = &image_table[kBases[base] + n];
+  ImageRecord* r = &image_table(vm)[kBases[base] + n];
   std::memset(static_cast<void*>(r), 0, sizeof *r);
   r->dwIndex = kBases[base] + n;
   r->base.scale = {1.0f, 1.0f};
   r->base.dwColor = 0xFFFFFFFFu;
-  ImageRecord& head = list_head();
+  ImageRecord& head = list_head(vm);
   r->next = head.next;
   r->prev = &head;
   if (head.next) head.next->prev = r;
@@ -107,7 +125,7 @@ ImageRecord* image_alloc(ImageBase base, uint32_t n) {
 
 void image_release(engine::VmContext& vm, ImageRecord* image) {
   if (!image) return;
-  animations::anim_unload_released(*image);
+  animations::anim_unload_released(vm, *image);
   engine::DisplayOp op{};
   op.dwId = kDisplayOpReleaseSprite;
   op.args[0] = image->hSprite;
@@ -115,9 +133,9 @@ void image_release(engine::VmContext& vm, ImageRecord* image) {
   unlink_and_zero(image);
 }
 
-void image_release_now(ImageRecord* image) {
+void image_release_now(engine::VmContext& vm, ImageRecord* image) {
   if (!image) return;
-  animations::anim_unload_released(*image);
+  animations::anim_unload_released(vm, *image);
   if (image->hSprite && orv.OrvSpriteRelease) {
     orv.OrvSpriteRelease(orv.OrvRenderGetActive(), image->hSprite);
   }

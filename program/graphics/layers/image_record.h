@@ -1,7 +1,9 @@
 // Image records: one record per picture shown through a platform sprite, and the 32-bit image
 // numbers that scripts use to name them.
 //
-// Every record lives in one fixed table, image_table. The records in use are chained in the
+// Every record lives in one fixed table of the game's layer record (image_table(vm)), 1.4 MB
+// made zero on the first allocation, in pages the system clears as they are first touched (so
+// a game pays only for the records it uses). The records in use are chained in the
 // active-image list, newest first; the per-frame passes walk that list. The table is split by
 // kind:
 //   records 0-15             system images (the text window's base image, icons, page sprite)
@@ -153,7 +155,12 @@ constexpr uint32_t kPlaneImages = 128;
 constexpr uint32_t kImageRecords = kSystemImages + kLayerImages + kPlanes * kPlaneImages;  // 2,192
 
 // The table; record kImageRecords is the head of the active-image list (only its next link).
-extern ImageRecord image_table[kImageRecords + 1];
+// It lives in the layers' record of the game (LayerWork, layer_state.h) and is made, all zero,
+// on first use; std::bad_alloc when memory is out.
+using ImageTable = ImageRecord[kImageRecords + 1];
+ImageTable& image_table(engine::VmContext& vm);
+// The newest listed record; null when none is listed (or the table was never made).
+ImageRecord* image_list_first(engine::VmContext& vm);
 
 // Image numbers: bits 0-15 n, bits 20-23 plane, bits 24-27 kind (0 layer, 1 system, 2 plane).
 // The table index, or -1 with "fail original image no : 0x%08X" (key 0) for another kind or
@@ -163,7 +170,7 @@ int32_t decode_image_no(uint32_t image_no);
 uint32_t make_plane_image_no(uint32_t plane, uint32_t n);
 // The record of a table index while it is in use (allocated, not yet released); null for -1,
 // an index outside the table or a free record, so that a follower of a released parent skips it.
-ImageRecord* image_record_at(int32_t index);
+ImageRecord* image_record_at(engine::VmContext& vm, int32_t index);
 
 // The file an image came from into name (33 bytes, zero-terminated): its kept name for a
 // string-slot file, else its File.dat name (not marked as seen). 1, or 0 when the number names
@@ -183,16 +190,16 @@ void image_op_keep_name(engine::VmContext& vm, uint32_t file, char (&field)[32])
 // Takes record base + n: zeroes it, stores its index, scale 1.0, colour 0xFFFFFFFF, and links
 // it first in the active list. The caller keeps n inside its kind and has released the
 // record's previous image. Null for an n outside its kind.
-ImageRecord* image_alloc(ImageBase base, uint32_t n);
+ImageRecord* image_alloc(engine::VmContext& vm, ImageBase base, uint32_t n);
 // Releases a record: its sprite is released at the next commit (a queued display request
 // 0x30005); the record leaves the active list and is zeroed. Null does nothing.
 void image_release(engine::VmContext& vm, ImageRecord* image);
 // As image_release, with the sprite released at once.
-void image_release_now(ImageRecord* image);
+void image_release_now(engine::VmContext& vm, ImageRecord* image);
 // Every listed record from the head, newest first; stops when fn returns false.
 template <class Fn>
-void images_for_each(Fn fn) {
-  for (ImageRecord* r = image_table[kImageRecords].next; r;) {
+void images_for_each(engine::VmContext& vm, Fn fn) {
+  for (ImageRecord* r = image_list_first(vm); r;) {
     ImageRecord* next = r->next;
     fn(*r);
     r = next;
@@ -218,7 +225,7 @@ void images_apply_all(engine::VmContext& vm);
 void images_frame_deltas_clear(engine::VmContext& vm);
 // Folds actionSet into the base of every listed image and zeroes it; z is not folded, so an
 // action's z offset ends with its slot.
-void image_commit_action_deltas();
+void image_commit_action_deltas(engine::VmContext& vm);
 // The child's base becomes the parent's effective values; its offset from the parent's centre
 // scales with the parent.
 void image_follow_transform(ImageRecord& child, const ImageRecord& parent);
@@ -227,8 +234,5 @@ void image_follow_transform(ImageRecord& child, const ImageRecord& parent);
 // sprite, after copying the record into the image. Flags 0: nothing.
 void image_apply_graphic_info(engine::VmContext& vm, ImageRecord& image, const GraphicInfo& info,
                               uint32_t mask);
-
-// Rotations go to the sprite as floats when the renderer takes them (set at machine start).
-inline bool g_float_rotation = false;
 
 }  // namespace layers

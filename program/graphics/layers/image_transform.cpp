@@ -4,6 +4,7 @@
 #include "engine/orv_api.h"
 #include "engine/system_settings.h"
 #include "graphics/layers/image_record.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
 namespace {
@@ -83,7 +84,7 @@ void image_apply_transform(engine::VmContext& vm, ImageRecord& r) {
   if (system_record(vm).settings.bAspectPos) {
     orv.OrvSpriteConvertAspectPosition(s, static_cast<int32_t>(r.base.dwAspectType));
   }
-  if (g_float_rotation) {
+  if (engine::layer_work(vm).bFloatRotation) {
     orv.OrvSpriteSetRotateExFloat(s, frot_sum(r, &Vec3f::x), frot_sum(r, &Vec3f::y),
                                   frot_sum(r, &Vec3f::z));
   } else {
@@ -102,15 +103,15 @@ void image_apply_transform(engine::VmContext& vm, ImageRecord& r) {
 }
 
 void images_apply_all(engine::VmContext& vm) {
-  images_for_each([&](ImageRecord& r) { image_apply_transform(vm, r); });
+  images_for_each(vm, [&](ImageRecord& r) { image_apply_transform(vm, r); });
 }
 
-void images_frame_deltas_clear(engine::VmContext&) {
-  images_for_each([](ImageRecord& r) { r.frame = FrameDeltas{}; });
+void images_frame_deltas_clear(engine::VmContext& vm) {
+  images_for_each(vm, [](ImageRecord& r) { r.frame = FrameDeltas{}; });
 }
 
-void image_commit_action_deltas() {
-  images_for_each([](ImageRecord& r) {
+void image_commit_action_deltas(engine::VmContext& vm) {
+  images_for_each(vm, [](ImageRecord& r) {
     TransformSet& a = r.actionSet;
     r.base.pos.x += a.pos.x;
     r.base.pos.y += a.pos.y;

@@ -34,8 +34,8 @@ uint32_t layer_sprite(engine::VmContext& vm, uint32_t layer) {
   return image ? image->hSprite : 0;
 }
 
-ImageRecord* image_by_number(uint32_t image_no) {
-  return image_record_at(decode_image_no(image_no));
+ImageRecord* image_by_number(engine::VmContext& vm, uint32_t image_no) {
+  return image_record_at(vm, decode_image_no(image_no));
 }
 
 bool skipping_scene(engine::VmContext& vm) {

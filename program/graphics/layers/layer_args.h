@@ -29,7 +29,7 @@ ImageRecord* layer_image(engine::VmContext& vm, uint32_t layer);
 uint32_t layer_sprite(engine::VmContext& vm, uint32_t layer);
 // The record an image number names while it is in use; null when the number does not decode
 // (logged by the decoder) or names a free record.
-ImageRecord* image_by_number(uint32_t image_no);
+ImageRecord* image_by_number(engine::VmContext& vm, uint32_t image_no);
 
 // True while a scene skip or a history skip runs: pixel work is left out then.
 bool skipping_scene(engine::VmContext& vm);

@@ -73,7 +73,7 @@ uint32_t cmd_sp_set_pos_move(VmContext& vm) {
   const int32_t dx = as_int(vm_pop(vm));
   const int32_t dy = as_int(vm_pop(vm));
   const int32_t dz = as_int(vm_pop(vm));
-  if (ImageRecord* image = image_by_number(number)) {
+  if (ImageRecord* image = image_by_number(vm, number)) {
     image->base.pos.x += dx;
     image->base.pos.y += dy;
     image->base.pos.z += dz;
@@ -89,7 +89,7 @@ uint32_t cmd_sp_set_child_pos(VmContext& vm) {
   const uint32_t number = vm_pop(vm);
   const int32_t x = as_int(vm_pop(vm));
   const int32_t y = as_int(vm_pop(vm));
-  ImageRecord* image = image_by_number(number);
+  ImageRecord* image = image_by_number(vm, number);
   if (!image) return 0;
   image->base.posOfs.x = x;
   image->base.posOfs.y = y;
@@ -101,7 +101,7 @@ uint32_t cmd_sp_set_child_pos(VmContext& vm) {
 uint32_t cmd_sp_set_scale(VmContext& vm) {
   const uint32_t number = vm_pop(vm);
   const int32_t percent = as_int(vm_pop(vm));
-  if (ImageRecord* image = image_by_number(number)) {
+  if (ImageRecord* image = image_by_number(vm, number)) {
     const float s = static_cast<float>(percent) / 100.0f;
     image->base.scale = {s, s};
     image->base.scaleOfs = {0.0f, 0.0f};
@@ -115,7 +115,7 @@ uint32_t cmd_sp_set_rotate(VmContext& vm) {
   const int32_t x = as_int(vm_pop(vm));
   const int32_t y = as_int(vm_pop(vm));
   const int32_t z = as_int(vm_pop(vm));
-  if (ImageRecord* image = image_by_number(number)) {
+  if (ImageRecord* image = image_by_number(vm, number)) {
     image->base.rot = {x, y, z};
     image->base.fRot = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
     image->base.rotOfs = {0, 0, 0};
@@ -128,7 +128,7 @@ uint32_t cmd_sp_set_rotate(VmContext& vm) {
 uint32_t cmd_sp_set_color(VmContext& vm) {
   const uint32_t number = vm_pop(vm);
   const uint32_t colour = vm_pop(vm);
-  if (ImageRecord* image = image_by_number(number)) {
+  if (ImageRecord* image = image_by_number(vm, number)) {
     image->base.dwColor = (image->base.dwColor & 0xFF000000u) | colour;
     image->base.colorOfs.a = 0;
   }
@@ -139,7 +139,7 @@ uint32_t cmd_sp_set_color(VmContext& vm) {
 uint32_t cmd_sp_set_alpha(VmContext& vm) {
   const uint32_t number = vm_pop(vm);
   const uint32_t alpha = vm_pop(vm);
-  if (ImageRecord* image = image_by_number(number)) {
+  if (ImageRecord* image = image_by_number(vm, number)) {
     image->base.dwColor = (image->base.dwColor & 0x00FFFFFFu) | (alpha & 0xFF) << 24;
     image->base.colorOfs.a = 0;
   }
@@ -185,7 +185,7 @@ uint32_t cmd_sp_set_center(VmContext& vm) {
   const uint32_t number = vm_pop(vm);
   const int32_t cx = as_int(vm_pop(vm));
   const int32_t cy = as_int(vm_pop(vm));
-  if (const ImageRecord* image = image_by_number(number); image && image->hSprite) {
+  if (const ImageRecord* image = image_by_number(vm, number); image && image->hSprite) {
     orv.OrvSpriteSetCenterOffset(image->hSprite, cx, cy);
   }
   vm_log(kLogHistory, "sp_set_center  %d, %d, %d", as_int(number), cx, cy);
@@ -323,7 +323,7 @@ uint32_t cmd_set_aspect_position_type(VmContext& vm) {
   const uint32_t number = vm_pop(vm);
   const uint32_t type = vm_pop(vm);
   const int32_t index = decode_image_no(number);
-  ImageRecord* image = image_record_at(index);
+  ImageRecord* image = image_record_at(vm, index);
   // The platform knows the types 0-4 only.
   if (type > 4) {
     vm_log(kLogMain, "set_aspect_position_type : type %d is outside 0-4", as_int(type));
@@ -367,7 +367,7 @@ uint32_t cmd_sp_set_user_value(VmContext& vm) {
 
 // The record of an image number for a getter: null after "not image : NAME %d".
 const ImageRecord* getter_image(VmContext& vm, uint32_t number, const char* name) {
-  const ImageRecord* image = image_by_number(number);
+  const ImageRecord* image = image_by_number(vm, number);
   if (!image) {
     vm_log(kLogMain, "not image : %s %d", name, as_int(number));
     vm_set_result(vm, 0xFFFFFFFFu);
@@ -378,7 +378,7 @@ const ImageRecord* getter_image(VmContext& vm, uint32_t number, const char* name
 uint32_t cmd_sp_get_pos(VmContext& vm) {
   const uint32_t number = vm_pop(vm);
   const uint32_t vars[3] = {vm_pop(vm), vm_pop(vm), vm_pop(vm)};
-  const ImageRecord* image = image_by_number(number);
+  const ImageRecord* image = image_by_number(vm, number);
   if (!image) return 1;
   const Vec3i p = image_effective_pos(*image);
   const int32_t values[3] = {p.x, p.y, p.z};
@@ -492,7 +492,7 @@ uint32_t cmd_is_sp(VmContext& vm) {
     has = layer_slots(vm)[number].lpImage ? 1 : 0;
     vm_log(kLogHistory, "[%d]is_sp %d", as_int(has), as_int(number));
   } else {
-    const ImageRecord* image = image_by_number(number);
+    const ImageRecord* image = image_by_number(vm, number);
     has = image && image->hSprite ? 1 : 0;
     vm_log(kLogHistory, "[%d]is_sp %x", as_int(has), number);
   }

@@ -89,7 +89,7 @@ void drop_image_operations(LayerSlot& slot) {
 // the image goes; otherwise the whole layer, shown until the next commit.
 void release_for_load(VmContext& vm, LayerSlot& slot, bool drop_operations) {
   if (slot.bTransQueued) {
-    image_release_now(slot.lpImage);
+    image_release_now(vm, slot.lpImage);
     slot.lpImage = nullptr;
     if (drop_operations) drop_image_operations(slot);
   } else if (slot.lpImage) {
@@ -108,7 +108,7 @@ uint32_t load_into_layer(VmContext& vm, Place place, uint32_t kind, uint32_t fil
   resolve(vm, file, n);
   const int32_t priority = layer_priority(vm, layer, n->found ? n->info.priorityStep : 0,
                                           face ? face->nPriorityOffset : 0);
-  ImageRecord* image = image_alloc(kBaseLayer, layer);
+  ImageRecord* image = image_alloc(vm, kBaseLayer, layer);
   const ScreenSize sc = screen_size();
   uint32_t sprite;
   if (place == Place::kFace && orv.OrvIsWorkThreadId()) {
@@ -119,7 +119,7 @@ uint32_t load_into_layer(VmContext& vm, Place place, uint32_t kind, uint32_t fil
     sprite = sprite_load_by_name_unlocked(vm, n->load, sc.w, sc.h, priority);
   }
   if (!sprite) {
-    image_release_now(image);
+    image_release_now(vm, image);
     return 0;
   }
   image->hSprite = sprite;
@@ -309,7 +309,7 @@ uint32_t cmd_sp_paint(VmContext& vm) {
   }
   const bool whole = !rect.left && !rect.top && !rect.right && !rect.bottom;
   orv.OrvSpritePaint(image->hSprite, whole ? nullptr : &rect, argb);
-  layer_text_items_clear(layer);  // the painted lines are gone
+  layer_text_items_clear(vm, layer);  // the painted lines are gone
   vm_log(kLogHistory, "sp_paint %d, 0x%08X, %d, %d, %d, %d", as_int(layer), argb, rect.left,
          rect.top, rect.right, rect.bottom);
   return 1;
@@ -447,7 +447,7 @@ uint32_t cmd_sp_load(VmContext& vm) {
   if (file == kNoFile) return 1;
   LayerSlot& slot = layer_slots(vm)[layer];
   layer_release(vm, slot);
-  slot.lpImage = image_alloc(kBaseLayer, layer);
+  slot.lpImage = image_alloc(vm, kBaseLayer, layer);
   void* block = orv.OrvMemoryAlloc(sizeof(AsyncLoad), 1);
   if (!block) {
     layer_release_now(vm, slot);
@@ -495,11 +495,11 @@ uint32_t layer_create_sprite(VmContext& vm, uint32_t layer, uint32_t file, int32
   if (file == kNoFile) return 1;
   Named n;
   engine::get_file_name_operand(vm, reinterpret_cast<uint8_t*>(n.name), sizeof n.name, file, 1);
-  ImageRecord* image = image_alloc(kBaseLayer, layer);
+  ImageRecord* image = image_alloc(vm, kBaseLayer, layer);
   const uint32_t sprite =
       sprite_load_by_name_unlocked(vm, n.name, w, h, layer_priority(vm, layer, 0));
   if (!sprite) {
-    image_release_now(image);
+    image_release_now(vm, image);
     return 0;
   }
   image->hSprite = sprite;
@@ -517,12 +517,12 @@ void history_skip_cover_image(VmContext& vm) {
   constexpr uint32_t kCoverLayer = 65;
   LayerSlot& slot = layer_slots(vm)[kCoverLayer];
   release_for_load(vm, slot, false);
-  ImageRecord* image = image_alloc(kBaseLayer, kCoverLayer);
+  ImageRecord* image = image_alloc(vm, kBaseLayer, kCoverLayer);
   const ScreenSize sc = screen_size();
   const uint32_t sprite =
       sprite_load_by_name_unlocked(vm, "#FF000000", sc.w, sc.h, layer_priority(vm, kCoverLayer, 0));
   if (!sprite) {
-    image_release_now(image);
+    image_release_now(vm, image);
     return;
   }
   image->hSprite = sprite;

@@ -112,9 +112,9 @@ uint32_t cmd_sp_wall_sprite_effect(VmContext& vm) {
 
 // Changes the sprite info of layer n's picture through edit; nothing for an empty layer.
 template <class Edit>
-uint32_t edit_sprite_info(uint32_t layer, Edit edit) {
+uint32_t edit_sprite_info(VmContext& vm, uint32_t layer, Edit edit) {
   if (!layer_in_range(layer)) return 0;
-  const ImageRecord* image = image_by_number(layer);
+  const ImageRecord* image = image_by_number(vm, layer);
   if (!image || !image->hSprite) return 1;
   OrvSpriteInfo si{};
   if (!orv.OrvSpriteGetInfo(image->hSprite, &si)) return 1;
@@ -126,14 +126,14 @@ uint32_t edit_sprite_info(uint32_t layer, Edit edit) {
 uint32_t cmd_sp_set_address_uv(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   const int32_t mode = as_int(vm_pop(vm));
-  return edit_sprite_info(layer, [&](OrvSpriteInfo& si) { si.address_mode = mode; });
+  return edit_sprite_info(vm, layer, [&](OrvSpriteInfo& si) { si.address_mode = mode; });
 }
 
 uint32_t cmd_sp_set_rotate_3d(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   const int32_t a = as_int(vm_pop(vm));
   const int32_t b = as_int(vm_pop(vm));
-  return edit_sprite_info(layer, [&](OrvSpriteInfo& si) {
+  return edit_sprite_info(vm, layer, [&](OrvSpriteInfo& si) {
     si.skew_x = static_cast<float>(a);
     si.skew_y = static_cast<float>(b);
   });
@@ -142,7 +142,7 @@ uint32_t cmd_sp_set_rotate_3d(VmContext& vm) {
 uint32_t cmd_sp_set_perspective(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
   const int32_t flag = as_int(vm_pop(vm));
-  return edit_sprite_info(layer, [&](OrvSpriteInfo& si) { si.perspective = flag; });
+  return edit_sprite_info(vm, layer, [&](OrvSpriteInfo& si) { si.perspective = flag; });
 }
 
 uint32_t cmd_sp_set_rotate_resolution(VmContext& vm) {
@@ -205,7 +205,7 @@ uint32_t cmd_sp_get_rect(VmContext& vm) {
   engine::Machine& m = machine(vm);
   const uint32_t number = vm_pop(vm);
   const uint32_t var = vm_pop(vm);
-  const ImageRecord* image = image_by_number(number);
+  const ImageRecord* image = image_by_number(vm, number);
   if (!image || var > engine::kTempMemoryCells - 4) return 0;
   OrvRect r{};
   if (image->hSprite) orv.OrvSpriteGetRect(image->hSprite, &r);
@@ -224,7 +224,7 @@ uint32_t cmd_sp_get_child_pos(VmContext& vm) {
   const uint32_t var = vm_pop(vm);
   if (var > engine::kTempMemoryCells - 2) return 0;
   m.tempMem[var] = m.tempMem[var + 1] = 0;
-  const ImageRecord* image = image_by_number(number);
+  const ImageRecord* image = image_by_number(vm, number);
   if (!image) return 0;
   m.tempMem[var] = static_cast<uint32_t>(image->base.posOfs.x);
   m.tempMem[var + 1] = static_cast<uint32_t>(image->base.posOfs.y);
@@ -233,7 +233,7 @@ uint32_t cmd_sp_get_child_pos(VmContext& vm) {
 
 uint32_t scale_of(VmContext& vm, int axis, const char* name) {
   const uint32_t number = vm_pop(vm);
-  const ImageRecord* image = image_by_number(number);
+  const ImageRecord* image = image_by_number(vm, number);
   if (!image) {
     vm_log(kLogMain, "not image : %s %d", name, as_int(number));
     vm_set_result(vm, 0xFFFFFFFFu);

@@ -191,8 +191,8 @@ bool check_text_items(codec::ByteReader& in, SaveCheck& check) {
   return check.whole(in, "layer text item");
 }
 
-void write_text_items(codec::ByteWriter& out, uint32_t layer) {
-  const std::vector<layers::TagText>& items = layers::layer_text_items(layer);
+void write_text_items(const engine::VmContext& vm, codec::ByteWriter& out, uint32_t layer) {
+  const std::vector<layers::TagText>& items = layers::layer_text_items(vm, layer);
   out.u32(static_cast<uint32_t>(items.size()));
   for (size_t i = 0; i < items.size(); ++i) {
     const layers::TagText& t = items[i];
@@ -210,8 +210,8 @@ void write_text_items(codec::ByteWriter& out, uint32_t layer) {
 
 // Reads checked text items into layer n's list; an empty text adds nothing. They are drawn
 // once the picture is loaded.
-void read_text_items(codec::ByteReader& in, uint32_t layer) {
-  std::vector<layers::TagText>& items = layers::layer_text_items(layer);
+void read_text_items(engine::VmContext& vm, codec::ByteReader& in, uint32_t layer) {
+  std::vector<layers::TagText>& items = layers::layer_text_items(vm, layer);
   if (!items.empty()) engine::vm_log(engine::kLogMain, "error AdvGraphicLoad: prev VecTagTextPtr");
   const uint32_t count = in.u32();
   for (uint32_t i = 0; i < count && in.ok(); ++i) {
@@ -229,7 +229,7 @@ void read_text_items(codec::ByteReader& in, uint32_t layer) {
 void restore_layer(engine::VmContext& vm, uint32_t n, uint32_t file, StoredLayer& l,
                    const char (&stored_name)[32]) {
   LayerSlot& slot = layer_slots(vm)[n];
-  ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+  ImageRecord* image = layers::image_alloc(vm, layers::kBaseLayer, n);
   if (!image) return;
   image->base = l.base;
   image->graphicInfo = l.graphicInfo;
@@ -312,7 +312,7 @@ void layer_save_write(const engine::VmContext& vm, codec::ByteWriter& out) {
     l.dwAnimeNo = image.dwAnimeNo;
     copy_slot_words(slot, l);
     sync_layer(out, l);
-    write_text_items(out, n);
+    write_text_items(vm, out, n);
     if (file & engine::kStringHandleBit) out.bytes(image.szFileName);
   }
 }
@@ -350,7 +350,7 @@ void layer_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMod
     if (file == 0) continue;
     StoredLayer l;
     sync_layer(in, l);
-    read_text_items(in, n);
+    read_text_items(vm, in, n);
     char stored_name[32] = {};
     if (file & engine::kStringHandleBit) in.bytes(stored_name);
     if (in.failed()) return;

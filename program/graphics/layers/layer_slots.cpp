@@ -71,7 +71,7 @@ uint32_t layer_release(engine::VmContext& vm, engine::LayerSlot& slot) {
   release_unhanded(vm, slot, false);
   shader_effect_node_release(vm, slot.lpEffectNode);
   if (const int32_t n = layer_index_of(vm, &slot); n >= 0) {
-    layer_text_items_clear(static_cast<uint32_t>(n));
+    layer_text_items_clear(vm, static_cast<uint32_t>(n));
   }
   image_release(vm, slot.lpImage);
   if (slot.hTransition) orv.OrvSpriteReleaseTransitionHandle(slot.hTransition);
@@ -83,9 +83,9 @@ uint32_t layer_release_now(engine::VmContext& vm, engine::LayerSlot& slot) {
   release_unhanded(vm, slot, true);
   shader_effect_node_release(vm, slot.lpEffectNode);
   if (const int32_t n = layer_index_of(vm, &slot); n >= 0) {
-    layer_text_items_clear(static_cast<uint32_t>(n));
+    layer_text_items_clear(vm, static_cast<uint32_t>(n));
   }
-  image_release_now(slot.lpImage);
+  image_release_now(vm, slot.lpImage);
   if (slot.hTransition) orv.OrvSpriteReleaseTransitionHandle(slot.hTransition);
   slot_clear(slot);
   return 1;

@@ -1,14 +1,19 @@
 // The layers' records in the game's record: the 128 script layers (layer_slots.h says how they
-// are used), the face table of the text window's faces and the layers' own words. Plain and
-// valid when zero.
+// are used), the face table of the text window's faces and the layers' own record (LayerWork):
+// the image table, the shader effects, the drawn text lines, the animation player and the
+// particle effects. Valid when zero-filled and built; nothing resets LayerWork as a whole.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
-namespace layers {
-struct ImageRecord;
-}
+#include "graphics/animations/anim_state.h"
+#include "graphics/effects/layer_shader_state.h"
+#include "graphics/layers/image_record.h"
+#include "graphics/layers/layer_text_items.h"
+#include "graphics/particles/particle_state.h"
 
 namespace engine {
 
@@ -49,6 +54,23 @@ struct FaceEntry {
 // The layers' own words beside the slots.
 struct LayerWork {
   uint32_t dwAsyncSerial;  // the last asynchronous load request number handed out
+  // Rotations go to the sprites as floats when the renderer takes them (set at machine start).
+  bool bFloatRotation;
+  // Every image record of the game (image_record.h says how the table is split), made on
+  // first use by image_table(vm) from zeroed pages; null until then.
+  struct FreeImageTable {
+    void operator()(layers::ImageTable* table) const { std::free(table); }
+  };
+  using ImageTableBlock = std::unique_ptr<layers::ImageTable, FreeImageTable>;
+  ImageTableBlock images;
+  // The layer shader effects that run (graphics/effects/layer_shader_pool.h).
+  layers::ShaderEffectPool shaderEffects;
+  // The text lines drawn into each layer's picture (layer_text_items.h).
+  std::vector<layers::TagText> textItems[128];
+  // The animation player's slots (graphics/animations/anim_player.h).
+  animations::AnimWork anims;
+  // The particle effects drawn into layer pictures (graphics/particles/particles.h).
+  particles::ParticleWork particles;
   // Each layer's pixels locked by lock_pixel (pixel_commands), for the pixel reads and writes.
   struct LockedPixels {
     uint32_t sprite;  // 0: the layer is not locked
@@ -65,5 +87,6 @@ const LayerSlotTable& layer_slots(const VmContext& vm);
 FaceTable& face_table(VmContext& vm);
 const FaceTable& face_table(const VmContext& vm);
 LayerWork& layer_work(VmContext& vm);
+const LayerWork& layer_work(const VmContext& vm);
 
 }  // namespace engine

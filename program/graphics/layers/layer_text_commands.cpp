@@ -57,14 +57,14 @@ uint32_t create_error(const char* text) {
 // An empty layer gets a sprite just large enough for the text.
 uint32_t new_text_picture(VmContext& vm, uint32_t layer, const char* text, int32_t x, int32_t y,
                           int32_t z) {
-  ImageRecord* image = image_alloc(kBaseLayer, layer);
+  ImageRecord* image = image_alloc(vm, kBaseLayer, layer);
   const uint32_t sprite = orv.OrvSpriteCreateText(orv.OrvRenderGetActive(), text,
                                                   layer_priority(vm, layer, 0), kNoColour);
   if (!sprite) {
-    image_release_now(image);
+    image_release_now(vm, image);
     return create_error(text);
   }
-  layer_text_items(layer).push_back(current_font_item(text, 0, 0));
+  layer_text_items(vm, layer).push_back(current_font_item(text, 0, 0));
   OrvSpriteInfo si{};
   orv.OrvSpriteGetInfo(sprite, &si);
   orv.OrvSpriteSetInfo(sprite, &si);
@@ -94,7 +94,7 @@ uint32_t cmd_sp_text(VmContext& vm) {
   const char* text = arg.text();
   vm_log(kLogHistory, "sp_text  %d, %s, %d, %d, %d", as_int(number), text, x, y, z);
   if (number >= kLayers) {
-    const ImageRecord* image = image_by_number(number);
+    const ImageRecord* image = image_by_number(vm, number);
     if (!image || !orv.OrvSpriteCreateTextEx(image->hSprite, text, x, y, kNoColour)) {
       return create_error(text);
     }
@@ -105,7 +105,7 @@ uint32_t cmd_sp_text(VmContext& vm) {
   if (!skipping_scene(vm) && !orv.OrvSpriteCreateTextEx(image->hSprite, text, x, y, kNoColour)) {
     return create_error(text);
   }
-  layer_text_items(number).push_back(current_font_item(text, x, y));
+  layer_text_items(vm, number).push_back(current_font_item(text, x, y));
   return 1;
 }
 

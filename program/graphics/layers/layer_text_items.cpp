@@ -7,24 +7,22 @@
 #include "graphics/layers/layer_state.h"
 
 namespace layers {
-namespace {
 
-std::vector<TagText> lists[kLayers];
-
-}  // namespace
-
-std::vector<TagText>& layer_text_items(uint32_t layer) {
-  return lists[layer < kLayers ? layer : 0];
+std::vector<TagText>& layer_text_items(engine::VmContext& vm, uint32_t layer) {
+  return engine::layer_work(vm).textItems[layer < kLayers ? layer : 0];
+}
+const std::vector<TagText>& layer_text_items(const engine::VmContext& vm, uint32_t layer) {
+  return engine::layer_work(vm).textItems[layer < kLayers ? layer : 0];
 }
 
-void layer_text_items_clear(uint32_t layer) {
-  if (layer < kLayers) std::vector<TagText>().swap(lists[layer]);
+void layer_text_items_clear(engine::VmContext& vm, uint32_t layer) {
+  if (layer < kLayers) std::vector<TagText>().swap(engine::layer_work(vm).textItems[layer]);
 }
 
 void layer_text_items_redraw(engine::VmContext& vm, uint32_t layer) {
   if (layer >= kLayers) return;
   const ImageRecord* image = layer_slots(vm)[layer].lpImage;
-  for (const TagText& item : lists[layer]) {
+  for (const TagText& item : engine::layer_work(vm).textItems[layer]) {
     if (!image || !image->hSprite) {
       engine::vm_log(engine::kLogMain, "error hSprite or lpImage = nullptr");
       continue;

@@ -1,6 +1,6 @@
 // The text lines drawn into a layer's picture, kept per layer so that a saved game can draw
-// them again: one list for each of the 128 layers, emptied whenever the layer is released or
-// painted over.
+// them again: one list for each of the 128 layers, held in the game's layer record (LayerWork,
+// layer_state.h), emptied whenever the layer is released or painted over.
 //
 // Thread: the script's thread, under the render lock.
 #pragma once
@@ -27,9 +27,10 @@ struct TagText {
 constexpr uint32_t kTagTextMaxBytes = 260;
 
 // The list of layer n (0-127).
-std::vector<TagText>& layer_text_items(uint32_t layer);
+std::vector<TagText>& layer_text_items(engine::VmContext& vm, uint32_t layer);
+const std::vector<TagText>& layer_text_items(const engine::VmContext& vm, uint32_t layer);
 // Empties layer n's list (nothing for a number outside 0-127).
-void layer_text_items_clear(uint32_t layer);
+void layer_text_items_clear(engine::VmContext& vm, uint32_t layer);
 // Draws every item of layer n again onto its picture, each in its own font state; the font
 // state is put back after each item. A layer without a sprite logs "error hSprite or lpImage =
 // nullptr" (key 0) per item.

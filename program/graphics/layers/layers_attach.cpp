@@ -8,13 +8,14 @@
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_commands.h"
 #include "graphics/layers/layer_slots.h"
+#include "graphics/layers/layer_state.h"
 
 namespace layers {
 namespace {
 
 // Rotations reach the sprites as floats when the renderer takes them.
-void rotation_mode_set() {
-  g_float_rotation = orv.Orv3DIs && orv.Orv3DIs() != 0;
+void rotation_mode_set(engine::VmContext& vm) {
+  engine::layer_work(vm).bFloatRotation = orv.Orv3DIs && orv.Orv3DIs() != 0;
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ void layers_attach() {
   l.history_skip_cover_image = history_skip_cover_image;
   if (!l.action_uninit_all) l.action_uninit_all = engine::action_system_clear;
   l.layer_shader_pool_clear = shader_effect_pool_reset;
-  l.layers_start = [](engine::VmContext&) { rotation_mode_set(); };
+  l.layers_start = rotation_mode_set;
 }
 
 }  // namespace layers

@@ -16,40 +16,11 @@ using engine::vm_log;
 using engine::vm_pop;
 using engine::VmContext;
 
-enum ParticleState : uint8_t { kHidden = 0, kMoving = 1, kWaiting = 2 };
-
-struct Particle {
-  float x, y;
-  float vx, vy;
-  uint32_t color;  // the pixel, alpha raised to 64
-  uint16_t life;   // ms
-  uint8_t fadeAlpha;
-  uint8_t state;
-  uint32_t delay;  // ms
-};
-
-struct ParticleSystem {
-  uint32_t sprite;
-  int32_t left, top, right, bottom;
-  int32_t width, height;
-  uint32_t totalTime;
-  float gravity;
-  float lifeShare;
-  uint32_t rangeX, rangeY;
-  float wind;
-  uint8_t done;
-  std::vector<Particle> particles;
-};
-
 constexpr size_t kReserve = 30000;
 
-ParticleSystem g_system{};
-// The generator carries over from one init to the next.
-uint32_t g_seed = 123456;
-
-uint32_t next_random() {
-  g_seed = g_seed * 1664525u + 1013904223u;
-  return g_seed;
+uint32_t next_random(uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  return seed;
 }
 
 float spread_speed(uint32_t r, uint32_t range) {
@@ -57,27 +28,28 @@ float spread_speed(uint32_t r, uint32_t range) {
   return static_cast<float>(v) * 0.002f;
 }
 
-Particle make_particle(int32_t x, int32_t y, uint32_t pixel, const ParticleSystem& s) {
+Particle make_particle(int32_t x, int32_t y, uint32_t pixel, const ParticleSystem& s,
+                       uint32_t& seed) {
   Particle p{};
   p.x = static_cast<float>(x);
   p.y = static_cast<float>(y);
   p.color = (pixel >> 24) < 64 ? (pixel & 0xFFFFFFu) | 64u << 24 : pixel;
-  p.vx = spread_speed(next_random(), s.rangeX);
-  p.vy = spread_speed(next_random(), s.rangeY);
+  p.vx = spread_speed(next_random(seed), s.rangeX);
+  p.vy = spread_speed(next_random(seed), s.rangeY);
   const float total = static_cast<float>(s.totalTime);
   const float rest = (1.0f - s.lifeShare) * total;
   const uint32_t n = rest >= 1.0f ? static_cast<uint32_t>(rest) : 0;
-  const uint32_t spread = n > 0 ? next_random() % n : 0;
+  const uint32_t spread = n > 0 ? next_random(seed) % n : 0;
   // Lives hold 16 bits: a longer one is cut to the longest rather than wrapped to a short one.
   const float life = total * s.lifeShare + static_cast<float>(spread);
   p.life = static_cast<uint16_t>(std::clamp(life, 0.0f, 65535.0f));
-  const uint32_t r4 = next_random();
+  const uint32_t r4 = next_random(seed);
   p.delay = (r4 & 1023) * (s.totalTime / 1024);
   if (p.life + p.delay > s.totalTime) p.delay = s.totalTime > p.life ? s.totalTime - p.life : 0;
   return p;
 }
 
-void build(ParticleSystem& s) {
+void build(ParticleSystem& s, uint32_t& seed) {
   s.particles.clear();
   if (s.particles.capacity() < kReserve) s.particles.reserve(kReserve);
   s.done = 0;
@@ -88,7 +60,7 @@ void build(ParticleSystem& s) {
       if (!lock.inside(x, y)) continue;
       const uint32_t pixel = lock.at(x, y);
       if ((pixel >> 24) < 16) continue;
-      s.particles.push_back(make_particle(x, y, pixel, s));
+      s.particles.push_back(make_particle(x, y, pixel, s, seed));
     }
   }
 }
@@ -116,7 +88,8 @@ uint32_t cmd_sp_particle_init(VmContext& vm) {
            static_cast<int32_t>(h));
     return 0;
   }
-  ParticleSystem& s = g_system;
+  ParticleWork& work = particle_work(vm);
+  ParticleSystem& s = work.system;
   s.sprite = sprite;
   s.left = static_cast<int32_t>(x);
   s.top = static_cast<int32_t>(y);
@@ -131,7 +104,7 @@ uint32_t cmd_sp_particle_init(VmContext& vm) {
   s.rangeY = a[9] ? a[9] : 1;
   s.wind = static_cast<float>(static_cast<int32_t>(a[10])) / 1000.0f;
   const uint32_t before = orv.OrvClockGetTime();
-  build(s);
+  build(s, work.seed);
   vm_log(engine::kLogMain, "sp_particle_init  %d ms / %d nums",
          static_cast<int32_t>(orv.OrvClockGetTime() - before),
          static_cast<int32_t>(s.particles.size()));
@@ -140,7 +113,7 @@ uint32_t cmd_sp_particle_init(VmContext& vm) {
 
 uint32_t cmd_sp_particle_update(VmContext& vm) {
   const uint32_t t = vm_pop(vm);
-  ParticleSystem& s = g_system;
+  ParticleSystem& s = particle_work(vm).system;
   if (s.done) return 1;
   uint8_t done = 1;
   for (Particle& p : s.particles) {
@@ -186,7 +159,7 @@ uint32_t cmd_sp_particle_update(VmContext& vm) {
 }
 
 uint32_t cmd_sp_particle_is_end(VmContext& vm) {
-  engine::vm_set_result(vm, g_system.done);
+  engine::vm_set_result(vm, particle_work(vm).system.done);
   return 1;
 }
 

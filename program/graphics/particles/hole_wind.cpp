@@ -19,33 +19,6 @@ using engine::vm_log;
 using engine::vm_pop;
 using engine::VmContext;
 
-struct HoleWindParticle {
-  uint32_t number;
-  float x, y, z;
-  float vx, vy, vz;  // pixels per second
-  float size;        // kept, not drawn
-  float life, fullLife;
-};
-
-struct HoleWindState {
-  std::vector<HoleWindParticle> particles;
-  uint32_t counter;
-  float cx, cy;
-  float radius, maxRadius;
-  float strength;
-  float duration;  // s
-  float holeTime;  // s
-  uint8_t growing;
-  float elapsed;    // s
-  uint32_t* saved;  // width x height pixels of the picture at init (OrvMemoryAlloc)
-  uint32_t sprite;
-  int32_t width, height;
-  uint32_t timeOffset;
-  uint32_t lastTime;
-};
-
-HoleWindState g_hole{};
-
 constexpr double kPi = 3.14159265358979323846;
 
 // Sine hash: a value in (-1, 1) from n.
@@ -193,7 +166,7 @@ uint32_t cmd_sp_hole_wind_init(VmContext& vm) {
     vm_log(engine::kLogMain, "*** ERROR sp_hole_wind_init NOT enoutgh Memory");
     return 0;
   }
-  HoleWindState& h = g_hole;
+  HoleWindState& h = particle_work(vm).hole;
   // A second init without a release gives the earlier copy back first.
   release(h);
   std::memcpy(saved, lock.pixels(), bytes);
@@ -217,7 +190,7 @@ uint32_t cmd_sp_hole_wind_init(VmContext& vm) {
 
 uint32_t cmd_sp_hole_wind_update(VmContext& vm) {
   const uint32_t t = vm_pop(vm);
-  HoleWindState& h = g_hole;
+  HoleWindState& h = particle_work(vm).hole;
   const uint32_t now = t + h.timeOffset;
   // A time before the last one is no step back in time: it moves nothing.
   const int32_t diff = static_cast<int32_t>(now - h.lastTime);
@@ -229,12 +202,13 @@ uint32_t cmd_sp_hole_wind_update(VmContext& vm) {
 }
 
 uint32_t cmd_sp_hole_wind_is_end(VmContext& vm) {
-  engine::vm_set_result(vm, g_hole.elapsed >= g_hole.duration ? 1u : 0u);
+  const HoleWindState& h = particle_work(vm).hole;
+  engine::vm_set_result(vm, h.elapsed >= h.duration ? 1u : 0u);
   return 1;
 }
 
-uint32_t cmd_sp_hole_wind_release(VmContext&) {
-  release(g_hole);
+uint32_t cmd_sp_hole_wind_release(VmContext& vm) {
+  release(particle_work(vm).hole);
   return 1;
 }
 

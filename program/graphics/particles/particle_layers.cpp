@@ -3,6 +3,7 @@
 // fade out; after the end time they fly home and fade back in.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -20,58 +21,24 @@ using engine::vm_log;
 using engine::vm_pop;
 using engine::VmContext;
 
-struct ParticlePoint {
-  float ox, oy, oz;
-  float x, y, z;
-  float tx, ty, tz;
-  uint8_t r, g, b;
-  uint8_t alpha, sourceAlpha;
-  uint8_t released;
-  float releaseTime, flightTime;  // s
-};
-
-struct PixelMap {
-  uint32_t w, h;
-  std::vector<uint32_t> pixels;
-  // The pixel at (u, v) in 0..1, clamped to the map; null for a map without pixels.
-  const uint32_t* sample(float u, float v) const {
-    if (w == 0 || h == 0 || pixels.size() < size_t(w) * h) return nullptr;
-    const int64_t col =
-        std::clamp<int64_t>(static_cast<int64_t>(static_cast<float>(w) * u), 0, int64_t{w} - 1);
-    const int64_t row =
-        std::clamp<int64_t>(static_cast<int64_t>(static_cast<float>(h) * v), 0, int64_t{h} - 1);
-    return &pixels[size_t(row) * w + size_t(col)];
-  }
-};
-
-struct ParticleLayer {
-  PixelMap emit, force;
-  std::vector<ParticlePoint> points;
-  uint32_t target;
-  int32_t targetW, targetH;
-  int32_t rx, ry, rw, rh;
-  float emission, end, back, last;  // s
-};
-
-// Created with one record at start; commands with an index beyond it do nothing.
-std::vector<ParticleLayer> g_layers(1);
-
-std::mt19937& generator() {
+std::mt19937& generator(ParticleWork& work) {
   // Seeded once, on first use, from the system's random source, or from the seed seam's number
   // so that a test's runs repeat.
-  static std::mt19937 mt{[] {
+  if (!work.bGeneratorSeeded) {
     uint32_t seed = 0;
-    return platform::random_seed_seam(&seed) ? seed : std::random_device{}();
-  }()};
-  return mt;
+    work.generator.seed(platform::random_seed_seam(&seed) ? seed : std::random_device{}());
+    work.bGeneratorSeeded = true;
+  }
+  return work.generator;
 }
-float uniform(float a, float b) {
-  const float u = static_cast<float>(generator()() >> 8) * (1.0f / 16777216.0f);
+float uniform(std::mt19937& generator, float a, float b) {
+  const float u = static_cast<float>(generator() >> 8) * (1.0f / 16777216.0f);
   return a + (b - a) * u;
 }
 
-ParticleLayer* record(uint32_t index) {
-  return index < g_layers.size() ? &g_layers[index] : nullptr;
+ParticleLayer* record(VmContext& vm, uint32_t index) {
+  ParticleWork& work = particle_work(vm);
+  return index < std::size(work.layers) ? &work.layers[index] : nullptr;
 }
 
 int32_t as_int(uint32_t v) {
@@ -82,7 +49,7 @@ int32_t as_int(uint32_t v) {
 ParticleLayer* setup(VmContext& vm, uint32_t index, uint32_t layer, const char* command,
                      uint32_t* sprite) {
   if (!layers::layer_in_range(layer)) return nullptr;
-  ParticleLayer* p = record(index);
+  ParticleLayer* p = record(vm, index);
   *sprite = layer_sprite(vm, layer);
   if (!p || !*sprite) {
     vm_log(engine::kLogMain, "*** ERROR %s NOT layer %d", command, as_int(layer));
@@ -113,7 +80,8 @@ uint8_t channel(uint32_t pixel, int shift) {
   return static_cast<uint8_t>(pixel >> shift);
 }
 
-void release_point(ParticlePoint& pt, const ParticleLayer& p, float t, float u, float v) {
+void release_point(ParticlePoint& pt, const ParticleLayer& p, float t, float u, float v,
+                   std::mt19937& generator) {
   pt.released = 1;
   pt.releaseTime = t;
   // The force map is sampled where the emit map was; a missing map pushes nowhere.
@@ -121,21 +89,21 @@ void release_point(ParticlePoint& pt, const ParticleLayer& p, float t, float u, 
   const uint32_t pixel = f ? *f : 0xFF808080u;
   const float gx = static_cast<float>(channel(pixel, 0)) / 255.0f * 2.0f - 1.0f;
   const float gy = static_cast<float>(channel(pixel, 8)) / 255.0f * 2.0f - 1.0f;
-  const float dx = (gx + uniform(-0.2f, 0.2f)) * 200.0f;
-  const float dy = (gy + uniform(-0.2f, 0.2f)) * 200.0f;
-  const float dz = uniform(-0.2f, 0.2f) * 200.0f;
+  const float dx = (gx + uniform(generator, -0.2f, 0.2f)) * 200.0f;
+  const float dy = (gy + uniform(generator, -0.2f, 0.2f)) * 200.0f;
+  const float dz = uniform(generator, -0.2f, 0.2f) * 200.0f;
   pt.tx = pt.ox + dx;
   pt.ty = pt.oy + dy;
   pt.tz = pt.oz + dz;
-  pt.flightTime = (p.end - t) * (uniform(0.0f, 0.8f) + 0.2f);
+  pt.flightTime = (p.end - t) * (uniform(generator, 0.0f, 0.8f) + 0.2f);
 }
 
 float clamp01(float v) {
   return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
 }
 
-void update_point(ParticlePoint& pt, const ParticleLayer& p, float t, float progress,
-                  bool finished) {
+void update_point(ParticlePoint& pt, const ParticleLayer& p, float t, float progress, bool finished,
+                  std::mt19937& generator) {
   const float u = p.emit.w ? pt.ox / static_cast<float>(p.emit.w) : 0.0f;
   const float v = p.emit.h ? pt.oy / static_cast<float>(p.emit.h) : 0.0f;
   if (!pt.released) {
@@ -144,7 +112,7 @@ void update_point(ParticlePoint& pt, const ParticleLayer& p, float t, float prog
     const float level = static_cast<float>(e ? channel(*e, 0) : 0);
     const bool go = finished ? progress * 255.0f >= level : level >= (1.0f - progress) * 255.0f;
     if (!go) return;
-    release_point(pt, p, t, u, v);
+    release_point(pt, p, t, u, v, generator);
   }
   // The point flies along all three axes toward its target and back.
   if (!finished) {
@@ -197,7 +165,7 @@ uint32_t cmd_sp_particle_force_init(VmContext& vm) {
 uint32_t cmd_sp_particle_layer_init(VmContext& vm) {
   uint32_t a[5];
   for (uint32_t& v : a) v = vm_pop(vm);
-  ParticleLayer* p = record(a[0]);
+  ParticleLayer* p = record(vm, a[0]);
   if (!p) return 1;
   p->emission = static_cast<float>(a[1]) * 0.001f;
   p->end = static_cast<float>(a[2]) * 0.001f;
@@ -231,12 +199,13 @@ uint32_t cmd_sp_particle_layer_update(VmContext& vm) {
   const uint32_t index = vm_pop(vm);
   vm_pop(vm);
   const uint32_t time = vm_pop(vm);
-  ParticleLayer* p = record(index);
+  ParticleLayer* p = record(vm, index);
   if (!p) return 1;
   const float t = static_cast<float>(time) * 0.001f;
   const float progress = p->emission > 0.0f ? clamp01(t / p->emission) : 1.0f;
   const bool finished = t >= p->end;
-  for (ParticlePoint& pt : p->points) update_point(pt, *p, t, progress, finished);
+  std::mt19937& gen = generator(particle_work(vm));
+  for (ParticlePoint& pt : p->points) update_point(pt, *p, t, progress, finished, gen);
   p->last = t;
   LockedPixels lock(p->target);
   if (!lock.pixels()) return 1;
@@ -253,13 +222,13 @@ uint32_t cmd_sp_particle_layer_update(VmContext& vm) {
 
 uint32_t cmd_sp_particle_layer_is_end(VmContext& vm) {
   const uint32_t index = vm_pop(vm);
-  const ParticleLayer* p = record(index);
+  const ParticleLayer* p = record(vm, index);
   engine::vm_set_result(vm, !p || p->last >= p->end ? 1u : 0u);
   return 1;
 }
 
 uint32_t cmd_sp_particle_layer_reset(VmContext& vm) {
-  ParticleLayer* p = record(vm_pop(vm));
+  ParticleLayer* p = record(vm, vm_pop(vm));
   if (!p) return 1;
   p->target = 0;
   p->points.clear();
@@ -269,7 +238,7 @@ uint32_t cmd_sp_particle_layer_reset(VmContext& vm) {
 }
 
 uint32_t cmd_sp_particle_layer_restart(VmContext& vm) {
-  ParticleLayer* p = record(vm_pop(vm));
+  ParticleLayer* p = record(vm, vm_pop(vm));
   if (p) p->last = 0.0f;
   return 1;
 }

@@ -1,11 +1,12 @@
 // Particle effects on layer pictures, each drawn into the picture's own pixels:
 //   disintegration  every visible pixel of a rectangle becomes a particle that waits, flies
-//                   with gravity and wind, and vanishes (one system for the program);
+//                   with gravity and wind, and vanishes (one system for the game);
 //   hole wind       a growing hole clears the picture while glowing particles drift out of it
-//                   on a turbulent wind (one effect for the program);
+//                   on a turbulent wind (one effect for the game);
 //   particle layers an emit map decides when each pixel of a rectangle lets go, a force map
 //                   where it flies; after the end time every point flies home.
-// The script drives each by calling its update with an elapsed time once per frame.
+// The script drives each by calling its update with an elapsed time once per frame. Their
+// state is the game's ParticleWork (particle_state.h), in the layers' record.
 //
 // Every layer, rectangle and index from the script is checked, and every pixel written lies
 // inside the locked picture.
@@ -16,6 +17,7 @@
 
 #include "engine/command_list.h"
 #include "engine/vm_context.h"
+#include "graphics/particles/particle_state.h"
 
 namespace particles {
 
@@ -38,6 +40,9 @@ uint32_t cmd_sp_particle_layer_update(engine::VmContext& vm);
 uint32_t cmd_sp_particle_layer_is_end(engine::VmContext& vm);
 uint32_t cmd_sp_particle_layer_reset(engine::VmContext& vm);
 uint32_t cmd_sp_particle_layer_restart(engine::VmContext& vm);
+
+// The particle effects' record of the game.
+ParticleWork& particle_work(engine::VmContext& vm);
 
 // The sprite of layer's picture, 0 for an empty layer (the layer is checked by the caller).
 uint32_t layer_sprite(const engine::VmContext& vm, uint32_t layer);

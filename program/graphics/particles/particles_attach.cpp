@@ -6,6 +6,10 @@
 
 namespace particles {
 
+ParticleWork& particle_work(engine::VmContext& vm) {
+  return engine::layer_work(vm).particles;
+}
+
 uint32_t layer_sprite(const engine::VmContext& vm, uint32_t layer) {
   const layers::ImageRecord* image = layer_slots(vm)[layer].lpImage;
   return image ? image->hSprite : 0;

@@ -62,14 +62,14 @@ layers::ImageRecord* history_button_create(engine::VmContext& vm, uint32_t group
       static_cast<int32_t>(machine(vm).run.dwSpritePriorityBase) - static_cast<int32_t>(no) + 4866;
   if (found) priority += 134 * info.priorityStep;
   layers::ImageRecord* image =
-      layers::image_alloc(layers::kBasePlane, group * engine::kButtonsPerGroup + no);
+      layers::image_alloc(vm, layers::kBasePlane, group * engine::kButtonsPerGroup + no);
   if (!image) return nullptr;
   uint32_t w = 0, h = 0;
   engine::game_screen_size(&w, &h);
   const OrvHandle sprite = layers::sprite_load_by_name_unlocked(vm, load, static_cast<int32_t>(w),
                                                                 static_cast<int32_t>(h), priority);
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return nullptr;
   }
   image->hSprite = sprite;

@@ -39,7 +39,7 @@ void voice_frame_update(VmContext& vm) {
     if (orv.OrvSoundPlayIs(slot.sound)) {
       any_playing = true;
       // The voice follows the layer it is bound to.
-      if (s.bAutopan) voice_autopan_apply(s, i);
+      if (s.bAutopan) voice_autopan_apply(vm, s, i);
       continue;
     }
     if (i != 8) bgv_resume_for_voices(s);

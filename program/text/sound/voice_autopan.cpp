@@ -19,12 +19,12 @@ static_assert(codec::stored_size<AutopanEntry>([](auto& io, auto& r) { sync(io, 
               kAutopanEntryBytes);
 
 // The position a binding stands at; false when its layer has no sprite to follow.
-bool binding_position(const AutopanBinding& b, int32_t w, int32_t* x) {
+bool binding_position(VmContext& vm, const AutopanBinding& b, int32_t w, int32_t* x) {
   if (b.fixed) {
     *x = autopan_level_x(b.value, w);
     return true;
   }
-  const layers::ImageRecord* image = layers::image_record_at(b.value);
+  const layers::ImageRecord* image = layers::image_record_at(vm, b.value);
   if (!image || image->hSprite == 0) return false;
   OrvSpriteInfo info{};
   if (!orv.OrvSpriteGetInfo(image->hSprite, &info)) return false;
@@ -69,12 +69,12 @@ void voice_autopan_find(SoundState& s, int32_t slot, const std::string& name) {
   }
 }
 
-void voice_autopan_apply(SoundState& s, int32_t slot) {
+void voice_autopan_apply(VmContext& vm, SoundState& s, int32_t slot) {
   VoiceSlot& v = s.voice[slot];
   if (v.autopan.state != 2) return;
   const int32_t w = game_screen_width();
   int32_t x = 0;
-  if (!binding_position(v.autopan, w, &x)) return;
+  if (!binding_position(vm, v.autopan, w, &x)) return;
   const int32_t pan = autopan_pan_at(x, w, s.nAutopanRange);
   if (pan == v.autopan.lastPan) return;
   v.autopan.lastPan = pan;

@@ -34,7 +34,7 @@ int32_t autopan_pan_at(int32_t x, int32_t w, int32_t r);
 void voice_autopan_find(SoundState& s, int32_t slot, const std::string& name);
 // Gives the slot's sound the pan of its binding when it changed since the last time. A layer
 // binding whose image index names no record, or whose record has no sprite, does nothing.
-void voice_autopan_apply(SoundState& s, int32_t slot);
+void voice_autopan_apply(VmContext& vm, SoundState& s, int32_t slot);
 
 // The autopan table of save data: 16 entries of 40 bytes (value, fixed, 32-byte key).
 void autopan_state_save(const SoundState& s, codec::ByteWriter& out);

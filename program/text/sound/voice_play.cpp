@@ -59,13 +59,14 @@ void start_slot(const VoiceSlot& slot, uint32_t flags, int32_t fade) {
 }
 
 // Volume and pan of a freshly loaded voice.
-void dress_voice(SoundState& s, int32_t slot, const std::string& name, uint32_t flags) {
+void dress_voice(VmContext& vm, SoundState& s, int32_t slot, const std::string& name,
+                 uint32_t flags) {
   if (!(flags & kVoiceNoCharVolume)) {
     orv.OrvSoundSetVolumeChannel(s.voice[slot].sound, voice_channel_volume(s, name));
   }
   if (!(flags & kVoiceNoAutopan) && s.bAutopan) {
     voice_autopan_find(s, slot, name);
-    voice_autopan_apply(s, slot);
+    voice_autopan_apply(vm, s, slot);
   }
 }
 
@@ -96,7 +97,7 @@ void load_mix_list(VmContext& vm, const std::vector<std::string>& names, uint32_
   for (size_t i = 0; i < names.size(); ++i) {
     VoiceSlot& slot = s.voice[i];
     slot.sound = load(vm, names[i], kSoundTypeVoice);
-    if (slot.sound != 0) dress_voice(s, static_cast<int32_t>(i), names[i], flags);
+    if (slot.sound != 0) dress_voice(vm, s, static_cast<int32_t>(i), names[i], flags);
     copy_name(slot.name, names[i]);
     if (flags & kVoiceWait) s.dwVoiceWaitMask |= 1u << i;
   }
@@ -123,7 +124,7 @@ bool load_single(VmContext& vm, int32_t slot, const std::string& name, uint32_t 
   v.sound = load(vm, name, kind);
   if (v.sound == 0) return false;
   copy_name(v.name, name);
-  dress_voice(s, slot, name, flags);
+  dress_voice(vm, s, slot, name, flags);
   if (!(flags & kVoiceNoBgmAuto) && slot != kSystemVoiceSlot) bgm_auto_volume_apply(s, true);
   bgv_pause_for_voice(s, name);
   if (flags & kVoiceWait) s.dwVoiceWaitMask |= 1u << slot;

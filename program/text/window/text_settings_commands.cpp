@@ -273,7 +273,7 @@ uint32_t cmd_set_text_mode(VmContext& vm) {
   vm_log(kLogHistory, "set_text_mode %d", static_cast<int32_t>(mode));
   TextWindow& tw = text_window(vm);
   tw.dwTextMode = mode;
-  layers::image_release_now(tw.lpPage);
+  layers::image_release_now(vm, tw.lpPage);
   tw.lpPage = nullptr;
   if (mode != 1) {
     tw.nPageX = tw.nPageY = tw.nPageWidth = tw.nPageHeight = 0;
@@ -288,14 +288,14 @@ uint32_t cmd_set_text_mode(VmContext& vm) {
     }
     return 1;
   }
-  layers::ImageRecord* page = layers::image_alloc(layers::kBaseSystem, kImagePage);
+  layers::ImageRecord* page = layers::image_alloc(vm, layers::kBaseSystem, kImagePage);
   if (!page) return 0;
   uint32_t w = 0, h = 0;
   engine::game_screen_size(&w, &h);
   page->hSprite = orv.OrvSpriteCreate(orv.OrvRenderGetActive(), static_cast<int32_t>(w),
                                       static_cast<int32_t>(h), engine::text_settings(vm).nPriority);
   if (!page->hSprite) {
-    layers::image_release_now(page);
+    layers::image_release_now(vm, page);
     return 0;
   }
   page->base.pos = {tw.nPageX, tw.nPageY, 0};

@@ -29,13 +29,13 @@ void set_pos(ImageRecord& image, int32_t x, int32_t y) {
 
 // A blank hidden sprite in system image n at the window's position; null when it cannot be made.
 ImageRecord* blank_image(VmContext& vm, uint32_t n, int32_t w, int32_t h, int32_t x, int32_t y) {
-  ImageRecord* image = layers::image_alloc(layers::kBaseSystem, n);
+  ImageRecord* image = layers::image_alloc(vm, layers::kBaseSystem, n);
   if (!image) return nullptr;
   const uint32_t sprite = w > 0 && h > 0 ? orv.OrvSpriteCreate(orv.OrvRenderGetActive(), w, h,
                                                                engine::text_settings(vm).nPriority)
                                          : 0;
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return nullptr;
   }
   image->hSprite = sprite;
@@ -88,7 +88,7 @@ bool text_window_image_load(VmContext& vm, TextWindow& tw, uint32_t slot, uint32
   ImageRecord** place;
   if (slot == 0) {
     place = &tw.lpBase;
-    layers::image_release_now(tw.lpBase);
+    layers::image_release_now(vm, tw.lpBase);
   } else {
     engine::TextIcon& icon = tw.icons[slot - 1];
     place = &icon.lpImage;
@@ -108,7 +108,7 @@ bool text_window_image_load(VmContext& vm, TextWindow& tw, uint32_t slot, uint32
   char load[33] = {};
   std::memcpy(load, found ? info.loadName : name, 32);
 
-  ImageRecord* image = layers::image_alloc(layers::kBaseSystem, slot);
+  ImageRecord* image = layers::image_alloc(vm, layers::kBaseSystem, slot);
   if (!image) return false;
   int32_t w = 0, h = 0, priority = engine::kBasePriority - static_cast<int32_t>(slot);
   if (slot == 0) {
@@ -120,7 +120,7 @@ bool text_window_image_load(VmContext& vm, TextWindow& tw, uint32_t slot, uint32
   }
   const uint32_t sprite = layers::sprite_load_by_name_unlocked(vm, load, w, h, priority);
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return false;
   }
   image->hSprite = sprite;

@@ -81,14 +81,14 @@ void text_window_uninit(VmContext& vm) {
 void text_window_free(VmContext& vm) {
   TextWindow& tw = text_window(vm);
   if (tw.hTimeCheckTask) orv.OrvTaskFree(tw.hTimeCheckTask);
-  layers::image_release_now(tw.lpBase);
+  layers::image_release_now(vm, tw.lpBase);
   for (engine::TextIcon& icon : tw.icons) {
     text_icon_animation_release(icon);
-    layers::image_release_now(icon.lpImage);
+    layers::image_release_now(vm, icon.lpImage);
   }
-  layers::image_release_now(tw.lpName);
-  layers::image_release_now(tw.lpMessage);
-  layers::image_release_now(tw.lpPage);
+  layers::image_release_now(vm, tw.lpName);
+  layers::image_release_now(vm, tw.lpMessage);
+  layers::image_release_now(vm, tw.lpPage);
   reveal_free(tw.reveal);
   clear_record(tw);
   tw.dwButtonGroup = engine::kNoButtonGroup;

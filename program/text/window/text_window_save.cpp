@@ -146,14 +146,14 @@ bool check_image(codec::ByteReader& in, SaveCheck& check, bool icon, const char*
 }
 
 // A blank hidden sprite in system image n; null when it cannot be made.
-ImageRecord* blank_image(const engine::VmContext& vm, uint32_t n, int32_t w, int32_t h) {
-  ImageRecord* image = layers::image_alloc(layers::kBaseSystem, n);
+ImageRecord* blank_image(engine::VmContext& vm, uint32_t n, int32_t w, int32_t h) {
+  ImageRecord* image = layers::image_alloc(vm, layers::kBaseSystem, n);
   if (!image) return nullptr;
   const uint32_t sprite = w > 0 && h > 0 ? orv.OrvSpriteCreate(orv.OrvRenderGetActive(), w, h,
                                                                engine::text_settings(vm).nPriority)
                                          : 0;
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return nullptr;
   }
   image->hSprite = sprite;
@@ -173,7 +173,7 @@ ImageRecord* load_image(engine::VmContext& vm, uint32_t slot, uint32_t file, Sto
     std::memset(name, 0, sizeof name);
     std::memcpy(name, info.loadName, sizeof info.loadName);
   }
-  ImageRecord* image = layers::image_alloc(layers::kBaseSystem, slot);
+  ImageRecord* image = layers::image_alloc(vm, layers::kBaseSystem, slot);
   if (!image) return nullptr;
   image->base = s.base;
   uint32_t w = 0, h = 0;
@@ -181,7 +181,7 @@ ImageRecord* load_image(engine::VmContext& vm, uint32_t slot, uint32_t file, Sto
   const uint32_t sprite = layers::sprite_load_by_name_unlocked(
       vm, name, static_cast<int32_t>(w), static_cast<int32_t>(h), s.info.priority);
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return nullptr;
   }
   image->hSprite = sprite;

@@ -140,12 +140,12 @@ ImageRecord* make_file_button(VmContext& vm, uint32_t group, uint32_t no, uint32
   int32_t priority = as_int(machine(vm).run.dwSpritePriorityBase) - as_int(no) + 4866;
   if (found) priority += 134 * info.priorityStep;
   ImageRecord* image =
-      layers::image_alloc(layers::kBasePlane, group * engine::kButtonsPerGroup + no);
+      layers::image_alloc(vm, layers::kBasePlane, group * engine::kButtonsPerGroup + no);
   if (!image) return nullptr;
   const Screen sc = screen();
   const OrvHandle sprite = layers::sprite_load_by_name_unlocked(vm, load, sc.w, sc.h, priority);
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return nullptr;
   }
   image->hSprite = sprite;
@@ -291,13 +291,13 @@ uint32_t cmd_btn_blt(VmContext& vm) {
   OrvSpriteInfo li{};
   orv.OrvSpriteGetInfo(source->hSprite, &li);
   ImageRecord* image =
-      layers::image_alloc(layers::kBasePlane, group * engine::kButtonsPerGroup + no);
+      layers::image_alloc(vm, layers::kBasePlane, group * engine::kButtonsPerGroup + no);
   if (!image) return 0;
   const OrvHandle sprite =
       orv.OrvSpriteCreate(orv.OrvRenderGetActive(), li.width, li.height,
                           as_int(machine(vm).run.dwSpritePriorityBase) - as_int(no) + 4866);
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return 0;
   }
   orv.OrvCopySpriteToSpriteRGB(sprite, 0, 0, source->hSprite, 0, 0, li.width, li.height);
@@ -787,14 +787,14 @@ uint32_t anim_slot_of(VmContext& vm, uint32_t group, uint32_t no) {
 uint32_t cmd_btn_anime_is(VmContext& vm) {
   const uint32_t group = vm_pop(vm), no = vm_pop(vm);
   if (!strict_ok(group, no)) return 0;
-  vm_set_result(vm, animations::IsAnim(anim_slot_of(vm, group, no)));
+  vm_set_result(vm, animations::IsAnim(vm, anim_slot_of(vm, group, no)));
   return 1;
 }
 
 uint32_t cmd_btn_anime_get_status(VmContext& vm) {
   const uint32_t group = vm_pop(vm), no = vm_pop(vm);
   if (!strict_ok(group, no)) return 0;
-  vm_set_result(vm, animations::AdvAnimGetStatus(anim_slot_of(vm, group, no)));
+  vm_set_result(vm, animations::AdvAnimGetStatus(vm, anim_slot_of(vm, group, no)));
   return 1;
 }
 
@@ -802,7 +802,7 @@ uint32_t cmd_btn_anime_get_status(VmContext& vm) {
 uint32_t cmd_btn_anime_finish(VmContext& vm) {
   const uint32_t group = vm_pop(vm), no = vm_pop(vm);
   if (!strict_ok(group, no)) return 0;
-  animations::AdvAnimFinish(anim_slot_of(vm, group, no));
+  animations::AdvAnimFinish(vm, anim_slot_of(vm, group, no));
   vm_log(kLogHistory, "btn_anime_finish  %d, %d", as_int(group), as_int(no));
   return 1;
 }

@@ -106,7 +106,8 @@ void rebuild_button(engine::VmContext& vm, uint32_t g, uint32_t no, uint32_t fil
   ButtonEntry& e = group.entries[no];
   e = b.entry;
   e.lpImage = nullptr;
-  layers::ImageRecord* image = layers::image_alloc(layers::kBasePlane, g * kButtonsPerGroup + no);
+  layers::ImageRecord* image =
+      layers::image_alloc(vm, layers::kBasePlane, g * kButtonsPerGroup + no);
   if (!image) return;
   image->base = b.base;
   char name[33] = {};
@@ -129,7 +130,7 @@ void rebuild_button(engine::VmContext& vm, uint32_t g, uint32_t no, uint32_t fil
   const uint32_t sprite = layers::sprite_load_by_name_unlocked(
       vm, name, static_cast<int32_t>(w), static_cast<int32_t>(h), b.info.priority);
   if (!sprite) {
-    layers::image_release_now(image);
+    layers::image_release_now(vm, image);
     return;
   }
   image->hSprite = sprite;

@@ -242,7 +242,7 @@ void btn_release_all(VmContext& vm) {
         engine::vm_log(engine::kLogMain, "*** ERROR AdvAnimUnload %d (1-128)",
                        static_cast<int32_t>(e.lpImage->dwAnimeNo));
       }
-      layers::image_release_now(e.lpImage);  // the sprite goes at once
+      layers::image_release_now(vm, e.lpImage);  // the sprite goes at once
     }
     orv.OrvButtonRelease(g.hGroup);
     std::memset(static_cast<void*>(&g), 0, sizeof g);
@@ -254,7 +254,7 @@ void button_follow_update(VmContext& vm) {
   for (const engine::ButtonFollow& f : button_follow_table(vm)) {
     if (!f.lpChild || !f.dwParentImageNo) continue;
     const layers::ImageRecord* parent =
-        layers::image_record_at(layers::decode_image_no(f.dwParentImageNo));
+        layers::image_record_at(vm, layers::decode_image_no(f.dwParentImageNo));
     if (!parent) continue;
     const uint32_t colour = f.lpChild->base.dwColor;
     layers::image_follow_transform(*f.lpChild, *parent);

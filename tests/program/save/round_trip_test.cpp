@@ -70,7 +70,7 @@ class SaveRoundTrip : public BlocksTest {
   void add_button(uint32_t g, uint32_t no, const char* name, float x) {
     engine::ButtonEntry& e = vm().buttons.groups[g].entries[no];
     std::strcpy(vm().strings.slots[10 + no], name);
-    e.lpImage = layers::image_alloc(layers::kBasePlane, g * 128 + no);
+    e.lpImage = layers::image_alloc(vm(), layers::kBasePlane, g * 128 + no);
     e.lpImage->hSprite = sprite_named((std::string(name) + ".png").c_str(), 120, 40);
     fake().at(e.lpImage->hSprite)->x = x;
     e.lpImage->lFileNo = kSlot | (10 + no);

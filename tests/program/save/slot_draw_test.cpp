@@ -21,7 +21,7 @@ class SlotDraw : public SaveTest {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
-    std::memset(static_cast<void*>(layers::image_table), 0, sizeof layers::image_table);
+    std::memset(static_cast<void*>(layers::image_table(vm())), 0, sizeof layers::image_table(vm()));
     list_ = rendertest::software_render_start(640, 480);
     ASSERT_NE(list_, 0u);
     load(
@@ -46,7 +46,7 @@ class SlotDraw : public SaveTest {
   }
   // Gives layer n an image of w x h pixels, all 0.
   uint32_t sprite_on(uint32_t n, int32_t w, int32_t h) {
-    layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+    layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, n);
     image->hSprite = OrvSpriteCreate(list_, w, h, 100);
     int32_t sw = 0, sh = 0;
     uint32_t* p = OrvSpriteLock(image->hSprite, &sw, &sh);

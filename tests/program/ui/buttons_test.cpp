@@ -445,7 +445,7 @@ TEST_F(ButtonAnims, ReplacingFreesTheOldSlotAndAMissingFileLeavesNone) {
   set_anim(0, 0, "NOSUCH", 1);
   EXPECT_EQ(image(0).dwAnimeNo, 0u);
   EXPECT_EQ(ask(kAnimeIs, 0), 0u);
-  EXPECT_EQ(animations::IsAnim(first), 0u);
+  EXPECT_EQ(animations::IsAnim(vm(), first), 0u);
 }
 
 // Clearing unloads (the end state stays after op 19); finishing always drops it.
@@ -494,7 +494,7 @@ TEST_F(ButtonAnims, RefusalsAndPlacesWithoutAButton) {
   EXPECT_EQ(set_anim(16, 0, "GLOW", 0), 1u);
   EXPECT_TRUE(logged(0, "btn_set_anim  16, 0 over ID"));
   EXPECT_EQ(set_anim(0, 5, "GLOW", 0), 1u);
-  EXPECT_EQ(animations::IsAnim(1), 0u) << "nothing loads for a place without a button";
+  EXPECT_EQ(animations::IsAnim(vm(), 1), 0u) << "nothing loads for a place without a button";
   EXPECT_EQ(ask(kAnimeIs, 5), 0u);
   EXPECT_EQ(ask(kAnimeStatus, 5), 0u);
   EXPECT_EQ(cmd(kAnimeFinish, {0, 5}), 1u);
@@ -507,7 +507,7 @@ TEST_F(ButtonAnims, ReleaseEndsTheAnimationAndGraphicDatOnesStartWithTheButton) 
   set_anim(0, 1, "GLOW", 0);
   const uint32_t slot = image(1).dwAnimeNo;
   cmd(0x080008, {0, 1});  // btn_release
-  EXPECT_EQ(animations::IsAnim(slot), 0u);
+  EXPECT_EQ(animations::IsAnim(vm(), slot), 0u);
 
   std::vector<layers::GraphicInfo> records;
   std::string error;

@@ -19,7 +19,7 @@ TEST_F(ActionCommandsTest, RefusedLinesAndFullLinesTakeTheirArgumentsAndAddNothi
   for (int i = 0; i < 120; ++i) call(kWait, {7, 10});
   EXPECT_EQ(call(kWait, {7, 10}), 1u);
   EXPECT_TRUE(logged(0, "action section over [120]"));
-  EXPECT_EQ(engine::action_lines[0][7].nSections, 120u);
+  EXPECT_EQ(engine::action_lines(vm())[0][7].nSections, 120u);
 }
 
 TEST_F(ActionCommandsTest, SectionsStoreDecodedImagesTimesAndTheEaseWindow) {
@@ -28,7 +28,7 @@ TEST_F(ActionCommandsTest, SectionsStoreDecodedImagesTimesAndTheEaseWindow) {
   call(kStraightDecele, {1, 5, 1, 2, 3, 40, 4, 5, 6, 60});
   call(kCircle, {2, 0x00000080, 1, 2, 3, 4, 5, 6, 7, 8, 300, 33});
   call(kSetMask, {3, 1, 2, 3, 10});
-  const engine::ActionSection& ease = engine::action_lines[0][0].sections[0];
+  const engine::ActionSection& ease = engine::action_lines(vm())[0][0].sections[0];
   EXPECT_EQ(ease.dwKind, 26u);
   EXPECT_EQ(ease.params[0], 15u) << "system image 15";
   EXPECT_EQ(ease.params[4], 22u);
@@ -36,15 +36,15 @@ TEST_F(ActionCommandsTest, SectionsStoreDecodedImagesTimesAndTheEaseWindow) {
   EXPECT_EQ(ease.dwDuration, 400u);
   EXPECT_EQ(ease.wEaseStart, 250);
   EXPECT_EQ(ease.wEaseEnd, 750);
-  const engine::ActionSection& two = engine::action_lines[0][1].sections[0];
+  const engine::ActionSection& two = engine::action_lines(vm())[0][1].sections[0];
   EXPECT_EQ(two.params[0], 21u);
   EXPECT_EQ(two.dwDuration, 100u);
-  const engine::ActionSection& circle = engine::action_lines[0][2].sections[0];
+  const engine::ActionSection& circle = engine::action_lines(vm())[0][2].sections[0];
   EXPECT_EQ(circle.params[0], 0xFFFFFFFFu) << "a number that does not decode";
   EXPECT_EQ(circle.dwDuration, 300u);
   EXPECT_EQ(circle.params[9], 33u);
   EXPECT_EQ(circle.params[10], 1u);
-  EXPECT_EQ(engine::action_lines[0][3].sections[0].params[2], 3u) << "stored raw";
+  EXPECT_EQ(engine::action_lines(vm())[0][3].sections[0].params[2], 3u) << "stored raw";
 }
 
 TEST_F(ActionCommandsTest, RandomWaitsStayInTheirRange) {
@@ -56,7 +56,7 @@ TEST_F(ActionCommandsTest, RandomWaitsStayInTheirRange) {
   for (const Case& c : cases) {
     for (int i = 0; i < 20; ++i) {
       call(kWaitRandom, {line, static_cast<uint32_t>(c.minimum), static_cast<uint32_t>(c.maximum)});
-      const engine::ActionLine& l = engine::action_lines[0][line];
+      const engine::ActionLine& l = engine::action_lines(vm())[0][line];
       const uint32_t d = l.sections[l.nSections - 1].dwDuration;
       EXPECT_GE(d, c.low) << c.minimum << ".." << c.maximum;
       EXPECT_LE(d, c.high) << c.minimum << ".." << c.maximum;

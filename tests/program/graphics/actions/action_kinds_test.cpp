@@ -150,11 +150,11 @@ TEST_F(ActionKindsTest, ScaleExEndsAtTheCurvesValueAtTheWindowEnd) {
   call(kEaseWindow, {0, 500});
   call(kScaleEx, {0, 1, 22, 100, 100});  // quad in over 0..500: ends at 0.25
   call(kEaseWindow, {800, 200});
-  EXPECT_EQ(engine::action_ease_start, 200u);
-  EXPECT_EQ(engine::action_ease_end, 800u);
+  EXPECT_EQ(engine::action_system(vm()).easeStart, 200u);
+  EXPECT_EQ(engine::action_system(vm()).easeEnd, 800u);
   call(kEaseWindow, {1200, 900});
-  EXPECT_EQ(engine::action_ease_start, 0u);
-  EXPECT_EQ(engine::action_ease_end, 900u);
+  EXPECT_EQ(engine::action_system(vm()).easeStart, 0u);
+  EXPECT_EQ(engine::action_system(vm()).easeEnd, 900u);
   call(kRun, {0, 0xFFFFFFFF});
   frame(1000);
   frame(1050);

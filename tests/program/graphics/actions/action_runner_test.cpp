@@ -66,7 +66,7 @@ TEST_F(ActionRunnerTest, StopFlagKeepsWhereTheMoveGotOtherwiseEverythingJumpsToI
     EXPECT_EQ(image.base.pos.x, c.x) << "stop " << c.stop;
     EXPECT_EQ(image.base.pos.y, c.y) << "stop " << c.stop;
     EXPECT_EQ(vm().actions.stopFlags[0], 0u);
-    EXPECT_EQ(engine::action_lines[0][0].nSections, 0u) << "an ended slot is empty";
+    EXPECT_EQ(engine::action_lines(vm())[0][0].nSections, 0u) << "an ended slot is empty";
   }
 }
 
@@ -192,9 +192,9 @@ TEST_F(ActionRunnerTest, ResetAppliesFilledSlotsThatNeverRanAndDropsThePushedOne
   actions::action_uninit_all(vm());
   EXPECT_EQ(image.base.pos.x, 10);
   EXPECT_EQ(vm().actions.lpPushBuffer, nullptr);
-  EXPECT_EQ(engine::action_ease_start, 0u);
-  EXPECT_EQ(engine::action_ease_end, 1000u);
-  EXPECT_EQ(engine::action_lines[0][0].nSections, 0u);
+  EXPECT_EQ(engine::action_system(vm()).easeStart, 0u);
+  EXPECT_EQ(engine::action_system(vm()).easeEnd, 1000u);
+  EXPECT_EQ(engine::action_lines(vm())[0][0].nSections, 0u);
 }
 
 TEST_F(ActionRunnerTest, PushSetsARunningSlotAsideAndPopBringsItBackOnItsOldClock) {
@@ -228,8 +228,8 @@ TEST_F(ActionRunnerTest, ALoadEmptiesTheSystemSlotsSevenAndEight) {
   engine::neighbours.layers.action_slots_system_clear(vm());
   EXPECT_FALSE(slot(7).bRunning);
   EXPECT_EQ(image.base.pos.x, 10) << "slot 7 ended: its move jumps to its end";
-  EXPECT_EQ(engine::action_lines[8][0].nSections, 0u) << "slot 8 emptied unplayed";
-  EXPECT_EQ(engine::action_lines[6][0].nSections, 1u);
+  EXPECT_EQ(engine::action_lines(vm())[8][0].nSections, 0u) << "slot 8 emptied unplayed";
+  EXPECT_EQ(engine::action_lines(vm())[6][0].nSections, 1u);
 }
 
 TEST_F(ActionRunnerTest, DebugMapShowsEachSlotsMode) {

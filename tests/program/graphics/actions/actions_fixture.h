@@ -51,7 +51,7 @@ class ActionsTest : public layerstest::LayersTest {
 
   // Layer n's image with a sprite of w x h; its image number is n.
   layers::ImageRecord& layer_image(uint32_t n, int32_t w = 100, int32_t h = 50) {
-    layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+    layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, n);
     image->hSprite = fake().add("layer", w, h);
     vm().layers[n].lpImage = image;
     return *image;

@@ -41,7 +41,7 @@ TEST_F(AnimCommandsTest, SettingTwiceEndsTheFirstAndClearingAnEmptyLayerIsQuiet)
       "  call sp_set_anime_ex(128, file\"WALK\", 0, 1, 2, 3, 4, 5, 6, 7, 8)\n");
   run();
   EXPECT_EQ(image.dwAnimeNo, 1u) << "the first slot was freed before the second load";
-  EXPECT_EQ(animations::IsAnim(2), 0u);
+  EXPECT_EQ(animations::IsAnim(vm(), 2), 0u);
   EXPECT_EQ(image.animSet.pos.x, 10) << "the first one's end state was dropped";
   EXPECT_FALSE(logged(10, "sp_anime_clear"));
   EXPECT_TRUE(logged(0, "illegal layer : sp_set_anime_ex 128"));

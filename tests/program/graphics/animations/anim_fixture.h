@@ -56,7 +56,7 @@ class AnimTest : public layerstest::LayersTest {
   }
   // A picture in layer n, as the layer commands leave it.
   layers::ImageRecord& picture(uint32_t n) {
-    layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+    layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, n);
     image->hSprite = fake().add("pic", 100, 100);
     vm().layers[n].lpImage = image;
     return *image;

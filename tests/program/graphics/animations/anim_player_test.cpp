@@ -27,17 +27,17 @@ TEST_F(AnimPlayerTest, PrologueRunsAtLoadThenTheProgramWaitsForItsStart) {
   EXPECT_TRUE(fake().called("cell " + std::to_string(image.hSprite) + " 2 1"));
   EXPECT_EQ(image.animSet.pos.x, 5);
   EXPECT_EQ(image.animSet.fPos.x, 5.0f);
-  EXPECT_EQ(AdvAnimGetStatus(no), 4u);
+  EXPECT_EQ(AdvAnimGetStatus(vm(), no), 4u);
   frame(10500);
   EXPECT_EQ(image.frame.animPos.x, 0) << "an unstarted program's tracks do not run";
   AdvAnimStart(vm(), no);
-  EXPECT_EQ(AdvAnimGetStatus(no), 3u) << "the wait of -1 holds the op stream";
+  EXPECT_EQ(AdvAnimGetStatus(vm(), no), 3u) << "the wait of -1 holds the op stream";
   EXPECT_EQ(AdvAnimStart(vm(), no), 1u) << "a running slot is left alone";
   frame(11000);
   EXPECT_EQ(image.frame.animPos.x, 50);
   frame(60000);
   EXPECT_EQ(image.animSet.pos.x, 105);
-  EXPECT_EQ(AdvAnimGetStatus(no), 3u) << "a wait of -1 never ends by itself";
+  EXPECT_EQ(AdvAnimGetStatus(vm(), no), 3u) << "a wait of -1 never ends by itself";
 }
 
 // A move followed by the end: the move's end state goes into animSet at once, and finishing
@@ -54,9 +54,9 @@ TEST_F(AnimPlayerTest, AProgramEndingAtOnceDropsOrKeepsItsEndState) {
     ASSERT_EQ(animations::anim_load(vm(), "END", &image), 1u);
     const uint32_t no = image.dwAnimeNo;
     AdvAnimStart(vm(), no);
-    EXPECT_EQ(IsAnim(no), 1u) << "the step that ended is acted on by the frame";
+    EXPECT_EQ(IsAnim(vm(), no), 1u) << "the step that ended is acted on by the frame";
     frame(10000);
-    EXPECT_EQ(IsAnim(no), 0u);
+    EXPECT_EQ(IsAnim(vm(), no), 0u);
     EXPECT_EQ(image.dwAnimeNo, 0u);
     EXPECT_EQ(image.animSet.pos.x, 0);
     EXPECT_EQ(image.base.posOfs.x, keep ? 100 : 0);
@@ -198,7 +198,7 @@ TEST_F(AnimPlayerTest, SubPlayerRunsItsLabelBesideTheProgramAndIsReplacedOnItsIn
   layers::ImageRecord& image = started("SUB");
   EXPECT_TRUE(logged(0, "anim sub player 9"));
   EXPECT_TRUE(logged(0, "anim label 77"));
-  const animations::AnimSlot& slot = animations::anim_slots[image.dwAnimeNo - 1];
+  const animations::AnimSlot& slot = animations::anim_slots(vm())[image.dwAnimeNo - 1];
   ASSERT_NE(slot.lpSubPlayer[2], nullptr);
   EXPECT_EQ(slot.lpSubPlayer[3], nullptr);
   EXPECT_EQ(image.animSet.pos.y, 0) << "a sub-player first runs in the next frame";
@@ -222,7 +222,7 @@ TEST_F(AnimPlayerTest, BrokenFilesEndOrAreRefused) {
   EXPECT_EQ(animations::anim_load(vm(), "TINY", &image), 0u);
   EXPECT_EQ(animations::anim_load(vm(), "NONE", &image), 0u);
   EXPECT_TRUE(logged(0, "[NONE.ani] の読み込みに失敗"));
-  EXPECT_EQ(IsAnim(1), 0u) << "the slot stays free";
+  EXPECT_EQ(IsAnim(vm(), 1), 0u) << "the slot stays free";
 
   AniBytes jump;
   jump.op(7, {1, 0, 0});
@@ -244,7 +244,7 @@ TEST_F(AnimPlayerTest, BrokenFilesEndOrAreRefused) {
   for (const char* name : {"BADJUMP", "CUT", "SPIN", "SPAM"}) {
     layers::ImageRecord& img = picture(1);
     ASSERT_EQ(animations::anim_load(vm(), name, &img), 1u) << name;
-    animations::AnimSlot& slot = animations::anim_slots[img.dwAnimeNo - 1];
+    animations::AnimSlot& slot = animations::anim_slots(vm())[img.dwAnimeNo - 1];
     AdvAnimStart(vm(), img.dwAnimeNo);
     if (std::string(name) == "SPIN" || std::string(name) == "SPAM") {
       // A loop that never waits ends, instead of running again every frame.
@@ -275,7 +275,7 @@ TEST_F(AnimPlayerTest, ALoopWithoutAWaitEndsAndFreesItsTracks) {
   const uint32_t no = image.dwAnimeNo;
   ASSERT_NE(no, 0u);
   frame(10016);
-  EXPECT_EQ(animations::IsAnim(no), 0u) << "the slot is free again";
+  EXPECT_EQ(animations::IsAnim(vm(), no), 0u) << "the slot is free again";
   EXPECT_EQ(image.dwAnimeNo, 0u);
   EXPECT_TRUE(logged(0, "*** ERROR anim loop without a wait in [LOOP.ani]"));
   frame(10032);
@@ -287,22 +287,22 @@ TEST_F(AnimPlayerTest, SlotNumbersAreCheckedAndTheLastFreeSlotIsTheLimit) {
   a.op(1, {-1});
   write("IDLE", a.file(0));
   for (uint32_t n = 0; n < 128; ++n) {
-    layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+    layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, n);
     ASSERT_EQ(animations::anim_load(vm(), "IDLE", image), 1u);
     EXPECT_EQ(image->dwAnimeNo, n + 1);
   }
-  layers::ImageRecord* extra = layers::image_alloc(layers::kBaseSystem, 0);
+  layers::ImageRecord* extra = layers::image_alloc(vm(), layers::kBaseSystem, 0);
   EXPECT_EQ(animations::anim_load(vm(), "IDLE", extra), 0u);
   EXPECT_EQ(extra->dwAnimeNo, 0u);
   EXPECT_TRUE(logged(0, "anim_load no free slot [IDLE]"));
   EXPECT_EQ(AdvAnimStart(vm(), 129), 0u);
   EXPECT_TRUE(logged(0, "*** ERROR AdvAnimStart 129 (1-128)"));
-  EXPECT_EQ(AdvAnimGetStatus(200), 0u);
+  EXPECT_EQ(AdvAnimGetStatus(vm(), 200), 0u);
   EXPECT_TRUE(logged(0, "*** ERROR AdvAnimGetStatus 200 (1-128)"));
-  EXPECT_EQ(IsAnim(0), 0u);
+  EXPECT_EQ(IsAnim(vm(), 0), 0u);
   animations::anim_release_all(vm());
-  for (uint32_t n = 1; n <= 128; ++n) ASSERT_EQ(IsAnim(n), 0u);
-  EXPECT_EQ(animations::anim_slots[128].lpNext, nullptr);
+  for (uint32_t n = 1; n <= 128; ++n) ASSERT_EQ(IsAnim(vm(), n), 0u);
+  EXPECT_EQ(animations::anim_slots(vm())[128].lpNext, nullptr);
 }
 
 }  // namespace

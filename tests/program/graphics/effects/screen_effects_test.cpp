@@ -34,7 +34,7 @@ class ScreenEffectsTest : public layerstest::LayersTest {
     LayersTest::TearDown();
   }
   layers::ImageRecord& picture(uint32_t n) {
-    layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+    layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, n);
     image->hSprite = fake().add("pic", 64, 64);
     vm().layers[n].lpImage = image;
     return *image;

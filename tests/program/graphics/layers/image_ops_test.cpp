@@ -23,7 +23,7 @@ class ImageOpsTest : public LayersTest {
   }
   layers::ImageRecord& picture(uint32_t n, int32_t w = 4, int32_t h = 2) {
     engine::LayerSlot& slot = vm().layers[n];
-    slot.lpImage = layers::image_alloc(layers::kBaseLayer, n);
+    slot.lpImage = layers::image_alloc(vm(), layers::kBaseLayer, n);
     slot.lpImage->hSprite = fake().add("l" + std::to_string(n), w, h);
     fake().sprites[slot.lpImage->hSprite].pixels.assign(size_t(w) * size_t(h), 0);
     return *slot.lpImage;

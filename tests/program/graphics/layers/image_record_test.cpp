@@ -37,37 +37,38 @@ TEST_F(ImageRecordTest, ImageNumbersDecodeByKindAndRefuseNumbersOutsideTheirKind
   EXPECT_EQ(layers::make_plane_image_no(3, 7), 0x02300007u);
   EXPECT_EQ(layers::make_plane_image_no(16, 0), 0xFFFFFFFFu);
   EXPECT_EQ(layers::make_plane_image_no(0, 128), 0xFFFFFFFFu);
-  EXPECT_EQ(layers::image_record_at(-1), nullptr);
+  EXPECT_EQ(layers::image_record_at(vm(), -1), nullptr);
 }
 
 TEST_F(ImageRecordTest, ListRunsNewestFirstAndAReleasedRecordIsZero) {
-  ImageRecord* a = layers::image_alloc(layers::kBaseLayer, 1);
-  ImageRecord* b = layers::image_alloc(layers::kBaseSystem, 2);
-  ImageRecord* c = layers::image_alloc(layers::kBasePlane, 300);
+  ImageRecord* a = layers::image_alloc(vm(), layers::kBaseLayer, 1);
+  ImageRecord* b = layers::image_alloc(vm(), layers::kBaseSystem, 2);
+  ImageRecord* c = layers::image_alloc(vm(), layers::kBasePlane, 300);
   ASSERT_TRUE(a && b && c);
   EXPECT_EQ(c->dwIndex, 444u);
   EXPECT_EQ(a->base.dwColor, 0xFFFFFFFFu);
   EXPECT_EQ(a->base.scale.x, 1.0f);
   std::vector<const ImageRecord*> order;
-  layers::images_for_each([&](ImageRecord& r) { order.push_back(&r); });
+  layers::images_for_each(vm(), [&](ImageRecord& r) { order.push_back(&r); });
   EXPECT_EQ(order, (std::vector<const ImageRecord*>{c, b, a}));
 
   b->hSprite = fake().add("b", 1, 1);
   const uint32_t sprite = b->hSprite;
   const int32_t b_index = static_cast<int32_t>(b->dwIndex);
-  EXPECT_EQ(layers::image_record_at(b_index), b);
+  EXPECT_EQ(layers::image_record_at(vm(), b_index), b);
   layers::image_release(vm(), b);
-  EXPECT_EQ(layers::image_record_at(b_index), nullptr) << "a free record is found by no number";
+  EXPECT_EQ(layers::image_record_at(vm(), b_index), nullptr)
+      << "a free record is found by no number";
   const ImageRecord zero{};
   EXPECT_EQ(std::memcmp(b, &zero, sizeof zero), 0);
   order.clear();
-  layers::images_for_each([&](ImageRecord& r) { order.push_back(&r); });
+  layers::images_for_each(vm(), [&](ImageRecord& r) { order.push_back(&r); });
   EXPECT_EQ(order, (std::vector<const ImageRecord*>{c, a}));
   EXPECT_NE(fake().at(sprite), nullptr) << "released only at the commit";
   layers::display_ops_commit(vm());
   EXPECT_EQ(fake().at(sprite), nullptr);
   layers::image_release(vm(), nullptr);
-  EXPECT_EQ(layers::image_alloc(layers::kBaseLayer, 128), nullptr);
+  EXPECT_EQ(layers::image_alloc(vm(), layers::kBaseLayer, 128), nullptr);
 }
 
 TEST_F(ImageRecordTest, LayoutCodesOfBothGrids) {
@@ -91,7 +92,7 @@ TEST_F(ImageRecordTest, LayoutCodesOfBothGrids) {
 }
 
 TEST_F(ImageRecordTest, SumsClampColourChannelsAndKeepTheAnimationSet) {
-  ImageRecord* r = layers::image_alloc(layers::kBaseLayer, 0);
+  ImageRecord* r = layers::image_alloc(vm(), layers::kBaseLayer, 0);
   r->hSprite = fake().add("s", 10, 10);
   r->base.pos = {100, 50, 0};
   r->animSet.pos = {10, 0, 0};
@@ -112,11 +113,11 @@ TEST_F(ImageRecordTest, SumsClampColourChannelsAndKeepTheAnimationSet) {
 }
 
 TEST_F(ImageRecordTest, FoldingActionResultsKeepsZOut) {
-  ImageRecord* r = layers::image_alloc(layers::kBaseLayer, 0);
+  ImageRecord* r = layers::image_alloc(vm(), layers::kBaseLayer, 0);
   r->base.pos = {5, 6, 7};
   r->actionSet.pos = {1, 2, 20};
   r->actionSet.color.g = -500;
-  layers::image_commit_action_deltas();
+  layers::image_commit_action_deltas(vm());
   EXPECT_EQ(r->base.pos.x, 6);
   EXPECT_EQ(r->base.pos.y, 8);
   EXPECT_EQ(r->base.pos.z, 7);
@@ -125,7 +126,7 @@ TEST_F(ImageRecordTest, FoldingActionResultsKeepsZOut) {
 }
 
 TEST_F(ImageRecordTest, RotationGoesAsFloatsOrIntegersByRenderer) {
-  ImageRecord* r = layers::image_alloc(layers::kBaseLayer, 0);
+  ImageRecord* r = layers::image_alloc(vm(), layers::kBaseLayer, 0);
   r->hSprite = fake().add("s", 10, 10);
   r->base.rot = {0, 0, 30};
   r->frame.actionRot = {0, 0, 15};
@@ -133,17 +134,17 @@ TEST_F(ImageRecordTest, RotationGoesAsFloatsOrIntegersByRenderer) {
   r->animSet.fRot = {0, 0, 0.25f};
   layers::images_apply_all(vm());
   EXPECT_EQ(fake().at(r->hSprite)->rz, 45);
-  layers::g_float_rotation = true;
+  engine::layer_work(vm()).bFloatRotation = true;
   layers::images_apply_all(vm());
-  layers::g_float_rotation = false;
+  engine::layer_work(vm()).bFloatRotation = false;
   EXPECT_EQ(fake().at(r->hSprite)->frz, 30.75f);
   EXPECT_TRUE(fake().called("rotate int"));
   EXPECT_TRUE(fake().called("rotate float"));
 }
 
 TEST_F(ImageRecordTest, ChildKeepsItsOffsetFromTheParentCentreScaled) {
-  ImageRecord* parent = layers::image_alloc(layers::kBaseLayer, 0);
-  ImageRecord* child = layers::image_alloc(layers::kBaseLayer, 1);
+  ImageRecord* parent = layers::image_alloc(vm(), layers::kBaseLayer, 0);
+  ImageRecord* child = layers::image_alloc(vm(), layers::kBaseLayer, 1);
   parent->hSprite = fake().add("p", 200, 100);
   child->hSprite = fake().add("c", 20, 10);
   parent->base.pos = {400, 300, 0};
@@ -165,7 +166,7 @@ TEST_F(ImageRecordTest, ChildKeepsItsOffsetFromTheParentCentreScaled) {
 
 TEST_F(ImageRecordTest, ShakeOfAmplitudeTenStaysWithinMinusFiveToFour) {
   engine::LayerSlot& slot = vm().layers[3];
-  slot.lpImage = layers::image_alloc(layers::kBaseLayer, 3);
+  slot.lpImage = layers::image_alloc(vm(), layers::kBaseLayer, 3);
   slot.dwFlags = layers::kLayerShake;
   slot.nShakeMode = 2;
   slot.nShakeAmplitude = 10;

@@ -20,7 +20,7 @@ class LayerAttrTest : public LayersTest {
   // Layer n with a picture of w x h.
   layers::ImageRecord& picture(uint32_t n, int32_t w = 100, int32_t h = 100) {
     engine::LayerSlot& slot = vm().layers[n];
-    slot.lpImage = layers::image_alloc(layers::kBaseLayer, n);
+    slot.lpImage = layers::image_alloc(vm(), layers::kBaseLayer, n);
     slot.lpImage->hSprite = fake().add("l" + std::to_string(n), w, h);
     return *slot.lpImage;
   }

@@ -107,7 +107,7 @@ TEST_F(LayerCommandsTest, LayerTransitionGetsNoTimeUnderRunAndItsOwnUnderRunNoWa
   load("  call run(0, 0, 0)\n  call run_no_wait\n");
   auto prepare = [&] {
     engine::LayerSlot& slot = vm().layers[2];
-    if (!slot.lpImage) slot.lpImage = layers::image_alloc(layers::kBaseLayer, 2);
+    if (!slot.lpImage) slot.lpImage = layers::image_alloc(vm(), layers::kBaseLayer, 2);
     slot.dwTransState = 2;
     slot.bTransQueued = 1;
     slot.hTransIn = 41;
@@ -181,7 +181,7 @@ TEST_F(LayerCommandsTest, ClearedBeforeTheCommitLogsTheGoneLayer) {
 TEST_F(LayerCommandsTest, ClsOfAllAndOfARangeReleaseAtTheNextCommit) {
   for (uint32_t n : {0u, 1u, 2u, 3u, 119u, 120u, 127u}) {
     engine::LayerSlot& slot = vm().layers[n];
-    slot.lpImage = layers::image_alloc(layers::kBaseLayer, n);
+    slot.lpImage = layers::image_alloc(vm(), layers::kBaseLayer, n);
     slot.lpImage->hSprite = fake().add("l" + std::to_string(n), 1, 1);
   }
   const uint32_t s120 = image(120)->hSprite;
@@ -262,7 +262,7 @@ TEST_F(LayerCommandsTest, BadLayerAndMissingFile) {
   EXPECT_TRUE(logged(0, "graph error : 範囲外の値を指定しています。no = 128"));
   EXPECT_TRUE(logged(0, "sprite load error [NONE]"));
   EXPECT_EQ(image(4), nullptr);
-  EXPECT_EQ(layers::image_table[16 + 4].dwIndex, 0u) << "the new record went again";
+  EXPECT_EQ(layers::image_table(vm())[16 + 4].dwIndex, 0u) << "the new record went again";
 }
 
 TEST_F(LayerCommandsTest, FaceEntryGivesTheBottomCentre) {

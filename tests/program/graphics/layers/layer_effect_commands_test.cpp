@@ -52,7 +52,7 @@ class LayerEffectCommandsTest : public LayersTest {
     };
     for (uint32_t n : {1u, 2u, 3u}) {
       engine::LayerSlot& slot = vm().layers[n];
-      slot.lpImage = layers::image_alloc(layers::kBaseLayer, n);
+      slot.lpImage = layers::image_alloc(vm(), layers::kBaseLayer, n);
       slot.lpImage->hSprite = fake().add("l" + std::to_string(n), 64, 32);
       sprite_[n] = slot.lpImage->hSprite;
     }

@@ -23,7 +23,7 @@ class LayerTextAndEffectsTest : public LayersTest {
   }
   layers::ImageRecord& picture(uint32_t n) {
     engine::LayerSlot& slot = vm().layers[n];
-    slot.lpImage = layers::image_alloc(layers::kBaseLayer, n);
+    slot.lpImage = layers::image_alloc(vm(), layers::kBaseLayer, n);
     slot.lpImage->hSprite = fake().add("l" + std::to_string(n), 64, 64);
     return *slot.lpImage;
   }
@@ -43,7 +43,7 @@ TEST_F(LayerTextAndEffectsTest, TextLinesAreDrawnAndRemembered) {
   EXPECT_EQ(im->base.pos.x, 10);
   EXPECT_EQ(im->base.pos.z, 5);
   EXPECT_TRUE(fake().at(im->hSprite)->visible) << "shown at the commit";
-  const auto& items = layers::layer_text_items(3);
+  const auto& items = layers::layer_text_items(vm(), 3);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].x, 0) << "the first line starts its own picture";
   EXPECT_EQ(items[1].text, "World");
@@ -55,7 +55,7 @@ TEST_F(LayerTextAndEffectsTest, TextLinesAreDrawnAndRemembered) {
   load(
       "  call sp_text(3, text\"Later\", 0, 0, 0)\n  call draw_text(9, text\"x\", 0, 0, 0) -> r1\n");
   run();
-  EXPECT_EQ(layers::layer_text_items(3).size(), 3u);
+  EXPECT_EQ(layers::layer_text_items(vm(), 3).size(), 3u);
   EXPECT_TRUE(fake().calls.empty());
 }
 
@@ -78,7 +78,7 @@ TEST_F(LayerTextAndEffectsTest, EffectWaitTakesItsLayerOnceAndEndsWithTheEffect)
   g_ops.fx_state = 0;
   run();
   EXPECT_EQ(vm().reg[5], 1u);
-  EXPECT_EQ(layers::shader_effect_pool.bWaiting, 0u);
+  EXPECT_EQ(layers::shader_effect_pool(vm()).bWaiting, 0u);
   EXPECT_TRUE(logged(10, "fx_effect_wait 2"));
 }
 
@@ -91,13 +91,13 @@ TEST_F(LayerTextAndEffectsTest, NinthEffectStartsNothingAndAReleasedLayerEndsIts
   src += "  call fx_effect_wait(20)\n  mov r5, 1\n";
   load(src);
   run();
-  EXPECT_EQ(layers::shader_effect_pool.nInUse, 8u);
+  EXPECT_EQ(layers::shader_effect_pool(vm()).nInUse, 8u);
   EXPECT_EQ(vm().layers[8].lpEffectNode, nullptr);
   EXPECT_EQ(vm().reg[5], 1u) << "a layer without picture ends the wait at once";
   const std::string s0 = std::to_string(image(0)->hSprite);
   layers::layer_release_now(vm(), vm().layers[0]);
   EXPECT_TRUE(fake().called("fx release " + s0));
-  EXPECT_EQ(layers::shader_effect_pool.nInUse, 7u);
+  EXPECT_EQ(layers::shader_effect_pool(vm()).nInUse, 7u);
 }
 
 TEST_F(LayerTextAndEffectsTest, ImageFilesAreWrittenAndPaintedByPath) {

@@ -16,7 +16,7 @@ class PixelCommandsTest : public LayersTest {
   }
   std::vector<uint32_t>& picture(uint32_t n, int32_t w, int32_t h) {
     engine::LayerSlot& slot = vm().layers[n];
-    slot.lpImage = layers::image_alloc(layers::kBaseLayer, n);
+    slot.lpImage = layers::image_alloc(vm(), layers::kBaseLayer, n);
     slot.lpImage->hSprite = fake().add("l" + std::to_string(n), w, h);
     std::vector<uint32_t>& px = fake().sprites[slot.lpImage->hSprite].pixels;
     px.assign(size_t(w) * size_t(h), 0);

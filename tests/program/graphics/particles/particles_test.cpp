@@ -10,7 +10,7 @@ class ParticlesTest : public layerstest::LayersTest {
  protected:
   // A w x h picture in layer n, every pixel the same.
   std::vector<uint32_t>& picture(uint32_t n, int32_t w, int32_t h, uint32_t argb) {
-    layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+    layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, n);
     image->hSprite = fake().add("pic", w, h);
     fake().sprites[image->hSprite].pixels.assign(size_t(w) * size_t(h), argb);
     vm().layers[n].lpImage = image;

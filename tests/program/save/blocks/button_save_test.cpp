@@ -26,7 +26,7 @@ class ButtonSaveTest : public BlocksTest {
   // A button as btn_set leaves it, its picture from a string slot kept by name.
   void add_button(uint32_t g, uint32_t no, uint32_t file, const char* name, float x) {
     engine::ButtonEntry& e = group(g).entries[no];
-    e.lpImage = layers::image_alloc(layers::kBasePlane, g * 128 + no);
+    e.lpImage = layers::image_alloc(vm(), layers::kBasePlane, g * 128 + no);
     e.lpImage->hSprite = sprite_named(name, 100, 50);
     fake().at(e.lpImage->hSprite)->x = x;
     e.lpImage->lFileNo = file;
@@ -151,7 +151,7 @@ TEST_F(ButtonSaveTest, ARebuiltButtonStartsTheAnimationOfItsPicture) {
   const layers::ImageRecord* image = group(1).entries[5].lpImage;
   ASSERT_NE(image, nullptr);
   ASSERT_NE(image->dwAnimeNo, 0u);
-  EXPECT_EQ(animations::AdvAnimGetStatus(image->dwAnimeNo), animations::kAnimWaiting);
+  EXPECT_EQ(animations::AdvAnimGetStatus(vm(), image->dwAnimeNo), animations::kAnimWaiting);
   ui::btn_release_all(vm());
 }
 
@@ -161,7 +161,7 @@ TEST_F(ButtonSaveTest, AButtonWhosePictureIsGoneIsAnEmptyPlaceAndTheRestIsRead) 
   EXPECT_EQ(read(save::button_save_read, b), b.size());
   EXPECT_EQ(group(1).bInit, 1u);
   EXPECT_EQ(group(1).entries[5].lpImage, nullptr);
-  EXPECT_EQ(layers::image_record_at(144 + 128 + 5), nullptr);
+  EXPECT_EQ(layers::image_record_at(vm(), 144 + 128 + 5), nullptr);
 }
 
 TEST_F(ButtonSaveTest, TheCheckRefusesCutsAndValuesOutOfRange) {

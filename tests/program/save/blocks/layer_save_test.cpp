@@ -17,7 +17,7 @@ class LayerSaveTest : public BlocksTest {
     fake().files = {{"BG.png", {640, 480}}, {"CHARA.png", {300, 600}}};
   }
   layers::ImageRecord* add_layer(uint32_t n, uint32_t file, const char* name) {
-    layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, n);
+    layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, n);
     image->hSprite = sprite_named(name, 640, 480);
     image->lFileNo = file;
     std::strncpy(image->szFileName, name, 31);
@@ -39,8 +39,8 @@ TEST_F(LayerSaveTest, ALayerIsStoredAtItsOffsetsAndUnloadableLayersAsEmpty) {
   slot.dwShakeLength = 0xFFFFFFFFu;
   slot.nMovieLoop = 3;
   slot.graphChild[1][0] = 16;
-  layers::layer_text_items(2) = {{1, 0, 0, 24, 0xFFFFFF, 0, 3, 4, "hi"},
-                                 {1, 0, 0, 24, 0xFFFFFF, 0, 0, 30, std::string(261, 'x')}};
+  layers::layer_text_items(vm(), 2) = {{1, 0, 0, 24, 0xFFFFFF, 0, 3, 4, "hi"},
+                                       {1, 0, 0, 24, 0xFFFFFF, 0, 0, 30, std::string(261, 'x')}};
   add_layer(5, 0x44, "CHARA");
   vm().layers[5].dwTransState = 1;  // fading out
   add_layer(6, 0, "loading");       // no file yet
@@ -131,8 +131,8 @@ TEST_F(LayerSaveTest, StoredLayersAreLoadedAgainFromTheirFiles) {
   EXPECT_EQ(vm().layers[3].lpImage->hSprite, 0u);
   EXPECT_EQ(vm().layers[3].lpImage->lFileNo, 0x77u);
   // The text line is drawn again at its place; the empty one is dropped.
-  ASSERT_EQ(layers::layer_text_items(1).size(), 1u);
-  EXPECT_EQ(layers::layer_text_items(1)[0].text, "hello");
+  ASSERT_EQ(layers::layer_text_items(vm(), 1).size(), 1u);
+  EXPECT_EQ(layers::layer_text_items(vm(), 1)[0].text, "hello");
   EXPECT_EQ(rec.calls.back(), "text " + std::to_string(image->hSprite) + " hello 7 9");
   // Written again: the same record, hidden as a face, with its one text line.
   const Bytes again = write(save::layer_save_write);
@@ -151,7 +151,7 @@ TEST_F(LayerSaveTest, StoredLayersAreLoadedAgainFromTheirFiles) {
             part(b, rec + kRecord + 4, rec + kRecord + 4 + 36 + 5));
   // Releasing the layer empties its list.
   layers::layer_release_now(vm(), vm().layers[1]);
-  EXPECT_TRUE(layers::layer_text_items(1).empty());
+  EXPECT_TRUE(layers::layer_text_items(vm(), 1).empty());
   layers::layers_clear_all(vm());
 }
 

@@ -103,10 +103,11 @@ TEST_F(SmallBlocksTest, ScreenEffectsStoreTheRunningEffectsArguments) {
 // ---- layer shader effects ----
 
 TEST_F(SmallBlocksTest, ShaderEffectsStoreRunningNodesNewestFirst) {
-  layers::ImageRecord* image = layers::image_alloc(layers::kBaseLayer, 3);
+  layers::ImageRecord* image = layers::image_alloc(vm(), layers::kBaseLayer, 3);
   image->hSprite = sprite_named("L3", 64, 64);
   vm().layers[3].lpImage = image;
-  ASSERT_NE(layers::shader_effect_node_take(3, layers::kShaderRaster, {50, 20, 1000}), nullptr);
+  ASSERT_NE(layers::shader_effect_node_take(vm(), 3, layers::kShaderRaster, {50, 20, 1000}),
+            nullptr);
   const Bytes b = Lay().u32(1).u32(3).u32(0).u32(50).u32(20).u32(1000).u32(0xFFFFFFFFu).b;
   EXPECT_EQ(write(save::layer_shader_save_write), b);
   ASSERT_TRUE(accepts(save::layer_shader_save_check, b));
@@ -117,8 +118,8 @@ TEST_F(SmallBlocksTest, ShaderEffectsStoreRunningNodesNewestFirst) {
   ASSERT_TRUE(accepts(save::layer_shader_save_check, two));
   layers::shader_effect_pool_reset(vm());
   EXPECT_EQ(read(save::layer_shader_save_read, two), two.size());
-  EXPECT_EQ(layers::shader_effect_pool.nInUse, 1u);
-  EXPECT_EQ(vm().layers[3].lpEffectNode, &layers::shader_effect_pool.nodes[0]);
+  EXPECT_EQ(layers::shader_effect_pool(vm()).nInUse, 1u);
+  EXPECT_EQ(vm().layers[3].lpEffectNode, &layers::shader_effect_pool(vm()).nodes[0]);
   ASSERT_EQ(rec.calls.size(), 1u);
   EXPECT_EQ(rec.calls[0], "fx 0 1 1000 1000");
   EXPECT_EQ(write(save::layer_shader_save_write), b);
@@ -136,7 +137,7 @@ TEST_F(SmallBlocksTest, ShaderEffectsStoreRunningNodesNewestFirst) {
   const char* field = nullptr;
   EXPECT_FALSE(accepts(save::layer_shader_save_check, nine.b, &field));
   EXPECT_STREQ(field, "shader effect entries");
-  layers::image_release_now(image);
+  layers::image_release_now(vm(), image);
   vm().layers[3].lpImage = nullptr;
 }
 
@@ -170,10 +171,10 @@ TEST_F(SmallBlocksTest, ActionsStoreRunningSlotsWithTheirLines) {
   EXPECT_EQ(slot.bRunning, 1u);
   EXPECT_EQ(slot.dwMode, 3u);
   EXPECT_EQ(slot.dwStartTime, now);  // the clock starts again at the load
-  EXPECT_EQ(engine::action_lines[2][5].nSections, 2u);
-  EXPECT_EQ(engine::action_lines[2][5].sections[0].params[1], 10u);
-  EXPECT_EQ(engine::action_lines[2][5].sections[1].dwKind, 3u);
-  EXPECT_EQ(engine::action_ease_end, 900u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].nSections, 2u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].sections[0].params[1], 10u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].sections[1].dwKind, 3u);
+  EXPECT_EQ(engine::action_system(vm()).easeEnd, 900u);
   EXPECT_EQ(write(save::action_save_write), b);
 
   const size_t slot2 = 140 + 8;
@@ -191,9 +192,9 @@ TEST_F(SmallBlocksTest, ActionsStoreRunningSlotsWithTheirLines) {
   EXPECT_TRUE(accepts(save::action_save_check, beyond));
   // A reset zeroes the lines a load wrote (it zeroes only the slots written since the last).
   engine::action_system_clear(vm());
-  EXPECT_EQ(engine::action_lines[2][5].nSections, 0u);
-  EXPECT_EQ(engine::action_lines[2][5].sections[0].params[1], 0u);
-  EXPECT_EQ(engine::action_lines[2][5].sections[1].dwKind, 0u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].nSections, 0u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].sections[0].params[1], 0u);
+  EXPECT_EQ(engine::action_lines(vm())[2][5].sections[1].dwKind, 0u);
 }
 
 TEST_F(SmallBlocksTest, ActionCheckRefusesCutsAndEndlessLineLists) {

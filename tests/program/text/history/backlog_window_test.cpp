@@ -161,7 +161,7 @@ TEST_F(BacklogTest, AButtonStartsItsAniProgram) {
   const layers::ImageRecord* image = backlog::history_button_create(vm(), 3, 0, "FACE", 0, 0, 0, 0);
   ASSERT_NE(image, nullptr);
   ASSERT_NE(image->dwAnimeNo, 0u);
-  EXPECT_EQ(animations::AdvAnimGetStatus(image->dwAnimeNo), animations::kAnimWaiting);
+  EXPECT_EQ(animations::AdvAnimGetStatus(vm(), image->dwAnimeNo), animations::kAnimWaiting);
   backlog::history_button_delete(vm(), 3, 0);
   layers::display_ops_commit(vm());
   vm().buttons.groups[3] = engine::ButtonGroup{};

@@ -343,7 +343,7 @@ TEST_F(VoiceTest, AutopanFollowsItsLayerAndFixedLevels) {
     info->cell_width = 200;
     return 1;
   };
-  layers::ImageRecord& image = *layers::image_alloc(layers::kBaseLayer, 5);
+  layers::ImageRecord& image = *layers::image_alloc(vm(), layers::kBaseLayer, 5);
   ASSERT_EQ(static_cast<int32_t>(image.dwIndex), s.autopan[1].value);
   image.hSprite = 77;
   sprite_x = -100;  // centre at 0: the left edge
@@ -357,7 +357,7 @@ TEST_F(VoiceTest, AutopanFollowsItsLayerAndFixedLevels) {
   EXPECT_EQ(fake.calls.size(), n);
   // A released layer is followed no more.
   image.hSprite = 0;
-  layers::image_release_now(&image);
+  layers::image_release_now(vm(), &image);
   sprite_x = -100;
   engine::voice_frame_update(vm());
   EXPECT_EQ(fake.calls.size(), n);
@@ -367,7 +367,7 @@ TEST_F(VoiceTest, AutopanFollowsItsLayerAndFixedLevels) {
   EXPECT_EQ(s.voice[1].autopan.lastPan, 0);  // level 10: the centre, no call needed
   // An index from a save outside the image table does nothing.
   s.voice[1].autopan = {5000, 0, 0, 2};
-  engine::voice_autopan_apply(s, 1);
+  engine::voice_autopan_apply(vm(), s, 1);
   EXPECT_EQ(s.voice[1].autopan.lastPan, 0);
 
   // Clearing an entry: value -1 with fixed 0.

@@ -195,7 +195,7 @@ TEST_F(WindowTest, TheBaseImageStartsItsAniProgram) {
   ASSERT_EQ(call(kSetBase, {kSlot0, 0, 0, 0}), 1u);
   const uint32_t no = tw().lpBase->dwAnimeNo;
   ASSERT_NE(no, 0u);
-  EXPECT_EQ(animations::AdvAnimGetStatus(no), animations::kAnimWaiting);
+  EXPECT_EQ(animations::AdvAnimGetStatus(vm(), no), animations::kAnimWaiting);
   textwindow::text_window_free(vm());
 }
 
@@ -311,7 +311,7 @@ class PageTest : public WindowTest {
     tw().nPageY = 50;
     tw().nPageWidth = 1000;
     tw().nPageHeight = 600;
-    tw().lpPage = layers::image_alloc(layers::kBaseSystem, textwindow::kImagePage);
+    tw().lpPage = layers::image_alloc(vm(), layers::kBaseSystem, textwindow::kImagePage);
     tw().lpPage->hSprite = orv.OrvSpriteCreate(0, 1280, 720, 4867);
   }
   // A line as the line commands leave it: name and message drawn, the message sprite's source
