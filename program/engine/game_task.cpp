@@ -21,8 +21,11 @@ void task_init(void* data) {
 void task_frame(void* data) {
   game_task_frame(static_cast<GameState*>(data));
 }
+// The record ends after the end function, which still reads it, and before the task gives its
+// block back.
 void task_release(void* data) {
   game_task_release(static_cast<GameState*>(data));
+  game_state_end(*static_cast<GameState*>(data));
 }
 
 }  // namespace
@@ -79,7 +82,6 @@ void game_task_release(GameState* gs) {
   }
   orv_list_release(seen.hEntryNames);
   seen.hEntryNames = 0;
-  game_state_end(*gs);
 }
 
 }  // namespace engine

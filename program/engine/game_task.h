@@ -24,7 +24,8 @@ void game_task_frame(GameState* gs);
 // The end function: the exit label (when set) runs once as an event call with both skips
 // off, also when the script itself ended the program, for at most kExitLabelBudgetMs and only
 // until the program is asked to end again (end_watch.h); then the engine shuts down, the
-// system files are written and the seen marks freed.
+// system files are written and the seen marks freed. The task then ends the record
+// (game_state_end).
 void game_task_release(GameState* gs);
 
 // ---- system files (their own code comes with the system-file work) ----
