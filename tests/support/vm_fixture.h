@@ -62,10 +62,6 @@ class VmTest : public ::testing::Test {
     }
     engine::set_log_sink(nullptr, nullptr);
     platform::set_clock_source(nullptr);
-    engine::script_profile_clear(vm());
-    engine::script_thread_id(vm()).store(0);
-    engine::pending_async_step(vm()).store(nullptr);
-    engine::advance_latch(vm()) = engine::AdvanceLatch{0, 0, 1};
   }
 
   engine::VmContext& vm() { return gs_->vm; }

@@ -253,10 +253,6 @@ TEST_F(ServicesTest, QuietSkipStateChangesNothingAndSkipsOnlyInASkip) {
     EXPECT_EQ(vm().run.dwBeginSkipKeys, begin_keys) << bits;
   }
   EXPECT_GT(quiet_seen, 64);  // the plain states (no latch, no begin-skip mode) are quiet
-  vm().run.bSceneSkip = vm().run.bHistorySkip = 0;
-  vm().run.dwBeginSkipMode = vm().run.dwBeginSkipKeys = 0;
-  engine::advance_latch(vm()) = engine::AdvanceLatch{0, 0, 1};
-  engine::script_thread_id(vm()).store(0);
   g_skip_input = {};
 }
 

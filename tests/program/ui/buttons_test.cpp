@@ -382,10 +382,6 @@ class ButtonAnims : public Buttons {
     keep.op(1, {-1});
     testsupport::write_file(dir / "game/KEEP.ani", keep.file(0));
   }
-  void TearDown() override {
-    engine::machine(vm()).graphicDat.clear();
-    Buttons::TearDown();
-  }
   // btn_set_anim with the name given through string slot 0.
   uint32_t set_anim(int32_t group, int32_t no, const char* name, int32_t later) {
     std::snprintf(engine::AdvGetVarString(vm(), 0), 32, "%s", name);

@@ -24,10 +24,6 @@ class LayerCommandsTest : public LayersTest {
                     {"CH02B.png", {300, 500}},
                     {"FACE.png", {300, 500}}};
   }
-  void TearDown() override {
-    engine::machine(vm()).graphicDat.clear();
-    LayersTest::TearDown();
-  }
   bool visible(uint32_t layer) {
     const FakeSprite* s = sprite_of(layer);
     return s && s->visible;

@@ -113,7 +113,6 @@ TEST_F(LayerTransitionsTest, AFailedLoadLeavesTheOldPictureInPlace) {
       "run(0,0,0)\n");
   run();
   EXPECT_EQ(fake().at(old_sprite), nullptr) << "the clear takes the picture with it";
-  engine::machine(vm()).graphicDat.clear();
 }
 
 TEST_F(LayerTransitionsTest, FadeOutClearsTheLayerWhenItEnds) {

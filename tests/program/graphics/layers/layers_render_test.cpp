@@ -34,7 +34,6 @@ class LayersRenderTest : public enginetest::VmTest {
   void TearDown() override {
     layers::layers_clear_all(vm());
     layers::display_ops_commit(vm());
-    engine::machine(vm()).graphicDat.clear();
     rendertest::software_render_stop(list_);
     VmTest::TearDown();
   }

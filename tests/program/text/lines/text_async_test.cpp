@@ -46,7 +46,6 @@ class AsyncLineTest : public TextWindowTest {
   }
   void TearDown() override {
     call(kSetAsync, {0});
-    engine::pending_async_step(vm()).store(nullptr);
     sound_.reset();
     engine::neighbours = saved_;
     TextWindowTest::TearDown();

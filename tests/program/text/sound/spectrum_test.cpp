@@ -50,9 +50,6 @@ class SpectrumTest : public SoundTest {
     };
   }
   void TearDown() override {
-    engine::spectrum_delete(engine::spectrum_state(vm()));
-    std::fill(std::begin(engine::spectrum_state(vm()).bandValues),
-              std::end(engine::spectrum_state(vm()).bandValues), 0);
     orv = saved_;
     SoundTest::TearDown();
   }

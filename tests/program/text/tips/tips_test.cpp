@@ -20,17 +20,6 @@ constexpr uint32_t kSlot = 0x10000000;
 
 class TipsTest : public enginetest::VmTest {
  protected:
-  void SetUp() override {
-    VmTest::SetUp();
-    tips::fav_clear(tips::favourites(vm()));
-    tips::favourites(vm()).capacity = 0;
-    tips::tips_dictionary(vm()) = tips::TipsDictionary{};
-  }
-  void TearDown() override {
-    tips::fav_clear(tips::favourites(vm()));
-    tips::tips_dictionary(vm()) = tips::TipsDictionary{};
-    VmTest::TearDown();
-  }
   uint32_t call(uint32_t id, std::vector<uint32_t> args, uint32_t* verdict = nullptr) {
     for (auto it = args.rbegin(); it != args.rend(); ++it) engine::vm_push(vm(), *it);
     vm().dwResultReg = 0;

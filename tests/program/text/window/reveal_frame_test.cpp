@@ -50,7 +50,6 @@ class RevealFrameTest : public enginetest::VmTest {
   }
   void TearDown() override {
     textwindow::text_window_free(vm());
-    engine::text_settings_reset(vm());
     orv.OrvFontEnd();
     orv.OrvFontUnload();
     orv.OrvFontSetType(0);

@@ -122,7 +122,6 @@ class TextWindowTest : public layerstest::LayersTest {
   }
   void TearDown() override {
     textwindow::text_window_free(vm());
-    engine::text_settings_reset(vm());
     textwindow::text_window_seams = {};
     g_input = nullptr;
     LayersTest::TearDown();

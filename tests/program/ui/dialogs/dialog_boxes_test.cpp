@@ -43,12 +43,10 @@ class DialogBoxes : public enginetest::VmTest {
  protected:
   void SetUp() override {
     VmTest::SetUp();
-    ui::stand_edit_state(vm()) = ui::StandEditState{};
     platform::message_box_answers_restart();
   }
   void TearDown() override {
     widgets_reset();
-    ui::stand_edit_state(vm()) = ui::StandEditState{};
     VmTest::TearDown();
   }
   // Runs a command on a thread of its own, as the script's thread waits in a dialog.

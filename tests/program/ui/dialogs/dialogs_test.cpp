@@ -104,12 +104,10 @@ class Dialogs : public enginetest::VmTest {
     ui::dialog_host = ui::DialogHost{[](ui::EditDialog& d) { return g_player->edit(d); },
                                      [](ui::StandEditDialog& d) { return g_player->stand_edit(d); },
                                      [](ui::FileDialog& d) { return g_player->file(d); }};
-    ui::stand_edit_state(vm()) = ui::StandEditState{};
     platform::message_box_answers_restart();
   }
   void TearDown() override {
     ui::dialog_host = saved_;
-    ui::stand_edit_state(vm()) = ui::StandEditState{};
     VmTest::TearDown();
   }
   uint32_t cmd(uint32_t id, std::initializer_list<uint32_t> args = {}) {

@@ -35,12 +35,10 @@ class KeyInput : public UiTest {
                              return int32_t{1};
                            },
                            [] { return g_pads->now; }};
-    ui::pad_poll_state(vm()) = ui::PadPollState{};
     orv.IsActive = [] { return g_pads->active; };
   }
   void TearDown() override {
     ui::async_key_source = saved_;
-    ui::pad_poll_state(vm()) = ui::PadPollState{};
     UiTest::TearDown();
   }
   uint32_t cmd(uint32_t id, std::initializer_list<uint32_t> args = {}) { return command(id, args); }
