@@ -1,8 +1,6 @@
 #include "graphics/layers/image_record.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
@@ -48,28 +46,24 @@ uint32_t make_plane_image_no(uint32_t plane, uint32_t n) {
   return 0x02000000u | plane << 20 | n;
 }
 
-ImageTable& image_table(engine::VmContext& vm) {
-  engine::LayerWork::ImageTableBlock& images = engine::layer_work(vm).images;
-  if (!images) {
-    // Fresh zeroed pages: nothing is written until a record is used.
-    auto* block = static_cast<ImageTable*>(std::calloc(1, sizeof(ImageTable)));
-    if (!block) throw std::bad_alloc();
-    images.reset(block);
-  }
-  return *images;
+ImageRecord* image_table(engine::VmContext& vm) {
+  auto& images = engine::layer_work(vm).images;
+  // Fresh zeroed pages: nothing is written until a record is used.
+  if (images.empty()) images.resize(kImageRecords + 1);
+  return images.data();
 }
 
 ImageRecord* image_list_first(engine::VmContext& vm) {
-  const engine::LayerWork::ImageTableBlock& images = engine::layer_work(vm).images;
-  return images ? (*images)[kImageRecords].next : nullptr;
+  const auto& images = engine::layer_work(vm).images;
+  return images.empty() ? nullptr : images[kImageRecords].next;
 }
 
 ImageRecord* image_record_at(engine::VmContext& vm, int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(kImageRecords)) return nullptr;
   // A free record is all zero and in no list: whoever follows or reads it would take zeroes
   // for a picture's place.
-  const engine::LayerWork::ImageTableBlock& images = engine::layer_work(vm).images;
-  ImageRecord* r = images ? &(*images)[index] : nullptr;
+  auto& images = engine::layer_work(vm).images;
+  ImageRecord* r = images.empty() ? nullptr : &images[index];
   return r && r->prev ? r : nullptr;
 }
 

@@ -154,11 +154,10 @@ constexpr uint32_t kPlanes = 16;
 constexpr uint32_t kPlaneImages = 128;
 constexpr uint32_t kImageRecords = kSystemImages + kLayerImages + kPlanes * kPlaneImages;  // 2,192
 
-// The table; record kImageRecords is the head of the active-image list (only its next link).
-// It lives in the layers' record of the game (LayerWork, layer_state.h) and is made, all zero,
-// on first use; std::bad_alloc when memory is out.
-using ImageTable = ImageRecord[kImageRecords + 1];
-ImageTable& image_table(engine::VmContext& vm);
+// The table's kImageRecords + 1 records; record kImageRecords is the head of the active-image
+// list (only its next link). It lives in the layers' record of the game (LayerWork,
+// layer_state.h) and is made, all zero, on first use; std::bad_alloc when memory is out.
+ImageRecord* image_table(engine::VmContext& vm);
 // The newest listed record; null when none is listed (or the table was never made).
 ImageRecord* image_list_first(engine::VmContext& vm);
 

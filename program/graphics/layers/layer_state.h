@@ -6,14 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+#include <vector>
 
 #include "graphics/animations/anim_state.h"
 #include "graphics/effects/layer_shader_state.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_text_items.h"
 #include "graphics/particles/particle_state.h"
+#include "shared/zeroed_allocator.h"
 
 namespace engine {
 
@@ -57,12 +57,8 @@ struct LayerWork {
   // Rotations go to the sprites as floats when the renderer takes them (set at machine start).
   bool bFloatRotation;
   // Every image record of the game (image_record.h says how the table is split), made on
-  // first use by image_table(vm) from zeroed pages; null until then.
-  struct FreeImageTable {
-    void operator()(layers::ImageTable* table) const { std::free(table); }
-  };
-  using ImageTableBlock = std::unique_ptr<layers::ImageTable, FreeImageTable>;
-  ImageTableBlock images;
+  // first use by image_table(vm) from zeroed pages; empty until then.
+  std::vector<layers::ImageRecord, ZeroedAllocator<layers::ImageRecord>> images;
   // The layer shader effects that run (graphics/effects/layer_shader_pool.h).
   layers::ShaderEffectPool shaderEffects;
   // The text lines drawn into each layer's picture (layer_text_items.h).

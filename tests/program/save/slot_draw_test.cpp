@@ -21,7 +21,6 @@ class SlotDraw : public SaveTest {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
-    std::memset(static_cast<void*>(layers::image_table(vm())), 0, sizeof layers::image_table(vm()));
     list_ = rendertest::software_render_start(640, 480);
     ASSERT_NE(list_, 0u);
     load(

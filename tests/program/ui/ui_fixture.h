@@ -35,7 +35,6 @@ class UiTest : public enginetest::VmTest {
  protected:
   void SetUp() override {
     VmTest::SetUp();
-    std::memset(static_cast<void*>(layers::image_table(vm())), 0, sizeof layers::image_table(vm()));
     list_ = rendertest::software_render_start(1280, 720);
     ASSERT_NE(list_, 0u);
     // A click sound of 40 ms in the game folder.

@@ -17,7 +17,6 @@ class LayersTest : public enginetest::VmTest {
  protected:
   void SetUp() override {
     VmTest::SetUp();
-    std::memset(static_cast<void*>(layers::image_table(vm())), 0, sizeof layers::image_table(vm()));
     fakes_ = std::make_unique<ScopedFakeSprites>();
     std::memset(vm().faceTable, 0xFF, sizeof vm().faceTable);
   }

@@ -34,7 +34,6 @@ class RevealFrameTest : public enginetest::VmTest {
  protected:
   void SetUp() override {
     VmTest::SetUp();
-    std::memset(static_cast<void*>(layers::image_table(vm())), 0, sizeof layers::image_table(vm()));
     list_ = rendertest::software_render_start(64, 48);
     ASSERT_NE(list_, 0u);
     orv_core().render.clear_color = kBlack;
