@@ -471,7 +471,10 @@ TEST_F(GlSpace, SpriteFilter) {
       const int got = channel(px[12 * w_ + x], 16);
       greys += got > 8 && got < 247;
       if (!c.linear) continue;
-      const double t = (x + 0.5 - 80) / c.scale + 64 - 0.5;  // texel centres at whole t
+      // The software peer's 8.8 step from the box's centre pixel (80), read at the pixel's
+      // centre; texel centres at whole t.
+      const double step = std::trunc(256.0f / c.scale) / 256.0;
+      const double t = (x + 0.5 - 80) * step + 64 - 0.5;
       const int32_t i = static_cast<int32_t>(std::floor(t));
       const double f = t - i;
       const int want = static_cast<int>(
