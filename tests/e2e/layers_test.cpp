@@ -385,6 +385,56 @@ TEST(LayersEndToEnd, GlDrawsTheGoldenScenesWithinTwo) {
   expect_golden(fallback.at(240), "layers-fade-middle");
 }
 
+// Pictures scaled about their centre, by sp_set_scale and by an action's scale from frame to
+// frame, cover the same pixels under both renderers (the default display flags have the GL
+// renderer sample them linearly; a white picture looks the same either way). The software
+// renderer steps through the source by trunc(256 / scale) 256ths of a pixel: at 125 % 204, so
+// the 32-pixel picture covers 41 columns and rows (not 40), about its centre pixel 116; at
+// 150 % 170, 49 of them about 117.
+TEST(LayersEndToEnd, GlCoversTheSoftwarePixelsOfScaledPictures) {
+  const std::string script =
+      "  call sp_set_ex(file\"GOFS\", 1, 100, 100, 0)\n"
+      "  call sp_set_scale(1, 125)\n"
+      "  call sp_set_ex(file\"GOFS\", 2, 300, 100, 0)\n"
+      "  call sp_set_scale(2, 101)\n"
+      "  call sp_set_ex(file\"GOFS\", 3, 101, 301, 0)\n"
+      "  call sp_set_scale(3, 150)\n"
+      "  call sp_set_ex(file\"GOFS\", 4, 301, 301, 0)\n"
+      "  call action_scale(0, 4, 90, 1000)\n"
+      "  call action_run(0, -1)\n"
+      "  call run_no_wait\n"
+      "  call wait(1000, 0)\n"
+      "  end\n";
+  const std::vector<uint32_t> times = {30, 270, 530};
+  std::string output;
+  const auto gl = run_scene(script, times, {}, Drawn::kGl, &output);
+  if (output.find("drawing in software") != std::string::npos) {
+    GTEST_SKIP() << "no GL 3.3 core context here: " << output;
+  }
+  const auto soft = run_scene(script, times, {});
+  // The white boxes of the software frame, worked out by hand.
+  const Frame& first = soft.at(30);
+  auto white_box = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    size_t wrong = 0;
+    for (int32_t y = top - 3; y < bottom + 3; ++y) {
+      for (int32_t x = left - 3; x < right + 3; ++x) {
+        const bool inside = x >= left && x < right && y >= top && y < bottom;
+        wrong += (first.at(x, y) != 0xFF000000u) != inside;
+      }
+    }
+    return wrong;
+  };
+  EXPECT_EQ(white_box(96, 96, 137, 137), 0u);
+  EXPECT_EQ(white_box(93, 293, 142, 342), 0u);
+  for (uint32_t t : times) {
+    SCOPED_TRACE(t);
+    ASSERT_EQ(gl.at(t).pixels.size(), soft.at(t).pixels.size());
+    EXPECT_EQ(differing_by_more_than_two(gl.at(t), soft.at(t)), 0u);
+  }
+  // The action's picture grows from frame to frame.
+  EXPECT_NE(soft.at(270).pixels, soft.at(530).pixels);
+}
+
 // Pixels changed by an image operation and read back by the script: a box filled into a
 // colour picture, its colour read with sp_get_pixel and filled once more elsewhere, the
 // picture moved by sp_set_pos_ex; the frame is worked out from the renderer's blend.

@@ -1,15 +1,15 @@
 // Sprite geometry and the draw of one textured quad.
 //
 // A sprite at rotation 0 and scale 1 is a quad on whole pixels: each pixel meets its texel one
-// to one. A sprite turned (in whole 512ths of a turn) or scaled, sampled at the nearest texel,
-// is the source rectangle scaled about its centre and turned about it, placed where the
-// software peer centres its box, with the software peer's sine values and 8.8 step sizes. Both
-// peers turn a positive value clockwise on screen, so a turn here picks, for nearly every pixel,
-// the texel that the software peer picks (they may differ on an edge where a texel boundary
-// falls on a pixel centre).
+// to one. A sprite turned (in whole 512ths of a turn) or scaled is the source rectangle scaled
+// about its centre and turned about it, placed where the software peer centres its box, with
+// the software peer's sine values and 8.8 step sizes: it covers the software peer's pixels,
+// under either sprite filter. Both peers turn a positive value clockwise on screen, so a turn
+// here picks, at the nearest texel, for nearly every pixel the texel that the software peer
+// picks (they may differ on an edge where a texel boundary falls on a pixel centre).
 // Everything else the sprite's transform holds (turns about x and y, other rotation units, skew,
-// perspective, centre offset, a moved camera, linear sampling) is drawn in model space
-// (gl_sprite_space.h), and so is every sprite under a radial blur.
+// perspective, centre offset, a moved camera) is drawn in model space (gl_sprite_space.h), and
+// so is every sprite under a radial blur.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -156,8 +156,7 @@ int32_t fragment_mode(int32_t render_mode) {
 bool in_blend_form(const GlRenderer* g, const DrawRequest& req) {
   return g->blend_forms && fragment_mode(req.render_mode) == kGlModeAlpha &&
          req.color == 0xFFFFFFFFu && req.rotation == 0 && req.scale_x == 1.0f &&
-         req.scale_y == 1.0f && req.address_mode != 1 &&
-         !gl_sprite_needs_space(req, false, g->camera);
+         req.scale_y == 1.0f && req.address_mode != 1 && !gl_sprite_needs_space(req, g->camera);
 }
 
 // The request cut to the box of the texture's visible texels (in the blend's form a texel of
@@ -309,7 +308,7 @@ void gl_draw_texture_into(GlRenderer* g, platform::GLuint texture, int32_t tex_w
       g->sprite_filter == 2 && !mode_override && (req.scale_x != 1.0f || req.scale_y != 1.0f);
   // A radial blur is always drawn through the sprite's whole transform: the software peer has
   // no picture of it to agree with.
-  if (radial || gl_sprite_needs_space(req, linear, g->camera)) {
+  if (radial || gl_sprite_needs_space(req, g->camera)) {
     f.Disable(gl::kScissorTest);
     set_sampler(g, texture, linear, wrap);
     if (mode_override || !gl_set_table_blend(g, rm)) gl_set_blend(g, mode);
@@ -362,13 +361,22 @@ void gl_draw_texture_into(GlRenderer* g, platform::GLuint texture, int32_t tex_w
     const double bv = static_cast<double>(std::gcd(g * fy, int64_t{65536})) / 131072.0;
     const double su[4] = {0, static_cast<double>(sw), 0, static_cast<double>(sw)};
     const double sv[4] = {0, 0, static_cast<double>(sh), static_cast<double>(sh)};
+    // The nearest texel is read at the moved place itself. The linear filter reads where the
+    // software peer's mapping puts the pixel's centre (half a pixel on from the corner that it
+    // maps), so that the picture it smooths lies where the nearest texels would, and the quad
+    // (the pixels covered) stays the same.
+    double au = 0, av = 0;
+    if (linear) {
+      au = 0.5 * (cs - sn) / ex - bu;
+      av = 0.5 * (sn + cs) / ey - bv;
+    }
     for (int i = 0; i < 4; ++i) {
       double du = (su[i] - bu - cu) * ex, dv = (sv[i] - bv - cv) * ey;
       double px = (cs * du + sn * dv) / det, py = (-sn * du + cs * dv) / det;
       q.x[i] = static_cast<float>(cx_screen + px);
       q.y[i] = static_cast<float>(cy_screen + py);
-      q.u[i] = static_cast<float>((static_cast<double>(l) + su[i]) / tw);
-      q.v[i] = static_cast<float>((static_cast<double>(t) + sv[i]) / th);
+      q.u[i] = static_cast<float>((static_cast<double>(l) + su[i] + au) / tw);
+      q.v[i] = static_cast<float>((static_cast<double>(t) + sv[i] + av) / th);
     }
     // The software peer draws nothing outside its box.
     int64_t x0 = std::max<int64_t>(bx0, 0), x1 = std::min<int64_t>(bx0 + bw, target_w);
@@ -384,7 +392,7 @@ void gl_draw_texture_into(GlRenderer* g, platform::GLuint texture, int32_t tex_w
     f.Scissor(static_cast<platform::GLint>(x0), static_cast<platform::GLint>(y0),
               static_cast<platform::GLsizei>(x1 - x0), static_cast<platform::GLsizei>(y1 - y0));
   }
-  set_sampler(g, texture, false, wrap);
+  set_sampler(g, texture, linear, wrap);
   if (mode_override || !gl_set_table_blend(g, rm)) gl_set_blend(g, mode);
   gl_draw_quad(g, q, target_w, target_h, 1.0f, req.color, mode);
   f.Disable(gl::kScissorTest);

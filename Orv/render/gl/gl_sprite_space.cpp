@@ -162,8 +162,8 @@ GlMatrix gl_sprite_matrix(const DrawRequest& r, const GlSpritePlace& p, const Gl
   return gl_matrix_multiply(m, gl_matrix_scale(side / gw, -side / gh, 1));
 }
 
-bool gl_sprite_needs_space(const DrawRequest& r, bool linear, const GlCamera& camera) {
-  if (linear || !gl_camera_is_default(camera)) return true;
+bool gl_sprite_needs_space(const DrawRequest& r, const GlCamera& camera) {
+  if (!gl_camera_is_default(camera)) return true;
   if (r.rotation_x != 0 || r.rotation_y != 0 || r.skew_x != 0 || r.skew_y != 0) return true;
   if (r.perspective || r.center_x || r.center_y) return true;
   if (r.rotation_fraction != 0 && std::isfinite(r.rotation_fraction)) return true;

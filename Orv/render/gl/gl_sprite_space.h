@@ -1,6 +1,6 @@
 // The space a sprite is drawn in when it carries more than a turn about z and a scale: turns
-// about x and y, skew, perspective, a centre offset, a rotation unit of 360, the camera, or
-// linear sampling (the GL peer draws the plain cases in pixels, as the software peer does).
+// about x and y, skew, perspective, a centre offset, a rotation unit of 360 or the camera (the
+// GL peer draws the plain cases in pixels, as the software peer does, under either filter).
 //
 // Matrices are 4 x 4, row-major, for row vectors (v' = v M), left-handed, as the sprite's
 // transform has always been given; no GL here. A sprite is a quad in model space, one unit
@@ -70,6 +70,6 @@ GlMatrix gl_sprite_matrix(const DrawRequest& request, const GlSpritePlace& place
                           const GlCamera& camera);
 
 // Whether the request needs the space above; false when the pixel geometry of the software
-// peer draws it (a whole turn about z in 512 units, a scale, point sampling, the default
-// camera).
-bool gl_sprite_needs_space(const DrawRequest& request, bool linear, const GlCamera& camera);
+// peer draws it (a whole turn about z in 512 units, a scale, the default camera), whichever
+// way its texels are sampled.
+bool gl_sprite_needs_space(const DrawRequest& request, const GlCamera& camera);

@@ -230,6 +230,55 @@ TEST_F(GlPeer, RotationAndScaleMatchTheSoftwareGeometry) {
     draw_sprite_dib(dib_, opposite);
     EXPECT_GT(differing(2), 200 * 160 / 50);
   }
+
+  // Pictures scaled about their centre as the layers scale them (a percentage, or an action's
+  // scale between frames), the rectangle's centre on a pixel edge or between two, under both
+  // sprite filters. The linear filter mixes neighbouring texels, so there only the pixels
+  // covered are compared: the software peer's, to the row and column.
+  struct Scaled {
+    int32_t w, h, x, y, rotation;
+    float sx, sy;
+  };
+  const Scaled scaled[] = {{160, 60, 60, 20, 0, 1.01f, 1.01f}, {160, 60, 60, 20, 0, 1.25f, 1.25f},
+                           {160, 60, 60, 20, 0, 1.5f, 1.5f},   {160, 60, 60, 20, 0, 2, 2},
+                           {160, 60, 60, 20, 0, 0.5f, 0.5f},   {161, 61, 57, 23, 0, 1.25f, 1.5f},
+                           {45, 33, 131, 47, 0, 1.13f, 0.87f}, {45, 33, 131, 47, 0, 1.337f, 1.75f},
+                           {60, 40, 121, 51, 42, 1.25f, 1.25f}};
+  for (const Scaled& c : scaled) {
+    for (int32_t filter : {0, 2}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.w << "x" << c.h << " at " << c.x << "," << c.y << " turned " << c.rotation
+                   << " scaled " << c.sx << "x" << c.sy << " filter " << filter);
+      TearDown();
+      images_.clear();
+      RendererSetup s;
+      s.game_width = s.window_width = 320;
+      s.game_height = s.window_height = 140;
+      s.sprite_filter = filter;
+      open_with(s);
+      if (IsSkipped()) return;
+      clear_both(0xFF000000u);
+      DrawRequest r = request(image(c.w, c.h, pattern));
+      r.x = c.x;
+      r.y = c.y;
+      r.rotation = c.rotation;
+      r.scale_x = c.sx;
+      r.scale_y = c.sy;
+      draw_both(r);
+      const std::vector<uint32_t> px = gl_pixels();
+      int covered = 0, apart = 0;
+      for (size_t i = 0; i < px.size(); ++i) {
+        const bool soft = dib_->back[i] != 0xFF000000u;
+        covered += soft;
+        apart += (px[i] != 0xFF000000u) != soft;
+      }
+      EXPECT_GT(covered, 0);
+      EXPECT_EQ(apart, 0);
+      if (filter == 0) {
+        EXPECT_LE(differing(2), 4);
+      }
+    }
+  }
 }
 
 TEST_F(GlPeer, ClippedRectangleKeepsPixelsInPlace) {

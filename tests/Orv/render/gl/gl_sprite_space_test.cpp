@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Orv/render/sine_table.h"
 #include "support/gl_peer_fixture.h"
 
 namespace {
@@ -471,7 +472,10 @@ TEST_F(GlSpace, SpriteFilter) {
       const int got = channel(px[12 * w_ + x], 16);
       greys += got > 8 && got < 247;
       if (!c.linear) continue;
-      const double t = (x + 0.5 - 80) / c.scale + 64 - 0.5;  // texel centres at whole t
+      // The software peer's 8.8 step from the box's centre pixel (80), read at the pixel's
+      // centre; texel centres at whole t.
+      const double step = std::trunc(256.0f / c.scale) / 256.0;
+      const double t = (x + 0.5 - 80) * step + 64 - 0.5;
       const int32_t i = static_cast<int32_t>(std::floor(t));
       const double f = t - i;
       const int want = static_cast<int>(
@@ -488,6 +492,80 @@ TEST_F(GlSpace, SpriteFilter) {
       draw_both(r);
       EXPECT_LT(differing(2), 160 * 24 / 100);
     }
+  }
+}
+
+// Turned and scaled under the linear filter, each pixel mixes the four texels round the place
+// where the software peer's mapping (its whole-step sines from the table, its 8.8 steps, its
+// box centre) puts the pixel's centre, so the smoothed picture lies where the software peer's
+// lies. Drawn opaque, every pixel the software peer covers against a CPU reference of the
+// filter, the picture's edge texels repeated outwards.
+TEST_F(GlSpace, LinearFilterReadsWhereTheSoftwarePeerMapsEachPixelCentre) {
+  struct Case {
+    int32_t rotation;
+    float sx, sy;
+  };
+  const Case cases[] = {
+      {0, 1.25f, 0.8f}, {42, 1.25f, 1.25f}, {100, 1.5f, 0.75f}, {-37, 0.8f, 1.1f}};
+  constexpr int32_t kW = 40, kH = 30, kX = 61, kY = 44;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "turned " << c.rotation << " scaled " << c.sx << "x" << c.sy);
+    TearDown();
+    images_.clear();
+    open_filtered(160, 120, 2);
+    if (IsSkipped()) return;
+    clear_both(kBack);
+    DrawRequest r = request(image(kW, kH, pattern));
+    r.x = kX;
+    r.y = kY;
+    r.rotation = c.rotation;
+    r.scale_x = c.sx;
+    r.scale_y = c.sy;
+    r.render_mode = 11;
+    EXPECT_EQ(gl().draw_sprite(r), 1);
+    r.render_mode = 1;
+    draw_sprite_dib(dib_, r);
+    const std::vector<uint32_t> px = gl_pixels();
+
+    const int32_t* sine = sine_table512();
+    const int32_t a = ((-c.rotation) % 512 + 512) % 512;
+    const double sn = (sine[a] / 256) / 256.0, cs = (sine[(a + 128) & 511] / 256) / 256.0;
+    const double d = std::trunc(std::sqrt(double{kW * kW + kH * kH}));
+    const int32_t bw = static_cast<int32_t>(std::trunc(c.sx * d));
+    const int32_t bh = static_cast<int32_t>(std::trunc(c.sy * d));
+    const double centre_x = kX - ((bw - kW) >> 1) + (bw >> 1);
+    const double centre_y = kY - ((bh - kH) >> 1) + (bh >> 1);
+    const double step_x = std::trunc(256.0f / c.sx) / 256.0;
+    const double step_y = std::trunc(256.0f / c.sy) / 256.0;
+    auto texel = [](double i, double j, int shift) {
+      const int32_t x = std::clamp(static_cast<int32_t>(i), 0, kW - 1);
+      const int32_t y = std::clamp(static_cast<int32_t>(j), 0, kH - 1);
+      return static_cast<double>(channel(pattern(x, y), shift));
+    };
+    int covered = 0, wrong = 0;
+    for (int32_t y = 0; y < h_; ++y) {
+      for (int32_t x = 0; x < w_; ++x) {
+        if (dib_->back[y * w_ + x] == kBack) continue;
+        ++covered;
+        const double dx = x + 0.5 - centre_x, dy = y + 0.5 - centre_y;
+        // Texel centres at whole values.
+        const double u = (dx * cs - dy * sn) * step_x + (kW >> 1) - 0.5;
+        const double v = (dx * sn + dy * cs) * step_y + (kH >> 1) - 0.5;
+        const double i = std::floor(u), j = std::floor(v), f = u - i, g = v - j;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const double want =
+              (texel(i, j, shift) * (1 - f) + texel(i + 1, j, shift) * f) * (1 - g) +
+              (texel(i, j + 1, shift) * (1 - f) + texel(i + 1, j + 1, shift) * f) * g;
+          if (std::abs(channel(px[y * w_ + x], shift) - want) > 3) {
+            ++wrong;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_GT(covered, 500);
+    EXPECT_EQ(wrong, 0);
   }
 }
 
