@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -149,5 +150,27 @@ class BuiltGame {
   testsupport::GameFolder game_;
   bool present_ = false;
 };
+
+// Plays `input`, in which F5 shows the corner notice and the backlog then opens, well within
+// the notice's time, and closes again; game frames `first` to `last` (50 ms a frame) all fall
+// while the backlog is open. Each must show it open (`open`) and no text in the notice's
+// rectangle {left, top, right, bottom}: the notice is not drawn over the backlog.
+inline void expect_backlog_clear_of_notice(
+    const BuiltGame& game, const std::string& input, const std::vector<std::string>& switches,
+    int first, int last, const int (&notice)[4],
+    const std::function<bool(const platform::DecodedPixels&)>& open) {
+  const auto r =
+      game.play(input, 50, switches, "history_end", 500, game.frame_dump(first, last, 50));
+  const std::string help = r.output + "\n--- command log ---\n" + game.joined_log();
+  EXPECT_EQ(r.exit_code, 0) << help;
+  ASSERT_TRUE(game.has_line("sp_text  120, Saved")) << help;
+  const auto frames = game.dumped_frames();
+  ASSERT_FALSE(frames.empty()) << help;
+  for (const auto& [time, frame] : frames) {
+    SCOPED_TRACE(std::to_string(time) + " ms");
+    ASSERT_TRUE(open(frame)) << "the backlog is not open";
+    EXPECT_EQ(light_pixels(frame, notice[0], notice[1], notice[2], notice[3]), 0);
+  }
+}
 
 }  // namespace e2e

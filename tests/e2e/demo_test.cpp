@@ -71,17 +71,10 @@ TEST(Demo, TheBacklogIsNotCoveredByTheNoticeOfAQuickSave) {
   if (!game.present()) GTEST_SKIP() << "the demo game was not built";
   // F5 at frame 150 shows its notice for 90 frames; Up opens the backlog at 160, well within
   // them, and the right button closes it at 185.
-  const auto r = game.play(kToTheScene + "150:8000@640,600;152:0;160:80;162:0;185:1000000;187:0",
-                           50, {"/MOVIESKIP"}, "history_end", 500, game.frame_dump(168, 180, 50));
-  EXPECT_EQ(r.exit_code, 0) << help(game, r);
-  ASSERT_TRUE(game.has_line("sp_text  120, Saved")) << help(game, r);
-  const auto frames = game.dumped_frames();
-  ASSERT_FALSE(frames.empty()) << help(game, r);
-  for (const auto& [time, frame] : frames) {
-    SCOPED_TRACE(std::to_string(time) + " ms");
-    ASSERT_GT(light_in(frame, kHeading), 100) << "the backlog is not open";
-    EXPECT_EQ(light_in(frame, kNotice), 0);
-  }
+  e2e::expect_backlog_clear_of_notice(
+      game, kToTheScene + "150:8000@640,600;152:0;160:80;162:0;185:1000000;187:0", {"/MOVIESKIP"},
+      168, 180, kNotice,
+      [](const platform::DecodedPixels& frame) { return light_in(frame, kHeading) > 100; });
 }
 
 TEST(Demo, QuickKeysShowANoticeAndADamagedSaveSendsContinueBackToTheMenu) {
