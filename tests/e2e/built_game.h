@@ -36,6 +36,24 @@ inline std::string built_game_folder(const std::string& name) {
   return std::string(VELMORA_BIN_DIR) + "/../" + name;
 }
 
+// The frames a run dumped into `folder` (VELMORA_FRAME_DUMP), by frame time; pixels
+// 0xAARRGGBB.
+inline std::map<uint32_t, platform::DecodedPixels> dumped_frames(const std::string& folder) {
+  std::map<uint32_t, platform::DecodedPixels> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();  // frame-T.png
+    if (name.rfind("frame-", 0) != 0) continue;
+    const std::string bytes = testsupport::read_file(entry.path().string());
+    platform::DecodedPixels d;
+    std::string error;
+    EXPECT_TRUE(platform::png_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                     {}, &d, &error))
+        << name << ": " << error;
+    out[static_cast<uint32_t>(std::stoul(name.substr(6)))] = std::move(d);
+  }
+  return out;
+}
+
 // How many pixels of the rectangle [x0, x1) x [y0, y1) of a frame are light (red, green and
 // blue all 0xC0 or more): white text is, the demos' dark shades and boxes are not.
 inline int light_pixels(const platform::DecodedPixels& f, int x0, int y0, int x1, int y1) {
@@ -106,20 +124,9 @@ class BuiltGame {
     }
     return {{"VELMORA_FRAME_DUMP", game_ / "frames"}, {"VELMORA_FRAME_DUMP_AT", at}};
   }
-  // The frames the last run dumped, by frame time; pixels 0xAARRGGBB.
+  // The frames the last run dumped (frame_dump), by frame time.
   std::map<uint32_t, platform::DecodedPixels> dumped_frames() const {
-    std::map<uint32_t, platform::DecodedPixels> out;
-    for (const auto& entry : std::filesystem::directory_iterator(game_ / "frames")) {
-      const std::string name = entry.path().filename().string();  // frame-T.png
-      const std::string bytes = testsupport::read_file(entry.path().string());
-      platform::DecodedPixels d;
-      std::string error;
-      EXPECT_TRUE(platform::png_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                       {}, &d, &error))
-          << name << ": " << error;
-      out[static_cast<uint32_t>(std::stoul(name.substr(6)))] = std::move(d);
-    }
-    return out;
+    return e2e::dumped_frames(game_ / "frames");
   }
 
   // The command log of the last run, a line each.
