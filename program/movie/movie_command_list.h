@@ -13,9 +13,9 @@
   X(0x0b0006, "msp_play", 2, cmd_msp_play, "play a layer's movie sprite, looping or not")               \
   X(0x0b0007, "msp_stop", 1, cmd_msp_stop, "stop a layer's movie sprite")                               \
   X(0x0b0008, "movie_set_volume_type", 1, cmd_movie_set_volume_type, "how the full-screen movie's volume follows music and movie volumes") \
-  X(0x0b0009, "movie_set_volume", 1, cmd_movie_set_volume, "movie volume 0..100")                       \
+  X(0x0b0009, "movie_set_volume", 1, cmd_movie_set_volume, "movie volume 0..100; a value outside is held to it") \
   X(0x0b000a, "movie_get_volume", 0, cmd_movie_get_volume, "movie volume 0..100")                       \
   X(0x0b000b, "movie_mute", 1, cmd_movie_mute, "mute the movie sound type")                             \
   X(0x0b000c, "msp_get_state", 1, cmd_msp_get_state, "a movie sprite's state: 1 playing, 2 stopped, 6 ended") \
-  X(0x0b000d, "msp_set_volume", 2, cmd_msp_set_volume, "a movie sprite's volume 0..100")
+  X(0x0b000d, "msp_set_volume", 2, cmd_msp_set_volume, "a movie sprite's volume 0..100; a value outside is held to it")
 // clang-format on

@@ -6,7 +6,8 @@
 // that names the same product: its single-instance lock and its save folder never meet those
 // of a parallel test or of a player's copy. Each run writes the command log (one line per
 // script command, in order) that the checks read; a run can be stopped (SIGTERM, which ends the
-// game as closing its window does) once a given text has appeared in that log.
+// game as closing its window does) once a given text has appeared in that log. A run may also
+// dump chosen frames (VELMORA_FRAME_DUMP_AT), to check what the player saw.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,12 +15,16 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/image_codec.h"
 #include "support/game_folder.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -29,6 +34,37 @@ namespace e2e {
 // Where the build puts a game folder of its own: beside build/bin/.
 inline std::string built_game_folder(const std::string& name) {
   return std::string(VELMORA_BIN_DIR) + "/../" + name;
+}
+
+// The frames a run dumped into `folder` (VELMORA_FRAME_DUMP), by frame time; pixels
+// 0xAARRGGBB.
+inline std::map<uint32_t, platform::DecodedPixels> dumped_frames(const std::string& folder) {
+  std::map<uint32_t, platform::DecodedPixels> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();  // frame-T.png
+    if (name.rfind("frame-", 0) != 0) continue;
+    const std::string bytes = testsupport::read_file(entry.path().string());
+    platform::DecodedPixels d;
+    std::string error;
+    EXPECT_TRUE(platform::png_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                     {}, &d, &error))
+        << name << ": " << error;
+    out[static_cast<uint32_t>(std::stoul(name.substr(6)))] = std::move(d);
+  }
+  return out;
+}
+
+// How many pixels of the rectangle [x0, x1) x [y0, y1) of a frame are light (red, green and
+// blue all 0xC0 or more): white text is, the demos' dark shades and boxes are not.
+inline int light_pixels(const platform::DecodedPixels& f, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1 && y < f.height; ++y) {
+    for (int x = x0; x < x1 && x < f.width; ++x) {
+      const uint32_t p = f.pixels[static_cast<size_t>(y) * f.width + x];
+      n += (p & 0xC0u) == 0xC0u && (p & 0xC000u) == 0xC000u && (p & 0xC00000u) == 0xC00000u;
+    }
+  }
+  return n;
 }
 
 class BuiltGame {
@@ -54,9 +90,11 @@ class BuiltGame {
   // Plays the game with `input` (VELMORA_INPUT_SCRIPT) on a clock that moves `step_ms` a frame.
   // With `stop_after` set, the game is ended once a line of the command log holds it and
   // `settle_ms` more have passed (or after the time-out); otherwise it runs until it ends.
+  // `env` adds to (or overrides) the environment of the run.
   testsupport::RunResult play(const std::string& input, int step_ms,
                               const std::vector<std::string>& switches,
-                              const std::string& stop_after = {}, int settle_ms = 500) const {
+                              const std::string& stop_after = {}, int settle_ms = 500,
+                              const std::map<std::string, std::string>& env = {}) const {
     testsupport::RunControl control;
     if (!stop_after.empty()) {
       control.signal = SIGTERM;
@@ -69,11 +107,26 @@ class BuiltGame {
         std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
       };
     }
-    return game_.run(switches,
-                     {{"VELMORA_FIXED_STEP_MS", std::to_string(step_ms)},
-                      {"VELMORA_COMMAND_LOG", game_ / "commands.txt"},
-                      {"VELMORA_INPUT_SCRIPT", input}},
-                     kTimeOutS + 30, control);
+    std::map<std::string, std::string> all = {{"VELMORA_FIXED_STEP_MS", std::to_string(step_ms)},
+                                              {"VELMORA_COMMAND_LOG", game_ / "commands.txt"},
+                                              {"VELMORA_INPUT_SCRIPT", input}};
+    for (const auto& [k, v] : env) all[k] = v;
+    return game_.run(switches, all, kTimeOutS + 30, control);
+  }
+
+  // The environment that has a run dump the frames of game frames `first` to `last` (on a clock
+  // of `step_ms` a frame) into frames/, where dumped_frames() reads them.
+  std::map<std::string, std::string> frame_dump(int first, int last, int step_ms) const {
+    std::filesystem::create_directories(game_ / "frames");
+    std::string at;
+    for (int frame = first; frame <= last; ++frame) {
+      at += (at.empty() ? "" : ",") + std::to_string(frame * step_ms);
+    }
+    return {{"VELMORA_FRAME_DUMP", game_ / "frames"}, {"VELMORA_FRAME_DUMP_AT", at}};
+  }
+  // The frames the last run dumped (frame_dump), by frame time.
+  std::map<uint32_t, platform::DecodedPixels> dumped_frames() const {
+    return e2e::dumped_frames(game_ / "frames");
   }
 
   // The command log of the last run, a line each.
@@ -104,5 +157,27 @@ class BuiltGame {
   testsupport::GameFolder game_;
   bool present_ = false;
 };
+
+// Plays `input`, in which F5 shows the corner notice and the backlog then opens, well within
+// the notice's time, and closes again; game frames `first` to `last` (50 ms a frame) all fall
+// while the backlog is open. Each must show it open (`open`) and no text in the notice's
+// rectangle {left, top, right, bottom}: the notice is not drawn over the backlog.
+inline void expect_backlog_clear_of_notice(
+    const BuiltGame& game, const std::string& input, const std::vector<std::string>& switches,
+    int first, int last, const int (&notice)[4],
+    const std::function<bool(const platform::DecodedPixels&)>& open) {
+  const auto r =
+      game.play(input, 50, switches, "history_end", 500, game.frame_dump(first, last, 50));
+  const std::string help = r.output + "\n--- command log ---\n" + game.joined_log();
+  EXPECT_EQ(r.exit_code, 0) << help;
+  ASSERT_TRUE(game.has_line("sp_text  120, Saved")) << help;
+  const auto frames = game.dumped_frames();
+  ASSERT_FALSE(frames.empty()) << help;
+  for (const auto& [time, frame] : frames) {
+    SCOPED_TRACE(std::to_string(time) + " ms");
+    ASSERT_TRUE(open(frame)) << "the backlog is not open";
+    EXPECT_EQ(light_pixels(frame, notice[0], notice[1], notice[2], notice[3]), 0);
+  }
+}
 
 }  // namespace e2e

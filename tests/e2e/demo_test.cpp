@@ -26,6 +26,14 @@ std::string help(const BuiltGame& game, const testsupport::RunResult& r) {
   return r.output + "\n--- command log ---\n" + game.joined_log();
 }
 
+// The corner notice of the keys (880, 20, 380 x 44) and the backlog's heading (from 120, 24).
+constexpr int kNotice[] = {880, 20, 1260, 64};
+constexpr int kHeading[] = {120, 24, 700, 60};
+
+int light_in(const platform::DecodedPixels& frame, const int (&r)[4]) {
+  return e2e::light_pixels(frame, r[0], r[1], r[2], r[3]);
+}
+
 TEST(Demo, OneClickEndsOneLine) {
   BuiltGame game(e2e::built_game_folder("demo"));
   if (!game.present()) GTEST_SKIP() << "the demo game was not built";
@@ -38,6 +46,35 @@ TEST(Demo, OneClickEndsOneLine) {
   // The second line waits for a click of its own: the first click did not carry on to it.
   EXPECT_EQ(game.count(kLine3), 0u) << help(game, r);
   EXPECT_TRUE(game.has_line("text : voice VO01_001")) << help(game, r);
+}
+
+TEST(Demo, F2OnALineNotReadYetSaysWhyNothingIsSkipped) {
+  BuiltGame game(e2e::built_game_folder("demo"));
+  if (!game.present()) GTEST_SKIP() << "the demo game was not built";
+  // F2 at frame 150 on the first line, which is not read yet; the line is clicked at 175.
+  const auto r = game.play(kToTheScene + "150:1000@640,600;152:0;175:800000;177:0", 50,
+                           {"/MOVIESKIP"}, kLine2, 1000, game.frame_dump(156, 170, 50));
+  EXPECT_EQ(r.exit_code, 0) << help(game, r);
+  EXPECT_TRUE(game.has_line("cancel skip_set")) << help(game, r);
+  EXPECT_TRUE(game.has_line("sp_text  120, Nothing read yet to skip")) << help(game, r);
+  // Skip stayed off: the second line waited for the click instead of passing.
+  EXPECT_EQ(game.count(kLine3), 0u) << help(game, r);
+  const auto frames = game.dumped_frames();
+  ASSERT_FALSE(frames.empty()) << help(game, r);
+  for (const auto& [time, frame] : frames) {
+    EXPECT_GT(light_in(frame, kNotice), 100) << "no notice at " << time << " ms";
+  }
+}
+
+TEST(Demo, TheBacklogIsNotCoveredByTheNoticeOfAQuickSave) {
+  BuiltGame game(e2e::built_game_folder("demo"));
+  if (!game.present()) GTEST_SKIP() << "the demo game was not built";
+  // F5 at frame 150 shows its notice for 90 frames; Up opens the backlog at 160, well within
+  // them, and the right button closes it at 185.
+  e2e::expect_backlog_clear_of_notice(
+      game, kToTheScene + "150:8000@640,600;152:0;160:80;162:0;185:1000000;187:0", {"/MOVIESKIP"},
+      168, 180, kNotice,
+      [](const platform::DecodedPixels& frame) { return light_in(frame, kHeading) > 100; });
 }
 
 TEST(Demo, QuickKeysShowANoticeAndADamagedSaveSendsContinueBackToTheMenu) {

@@ -76,4 +76,18 @@ TEST(ExampleGame, PlayedThroughWithASaveALoadAndAChoiceThenContinued) {
   }
 }
 
+TEST(ExampleGame, TheBacklogIsNotCoveredByTheNoticeOfAQuickSave) {
+  BuiltGame game(e2e::built_game_folder("examples"));
+  if (!game.present()) GTEST_SKIP() << "the example game was not built (no ImageMagick)";
+  // F5 at frame 40 on the first line shows its notice for 90 frames; Up opens the backlog at
+  // 45, well within them, and the right button closes it at 70. The notice's box is at 1000, 20
+  // (260 x 44); the backlog's shade darkens the orange top of the background.
+  e2e::expect_backlog_clear_of_notice(
+      game, std::string(kTitleStart) + "40:8000@640,600;42:0;45:80;47:0;70:1000000;72:0", {}, 52,
+      66, {1000, 20, 1260, 64}, [](const platform::DecodedPixels& frame) {
+        const uint32_t corner = frame.pixels[40 * static_cast<size_t>(frame.width) + 40];
+        return ((corner >> 16) & 0xFFu) < 0x60u;
+      });
+}
+
 }  // namespace

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/built_game.h"
 #include "engine/formats/system_files.h"
-#include "platform/image_codec.h"
 #include "support/game_folder.h"
 #include "support/run_program.h"
 
@@ -41,18 +41,10 @@ std::string system_dat(uint32_t stamp, uint32_t window_mode) {
 // The red, green and blue of the centre pixel of every dumped frame, by frame time.
 std::map<uint32_t, uint32_t> centre_pixels(const std::string& folder) {
   std::map<uint32_t, uint32_t> out;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("frame-", 0) != 0) continue;
-    const std::string bytes = testsupport::read_file(entry.path().string());
-    platform::DecodedPixels d;
-    std::string error;
-    EXPECT_TRUE(platform::png_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                     {}, &d, &error))
-        << name << ": " << error;
+  for (const auto& [time, d] : e2e::dumped_frames(folder)) {
     if (d.width <= 0 || d.height <= 0) continue;
     const size_t centre = static_cast<size_t>(d.height / 2) * d.width + d.width / 2;
-    out[static_cast<uint32_t>(std::stoul(name.substr(6)))] = d.pixels[centre] & 0xFFFFFFu;
+    out[time] = d.pixels[centre] & 0xFFFFFFu;
   }
   return out;
 }

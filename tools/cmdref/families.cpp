@@ -62,9 +62,12 @@ const FamilyText kFamilies[] = {
      "each frame and read the bands."},
     {"VOICE_COMMANDS", "Voices",
      "Line voices play on slots 0-7, the system voice on slot 8. A voice is a sound file "
-     "(`.ogg` or `.wav`) or a mix list (`.mix`) of up to eight voices played together. A "
-     "voice plays only when a voice-info record lets it (set_voice_info; see Voices in "
-     "[script.md](script.md#2-voices)); the text commands play a line's voice on slot 0."},
+     "(`.ogg` or `.wav`) or a mix list (`.mix`) of up to eight voices played together. The "
+     "text commands play a line's voice on slot 0, and only when a voice-info record lets it "
+     "(set_voice_info; see Voices in [script.md](script.md#2-voices)). voice_play, a voice "
+     "played again (text_voice_play, a click in the backlog) and a line voice that loads on "
+     "the work thread (text_set_async_voice) play whatever the records say (with "
+     "enable_voice_ex_volume(1) a record's volume still applies)."},
     {"BGV_COMMANDS", "Background voices",
      "Voices that murmur behind the scene on slots 0-7, apart from the line voices; one can "
      "be set to pause while a given speaker talks."},

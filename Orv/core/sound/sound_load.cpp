@@ -4,14 +4,19 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "Orv/core/sound/sound_log.h"
 #include "Orv/core/sound/sound_source.h"
 #include "Orv/core/sound/sound_system.h"
 #include "orv/orv.h"
+#include "platform/mixer.h"
 #include "platform/sjis.h"
 
 namespace {
+
+// What a sound loaded whole (an effect, a voice) may be: what the mixer's buffers take.
+constexpr char kStaticFormats[] = "mono or stereo at 100 to 200,000 samples a second";
 
 void record_name(SoundChannel* c, const char* name) {
   std::memset(c->file_name, 0, sizeof c->file_name);
@@ -112,7 +117,11 @@ bool sound_load_wav(SoundChannel* c, const char* name, SoundFile file,
                        ? sound_source_new(SoundSourceKind::kWav)
                        : nullptr;
   if (!s) {
-    if (file.is_open()) sound_report_bad_file(name, "not a RIFF WAVE file of 8- or 16-bit PCM");
+    if (file.is_open()) {
+      const std::string why =
+          std::string("not a RIFF WAVE file of 8- or 16-bit PCM, ") + kStaticFormats;
+      sound_report_bad_file(name, why.c_str());
+    }
     sound_file_close(&file);
     c->source = nullptr;
     return false;
@@ -162,7 +171,15 @@ bool sound_load_ogg(SoundChannel* c, const char* name, SoundFile file,
   format.block_align = uint16_t(stream->info.channels * 2);
   format.avg_bytes_per_sec = stream->info.rate * format.block_align;
   format.bits_per_sample = 16;
-  if (stream->info.channels > 2 || !finish_static(c, s, format, stream->total_bytes)) {
+  // The channel count is tested first: the 16-bit format word would wrap for a great many.
+  const bool playable = stream->info.channels <= 2 && platform::wave_format_playable(format);
+  if (!playable) {
+    const std::string why = "an Ogg Vorbis file of " + std::to_string(stream->info.channels) +
+                            " channels at " + std::to_string(stream->info.rate) +
+                            " Hz; a sound effect or a voice plays " + kStaticFormats;
+    sound_report_bad_file(name, why.c_str());
+  }
+  if (!playable || !finish_static(c, s, format, stream->total_bytes)) {
     sound_error_log("Create 2nd buffer Fail");
     sound_source_close(s);
     c->ogg = 0;

@@ -18,5 +18,6 @@
     "click")                                                                                       \
   X(0x02003F, "text_wh", 4, cmd_text_wh, "as text_w, kept out of the backlog")                     \
   X(0x020030, "text_set_async_voice", 1, cmd_text_set_async_voice,                                 \
-    "on 1: a line's voice loads on the work thread while the line begins")
+    "on 1: a line's voice loads on the work thread while the line begins, and plays whatever "     \
+    "the voice-info records say")
 // clang-format on

@@ -8,7 +8,8 @@
     "plays the voice file (or its .mix list) on slot 0-7 (-1: the first empty, 8: the system "     \
     "voice); flags 1 loop, 2 hold the script until it ends (a click fades it), 4 fade in over "    \
     "fade ms, 8 play while skipping, 0x40 no character volume, 0x80 no autopan, 0x100 the "        \
-    "music stays")                                                                                 \
+    "music stays; it plays whatever the voice-info records say (enable_voice_ex_volume still "     \
+    "applies their volume)")                                                                       \
   X(0x0d0001, "voice_stop", 2, cmd_voice_stop,                                                     \
     "stops slot 0-8 (-1: 0-7), fading out over fade ms")                                           \
   X(0x0d0002, "voice_set_volume", 1, cmd_voice_set_volume, "sets the line voices' volume (0-100)") \

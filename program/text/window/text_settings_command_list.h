@@ -19,7 +19,8 @@
   X(0x02000B, "text_window_set_alpha", 2, cmd_text_window_set_alpha,                               \
     "sets the alpha (0-255) of the base image; keep 1 stores it with the player's settings")       \
   X(0x02000C, "text_voice_play", 1, cmd_text_voice_play,                                           \
-    "plays the current line's voice again; loop 1: over and over")                                 \
+    "plays the current line's voice again, also one the voice-info records kept silent; loop 1: "  \
+    "over and over")                                                                               \
   X(0x02000D, "text_advance", 0, cmd_text_advance, "the next text update counts as a click")       \
   X(0x02000E, "text_set_icon_animation_time", 2, cmd_text_set_icon_animation_time,                 \
     "ms per cell of waiting icon 0-2 (click, skip, auto)")                                         \

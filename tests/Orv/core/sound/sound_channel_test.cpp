@@ -686,6 +686,43 @@ TEST_F(SoundChannels, LoadersPickTheReaderAndRefuseBadFiles) {
   EXPECT_EQ(OrvSoundLoadEx(gain_path.c_str(), 5, nullptr, 2.0f), 0u);
 }
 
+// A sound the mixer cannot take is refused with a line that names the file and says what a
+// sound effect or a voice may be, whatever the part of the format that is out of bounds.
+TEST_F(SoundChannels, AFormatTheMixerCannotTakeIsNamedWithWhatItTakes) {
+  WavLayout three;
+  three.channels = 3;
+  three.samples = std::string(600, '\x11');
+  WavLayout wide;
+  wide.bits = 24;
+  wide.samples = std::string(600, '\x11');
+  WavLayout slow;
+  slow.rate = 50;
+  // A second of three channels, made into Ogg Vorbis by the reference encoder.
+  WavLayout source = three;
+  source.rate = 22050;
+  source.samples.clear();
+  for (int i = 0; i < 3 * 22050; ++i) testsupport::put16(source.samples, uint16_t(i * 37));
+  const std::string ogg3 = dir / "three.ogg";
+  const std::string encode = "oggenc -Q -o '" + ogg3 + "' '" + wav("source.wav", source) + "'";
+  ASSERT_EQ(std::system(encode.c_str()), 0) << encode;
+  const struct {
+    std::string path;
+    const char* what;
+  } cases[] = {{wav("three.wav", three), "three channels"},
+               {wav("wide.wav", wide), "24-bit samples"},
+               {wav("slow.wav", slow), "50 Hz"},
+               {ogg3, "an Ogg Vorbis file of three channels"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(OrvSoundLoad(c.path.c_str(), 4, nullptr), 0u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("sound: " + c.path + ": "), std::string::npos) << said;
+    EXPECT_NE(said.find("mono or stereo"), std::string::npos) << said;
+    EXPECT_NE(said.find("100 to 200,000"), std::string::npos) << said;
+  }
+}
+
 TEST(SoundThread, QueuedCommandsAreTakenByTheThread) {
   ASSERT_TRUE(sound_system_start(SoundStartOptions{true, true}));
   testsupport::TempDir dir;
