@@ -79,7 +79,8 @@ TEST(TextWindow, ScriptBuildsAndReleasesTheWindow) {
   const size_t at = out.find(tried);
   ASSERT_NE(at, std::string::npos) << out;
   const std::string folders = out.substr(at + tried.size(), out.find('\n', at) - at - tried.size());
-  EXPECT_NE(folders.find("\\data, "), std::string::npos) << folders;
+  EXPECT_NE(folders.find(game / "data, "), std::string::npos) << folders;
+  EXPECT_EQ(folders.find('\\'), std::string::npos) << folders;
   EXPECT_EQ(count(out, "text_set_rect : invalid param"), 1u) << out;
   // The failed calls, by id; the others succeed.
   EXPECT_EQ(count(out, "code = [0x00020000]"), 1u) << out;
@@ -94,6 +95,27 @@ TEST(TextWindow, ScriptBuildsAndReleasesTheWindow) {
   const int32_t base = int32_t(uint32_t(uint8_t(sys[42])) | uint32_t(uint8_t(sys[43])) << 8 |
                                uint32_t(uint8_t(sys[44])) << 16 | uint32_t(uint8_t(sys[45])) << 24);
   EXPECT_EQ(base, 0);  // File.dat index of ICON (the default is -1)
+}
+
+// A picture that is there but cannot be decoded: after the decoder's own line, the file is named
+// as damaged where it lies, not reported as missing.
+TEST(TextWindow, ADamagedPictureIsNamedAsDamaged) {
+  GameFolderOptions o;
+  o.script =
+      "  call text_init(24, 10, 500, 302, 100, 10, 460, 0)\n"
+      "  call text_set_icon(0, file\"BROKEN\", 0, 0)\n"
+      "  end\n";
+  o.packed = false;
+  GameFolder game(o);
+  testsupport::write_file(game / "data/BROKEN.tga", "junk");
+  const auto r = game.run({}, {}, 30);
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(count(r.output, "sprite load error [BROKEN]"), 1u) << r.output;
+  EXPECT_EQ(count(r.output, "  BROKEN.tga is damaged: it is there (at " +
+                                (game / "data/BROKEN.tga") + ") but could not be read"),
+            1u)
+      << r.output;
+  EXPECT_EQ(count(r.output, "no picture BROKEN"), 0u) << r.output;
 }
 
 }  // namespace
