@@ -24,7 +24,9 @@ std::string not_found_line(const char* what, const std::string& name,
 
 bool data_file_found(const std::string& name, std::string* where) {
   char full[4096];
-  if (!orv.OrvFileGetFullPath(full, sizeof full, name.c_str())) return false;
+  if (!orv.OrvFileGetFullPath || !orv.OrvFileGetFullPath(full, sizeof full, name.c_str())) {
+    return false;
+  }
   if (!where) return true;
   const std::string shown = game_file_shown_path(full);
   if (orv.OrvFileExists(full)) {

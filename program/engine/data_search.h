@@ -23,6 +23,7 @@ std::string not_found_line(const char* what, const std::string& name,
 // Whether the search folders hold the data file `name`, loose or in a folder's archive
 // (OrvFileGetFullPath, the search every data file's open makes). When found and `where` is
 // given, it receives "at PATH" for a loose file or "in FOLDER.pac" for an archive's member.
+// False without the library's search export.
 bool data_file_found(const std::string& name, std::string* where = nullptr);
 
 }  // namespace engine
