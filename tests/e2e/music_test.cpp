@@ -16,13 +16,15 @@ namespace {
 // load. Missing music is named with what was tried where; damaged music keeps the loader's own
 // line naming the file.
 TEST(Music, ScriptPlaysMusicAndKeepsItsVolumes) {
-  enum Content { kNone, kGood, kDamaged };
+  enum Content { kNone, kGood, kPacked, kDamaged };
   struct Case {
     const char* what;
     Content content;
   };
-  const Case cases[] = {
-      {"music beside the game", kGood}, {"music missing", kNone}, {"music damaged", kDamaged}};
+  const Case cases[] = {{"music beside the game", kGood},
+                        {"music in the archive", kPacked},
+                        {"music missing", kNone},
+                        {"music damaged", kDamaged}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameFolderOptions o;
@@ -41,11 +43,15 @@ TEST(Music, ScriptPlaysMusicAndKeepsItsVolumes) {
         "  call bgm_stop(-1, 50)\n"
         "  call wait(100, 0)\n"
         "  end\n";
+    testsupport::WavLayout layout;
+    layout.samples = std::string(44100 * 4, '\x10');
+    if (c.content == kPacked) {
+      o.members = {{"TUNE.WAV", testsupport::make_wav(layout)},
+                   {"TUNE2.WAV", testsupport::make_wav(layout)}};
+    }
     GameFolder game(o);
-    const bool file_there = c.content == kGood;
-    if (c.content != kNone) {
-      testsupport::WavLayout layout;
-      layout.samples = std::string(44100 * 4, '\x10');
+    const bool file_there = c.content == kGood || c.content == kPacked;
+    if (c.content == kGood || c.content == kDamaged) {
       const std::string wav = c.content == kGood ? testsupport::make_wav(layout) : "RIFF junk";
       std::filesystem::create_directories(game / "data");
       testsupport::write_file(game / "data/TUNE.WAV", wav);
