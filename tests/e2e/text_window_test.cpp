@@ -3,6 +3,8 @@
 // the command's id), and the base image the script keeps in system.dat.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 
@@ -116,6 +118,42 @@ TEST(TextWindow, ADamagedPictureIsNamedAsDamaged) {
             1u)
       << r.output;
   EXPECT_EQ(count(r.output, "no picture BROKEN"), 0u) << r.output;
+}
+
+// A click wait begun without a text window: on the game thread the script stays there (until the
+// game is ended from outside), on the work thread it goes on at once; its line says which.
+TEST(TextWindow, AClickWaitWithoutAWindowSaysWhatHappensOnItsThread) {
+  struct Case {
+    const char* what;
+    const char* before;
+    const char* line;
+    bool goes_on;
+  };
+  const Case cases[] = {
+      {"game thread", "",
+       "wait_click: no text window is shown; the wait goes on only once one is shown", false},
+      {"work thread", "  call work_thread_start\n",
+       "wait_click: no text window is shown; on the work thread the script does not wait for a "
+       "click and goes on at once",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolderOptions o;
+    // A word that is no instruction: its error line shows that the script came past the wait.
+    o.script = std::string(c.before) + "  call wait_click(-1)\n  .word 0x0002BEEF\n  end\n";
+    GameFolder game(o);
+    testsupport::RunControl control;
+    if (!c.goes_on) {
+      control.signal = SIGTERM;
+      control.after_output = "wait_click:";
+      control.after_ms = 500;
+    }
+    const auto r = game.run({}, {}, 30, control);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(count(r.output, c.line), 1u) << r.output;
+    EXPECT_EQ(count(r.output, "0x0002BEEF") > 0, c.goes_on) << r.output;
+  }
 }
 
 }  // namespace
