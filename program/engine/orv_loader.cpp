@@ -8,22 +8,25 @@
 #include "platform/dynlib.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
+#include "platform/sjis.h"
 
 namespace engine {
 namespace {
 
-// "orv_d.dll が見つかりません" in Shift-JIS.
+// " が見つかりません" ("... is not found") in Shift-JIS, after the library's name.
 constexpr char kLibraryMissingText[] =
-    "orv_d.dll \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+    " \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
 constexpr char kLibraryMissingCaption[] = "DLL NOT FOUND";
 
 void* lookup(const char* name, void* context) {
   return platform::dynlib_symbol(*static_cast<platform::DynLib*>(context), name);
 }
 
+// The box names the library that was looked for, where it was looked for.
 bool fail(const std::string& path, const std::string& reason) {
   platform::stderr_line("Velmora: cannot load the platform library " + path + ": " + reason);
-  platform::message_box(kLibraryMissingText, kLibraryMissingCaption, platform::kMbIconHand);
+  const std::string text = platform::utf8_to_sjis_path(path) + kLibraryMissingText;
+  platform::message_box(text.c_str(), kLibraryMissingCaption, platform::kMbIconHand);
   return false;
 }
 

@@ -33,11 +33,16 @@ void click_wait_start(VmContext& vm) {
 
 // Parks the main script until the text window's update ends the wait. That update runs only
 // while the window is shown, so a wait begun without a shown window (hidden, or never made)
-// says so once: otherwise the game would stand still without a word.
+// says so once: otherwise the game would stand still without a word. The work-thread runner
+// does not stop at a parked wait: there the script goes on at once, and the line says that.
 void click_wait_park(VmContext& vm) {
   if (script_point_push(vm) > 0 && !text_wait_words(vm).bVisible) {
+    constexpr uint32_t kWorkThreadFlow = 4;
     vm_log(kLogMain,
-           "[%d]wait_click: no text window is shown; the wait goes on only once one is shown",
+           script_thread_id(vm).load() == kWorkThreadFlow
+               ? "[%d]wait_click: no text window is shown; on the work thread the script does "
+                 "not wait for a click and goes on at once"
+               : "[%d]wait_click: no text window is shown; the wait goes on only once one is shown",
            machine(vm).dwCurrentPc);
   }
 }

@@ -19,6 +19,10 @@ TEST(Loader, MissingPlatformLibraryEndsWithExitCodeOne) {
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_NE(r.output.find("DLL NOT FOUND"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(game / "dll/libOrv.so"), std::string::npos) << r.output;
+  // The box names the library that was looked for, not one of another system.
+  EXPECT_NE(r.output.find((game / "dll/libOrv.so") + " が見つかりません"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find(".dll"), std::string::npos) << r.output;
 }
 
 TEST(Loader, BrokenPlatformLibraryEndsWithExitCodeOne) {

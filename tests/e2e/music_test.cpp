@@ -12,12 +12,19 @@ using testsupport::GameFolderOptions;
 
 namespace {
 
+// A sound is tried only in the forms that are there: music kept as WAV logs no failed Ogg
+// load. Missing music is named with what was tried where; damaged music keeps the loader's own
+// line naming the file.
 TEST(Music, ScriptPlaysMusicAndKeepsItsVolumes) {
+  enum Content { kNone, kGood, kPacked, kDamaged };
   struct Case {
     const char* what;
-    bool file_there;
+    Content content;
   };
-  const Case cases[] = {{"music beside the game", true}, {"music missing", false}};
+  const Case cases[] = {{"music beside the game", kGood},
+                        {"music in the archive", kPacked},
+                        {"music missing", kNone},
+                        {"music damaged", kDamaged}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameFolderOptions o;
@@ -36,18 +43,33 @@ TEST(Music, ScriptPlaysMusicAndKeepsItsVolumes) {
         "  call bgm_stop(-1, 50)\n"
         "  call wait(100, 0)\n"
         "  end\n";
+    testsupport::WavLayout layout;
+    layout.samples = std::string(44100 * 4, '\x10');
+    if (c.content == kPacked) {
+      o.members = {{"TUNE.WAV", testsupport::make_wav(layout)},
+                   {"TUNE2.WAV", testsupport::make_wav(layout)}};
+    }
     GameFolder game(o);
-    if (c.file_there) {
-      testsupport::WavLayout layout;
-      layout.samples = std::string(44100 * 4, '\x10');
+    const bool file_there = c.content == kGood || c.content == kPacked;
+    if (c.content == kGood || c.content == kDamaged) {
+      const std::string wav = c.content == kGood ? testsupport::make_wav(layout) : "RIFF junk";
       std::filesystem::create_directories(game / "data");
-      testsupport::write_file(game / "data/TUNE.WAV", testsupport::make_wav(layout));
-      testsupport::write_file(game / "data/TUNE2.WAV", testsupport::make_wav(layout));
+      testsupport::write_file(game / "data/TUNE.WAV", wav);
+      testsupport::write_file(game / "data/TUNE2.WAV", wav);
     }
     const auto r = game.run({}, {}, 30);
+    auto has = [&](const std::string& text) { return r.output.find(text) != std::string::npos; };
     EXPECT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_EQ(r.output.find("sound load error [TUNE]") != std::string::npos, !c.file_there)
+    EXPECT_EQ(has("sound load error [TUNE]"), !file_there) << r.output;
+    EXPECT_FALSE(has("Ogg File Open Error")) << r.output;
+    EXPECT_FALSE(has("OrvSoundOggCreate Fail")) << r.output;
+    EXPECT_EQ(has("  no sound TUNE with .ogg, .wav, loose or in the folder's .pac archive, in "),
+              c.content == kNone)
         << r.output;
+    if (c.content == kNone) {
+      EXPECT_TRUE(has(game / "data")) << r.output;
+    }
+    EXPECT_EQ(has("sound: TUNE.wav: not a RIFF WAVE file"), c.content == kDamaged) << r.output;
     const std::string sys = testsupport::read_file(game.save() + "/system.dat");
     ASSERT_GT(sys.size(), 826u) << r.output;
     auto word = [&](size_t at) {
@@ -60,9 +82,9 @@ TEST(Music, ScriptPlaysMusicAndKeepsItsVolumes) {
     // The music handles of channels 1 (the first piece) and 0 (the second), in memory cells.
     ASSERT_GT(sys.size(), 3778u);
     const uint32_t first = word(3770), second = word(3774);
-    EXPECT_EQ(first != 0, c.file_there) << std::hex << first;
-    EXPECT_EQ(second != 0, c.file_there) << std::hex << second;
-    if (c.file_there) {
+    EXPECT_EQ(first != 0, file_there) << std::hex << first;
+    EXPECT_EQ(second != 0, file_there) << std::hex << second;
+    if (file_there) {
       EXPECT_NE(first, second);
     }
   }

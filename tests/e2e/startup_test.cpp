@@ -237,6 +237,14 @@ TEST(Startup, ChangedScriptQuestion) {
     EXPECT_EQ(testsupport::read_file(kept + "/system.dat"), system_dat_with_stamp(1));
     EXPECT_TRUE(has(r.output, "were moved to")) << r.output;
     EXPECT_TRUE(has(r.output, "old_saves_1")) << r.output;
+    // The new system.dat is made because the saves were moved, not because this is a first
+    // start.
+    EXPECT_TRUE(has(r.output,
+                    "system.dat is made because the earlier script's saves (system.dat "
+                    "among them) were moved to " +
+                        kept))
+        << r.output;
+    EXPECT_FALSE(has(r.output, "this is the game's first start")) << r.output;
   }
 }
 

@@ -3,6 +3,8 @@
 // the command's id), and the base image the script keeps in system.dat.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 
@@ -79,7 +81,8 @@ TEST(TextWindow, ScriptBuildsAndReleasesTheWindow) {
   const size_t at = out.find(tried);
   ASSERT_NE(at, std::string::npos) << out;
   const std::string folders = out.substr(at + tried.size(), out.find('\n', at) - at - tried.size());
-  EXPECT_NE(folders.find("\\data, "), std::string::npos) << folders;
+  EXPECT_NE(folders.find(game / "data, "), std::string::npos) << folders;
+  EXPECT_EQ(folders.find('\\'), std::string::npos) << folders;
   EXPECT_EQ(count(out, "text_set_rect : invalid param"), 1u) << out;
   // The failed calls, by id; the others succeed.
   EXPECT_EQ(count(out, "code = [0x00020000]"), 1u) << out;
@@ -94,6 +97,63 @@ TEST(TextWindow, ScriptBuildsAndReleasesTheWindow) {
   const int32_t base = int32_t(uint32_t(uint8_t(sys[42])) | uint32_t(uint8_t(sys[43])) << 8 |
                                uint32_t(uint8_t(sys[44])) << 16 | uint32_t(uint8_t(sys[45])) << 24);
   EXPECT_EQ(base, 0);  // File.dat index of ICON (the default is -1)
+}
+
+// A picture that is there but cannot be decoded: after the decoder's own line, the file is named
+// as damaged where it lies, not reported as missing.
+TEST(TextWindow, ADamagedPictureIsNamedAsDamaged) {
+  GameFolderOptions o;
+  o.script =
+      "  call text_init(24, 10, 500, 302, 100, 10, 460, 0)\n"
+      "  call text_set_icon(0, file\"BROKEN\", 0, 0)\n"
+      "  end\n";
+  o.packed = false;
+  GameFolder game(o);
+  testsupport::write_file(game / "data/BROKEN.tga", "junk");
+  const auto r = game.run({}, {}, 30);
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(count(r.output, "sprite load error [BROKEN]"), 1u) << r.output;
+  EXPECT_EQ(count(r.output, "  BROKEN.tga is damaged: it is there (at " +
+                                (game / "data/BROKEN.tga") + ") but could not be read"),
+            1u)
+      << r.output;
+  EXPECT_EQ(count(r.output, "no picture BROKEN"), 0u) << r.output;
+}
+
+// A click wait begun without a text window: on the game thread the script stays there (until the
+// game is ended from outside), on the work thread it goes on at once; its line says which.
+TEST(TextWindow, AClickWaitWithoutAWindowSaysWhatHappensOnItsThread) {
+  struct Case {
+    const char* what;
+    const char* before;
+    const char* line;
+    bool goes_on;
+  };
+  const Case cases[] = {
+      {"game thread", "",
+       "wait_click: no text window is shown; the wait goes on only once one is shown", false},
+      {"work thread", "  call work_thread_start\n",
+       "wait_click: no text window is shown; on the work thread the script does not wait for a "
+       "click and goes on at once",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolderOptions o;
+    // A word that is no instruction: its error line shows that the script came past the wait.
+    o.script = std::string(c.before) + "  call wait_click(-1)\n  .word 0x0002BEEF\n  end\n";
+    GameFolder game(o);
+    testsupport::RunControl control;
+    if (!c.goes_on) {
+      control.signal = SIGTERM;
+      control.after_output = "wait_click:";
+      control.after_ms = 500;
+    }
+    const auto r = game.run({}, {}, 30, control);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(count(r.output, c.line), 1u) << r.output;
+    EXPECT_EQ(count(r.output, "0x0002BEEF") > 0, c.goes_on) << r.output;
+  }
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ struct StartupSettings {
   // but the player's files are written.
   uint8_t bScriptFault = 0;
   uint32_t dwScriptFaultPc = 0;
+  // The folder (a Shift-JIS system path) that this start moved the earlier script's saves into,
+  // system.dat among them, before the game began; empty when nothing was moved.
+  std::string savesMovedTo;
 };
 
 StartupInfo& startup_info();

@@ -177,8 +177,16 @@ bool system_dat_load(GameState& gs) {
   const std::string path = system_dat_path();
   if (!game_file_load(path, &bytes, 256u << 20)) {
     vm_error_log("%s", kLoadOpenError);
-    // The system's line reads as a failure; on a first start nothing is wrong.
-    if (!orv.OrvFileExists(path.c_str())) {
+    // The system's line reads as a failure; on a first start nothing is wrong, and after the
+    // saves of an earlier script were moved aside the file is missing on purpose.
+    const std::string& moved_to = startup_settings().savesMovedTo;
+    const bool moved = !moved_to.empty() && orv.OrvFileExists((moved_to + "\\system.dat").c_str());
+    if (!orv.OrvFileExists(path.c_str()) && moved) {
+      vm_error_log(
+          "  a new %s is made because the earlier script's saves (system.dat among them) were "
+          "moved to %s",
+          game_file_shown_path(path).c_str(), game_file_shown_path(moved_to).c_str());
+    } else if (!orv.OrvFileExists(path.c_str())) {
       vm_error_log("  %s is not there yet: this is the game's first start, and a new one is made",
                    game_file_shown_path(path).c_str());
     } else {

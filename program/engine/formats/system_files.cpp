@@ -274,6 +274,7 @@ uint32_t save_folder_wipe() {
   }
   vm_error_log("the script has changed: %d file(s) of the earlier script's saves were moved to %s",
                moved, game_file_shown_path(kept).c_str());
+  if (moved) startup_settings().savesMovedTo = kept;
   return 1;
 }
 

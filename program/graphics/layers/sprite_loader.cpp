@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/data_search.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
@@ -26,20 +28,23 @@ void path_of(char (&path)[260], const char* name, const char* extension) {
 }
 
 // The line after "sprite load error": what was tried where, so that a game maker can see
-// whether the name, the extension or the place is wrong.
+// whether the name, the extension or the place is wrong; or, when a form of the picture is there
+// but did not load (the loader has said why), that this file is damaged.
 void log_where_looked(const char* name) {
-  std::string tried;
-  for (const LoaderRow& row : kRows)
-    tried += std::string(tried.empty() ? "" : ", ") + row.extension;
-  std::string folders;
-  char folder[260];
-  for (int32_t i = 0; orv.OrvSystemPathGet && orv.OrvSystemPathGet(i, folder, sizeof folder); ++i) {
-    folders += std::string(folders.empty() ? "" : ", ") + folder;
+  std::vector<std::string> tried;
+  bool damaged = false;
+  for (const LoaderRow& row : kRows) {
+    tried.push_back(row.extension);
+    const std::string file = std::string(name) + row.extension;
+    std::string where;
+    if (!engine::data_file_found(file, &where)) continue;
+    engine::vm_log(engine::kLogMain, "  %s is damaged: it is there (%s) but could not be read",
+                   file.c_str(), where.c_str());
+    damaged = true;
   }
-  if (folders.empty()) folders = "(none)";
-  engine::vm_log(engine::kLogMain,
-                 "  no picture %s with %s, loose or in the folder's .pac archive, in %s", name,
-                 tried.c_str(), folders.c_str());
+  if (!damaged) {
+    engine::vm_log(engine::kLogMain, "%s", engine::not_found_line("picture", name, tried).c_str());
+  }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "commands/command_util.h"
+#include "engine/data_search.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"
@@ -20,26 +22,54 @@ bool sound_wait_advance(VmContext& vm) {
   return (keys & kAdvanceKeys) != 0;
 }
 
+namespace {
+
+constexpr const char* kSoundExtensions[] = {".ogg", ".wav"};
+
+// Whether a form of the sound is worth a load. The loaders report a file they cannot open, which
+// for a form that is simply not there (a WAV sound's ".ogg") would be a failure where none
+// happened; so only a form that the search folders hold is tried. Without the search export
+// (tools that run the machine alone) every form is tried and the loader decides.
+bool form_is_there(const std::string& file) {
+  return !orv.OrvFileGetFullPath || data_file_found(file);
+}
+
+}  // namespace
+
 OrvSoundHandle sound_load(VmContext& vm, const std::string& name, int32_t kind,
                           const BgmLoopPoints* points, float gain) {
   if (get_skip_state(vm) & kSkipFastForward) {
     return kind == kSoundTypeBgm ? orv.OrvSoundLoadSetReserved(0, kSoundTypeBgm) : 0;
   }
   const OrvSoundHandle h = sound_load_file(name, kind, points, gain);
-  if (h == 0 && kind != kSoundTypeVoice) vm_log(kLogMain, "sound load error [%s]", name.c_str());
+  if (h == 0 && kind != kSoundTypeVoice) {
+    vm_log(kLogMain, "sound load error [%s]", name.c_str());
+    sound_log_not_found(name);
+  }
   return h;
 }
 
 OrvSoundHandle sound_load_file(const std::string& name, int32_t kind, const BgmLoopPoints* points,
                                float gain) {
-  for (const char* extension : {".ogg", ".wav"}) {
+  for (const char* extension : kSoundExtensions) {
     const std::string file = name + extension;
+    if (!form_is_there(file)) continue;
     const OrvSoundHandle h = kind == kSoundTypeSe1 && gain > 1.0f
                                  ? orv.OrvSoundLoadEx(file.c_str(), kind, points, gain)
                                  : orv.OrvSoundLoad(file.c_str(), kind, points);
     if (h != 0) return h;
   }
   return 0;
+}
+
+void sound_log_not_found(const std::string& name) {
+  std::vector<std::string> tried;
+  for (const char* extension : kSoundExtensions) {
+    // A form that is there and failed has had its own line from the loader.
+    if (form_is_there(name + extension)) return;
+    tried.push_back(extension);
+  }
+  vm_log(kLogMain, "%s", not_found_line("sound", name, tried).c_str());
 }
 
 std::string sound_file_name(VmContext& vm, uint32_t file, char (*inline_name)[32]) {

@@ -23,8 +23,10 @@ bool sound_wait_advance(VmContext& vm);
 // Loads name (without extension, Shift-JIS) as platform sound type `kind` (1 line voice,
 // 2 background voice, 3 music, 4-6 effects, 7 system voice), trying ".ogg" before ".wav".
 // points: loop points for music, else null. gain: for kind 4 only; above 1.0 the effect is
-// loaded amplified. Returns the handle, 0 when nothing loaded ("sound load error [name]" with
-// key 0, except for a line voice, whose missing file is silent).
+// loaded amplified. Only the forms that the search folders hold are tried, so the loader's own
+// lines speak only of a file that is there and fails. Returns the handle, 0 when nothing loaded
+// ("sound load error [name]" with key 0 and, when no form is there, the line of
+// sound_log_not_found; a line voice's caller reports its own).
 // While a scene or history skip runs nothing is loaded: music gets a reserved platform channel
 // (so that its record and a snapshot keep it), everything else 0.
 OrvSoundHandle sound_load(VmContext& vm, const std::string& name, int32_t kind,
@@ -34,6 +36,10 @@ OrvSoundHandle sound_load(VmContext& vm, const std::string& name, int32_t kind,
 // read the script's skip state. Missing files are not reported.
 OrvSoundHandle sound_load_file(const std::string& name, int32_t kind, const BgmLoopPoints* points,
                                float gain = 1.0f);
+
+// When no form of the sound is there: one line (key 0) naming it, the extensions tried and the
+// search folders. Nothing when a form is there (the loader has said why it failed).
+void sound_log_not_found(const std::string& name);
 
 // The name a file operand names, marking the file seen; for a string-slot operand (bit 28)
 // the name is also copied into inline_name (32 bytes, cut to 31 on a character boundary, the

@@ -73,7 +73,10 @@ void dress_voice(VmContext& vm, SoundState& s, int32_t slot, const std::string& 
 // A line voice whose file is not there is named in one line (the loader reports the other
 // kinds), so that a game's maker sees why a line is silent.
 OrvSoundHandle reported(OrvSoundHandle h, const std::string& name, int32_t kind) {
-  if (h == 0 && kind == kSoundTypeVoice) vm_log(kLogMain, "voice file read : %s", name.c_str());
+  if (h == 0 && kind == kSoundTypeVoice) {
+    vm_log(kLogMain, "voice file read : %s", name.c_str());
+    sound_log_not_found(name);
+  }
   return h;
 }
 

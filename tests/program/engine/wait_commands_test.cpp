@@ -156,6 +156,21 @@ TEST_F(WaitTest, AClickWaitWithoutAShownWindowSaysSo) {
   }
 }
 
+// The work-thread runner does not stop at a parked wait: its line says that the script goes on,
+// not that it waits for a window.
+TEST_F(WaitTest, AClickWaitWithoutAShownWindowOnTheWorkThreadSaysTheScriptGoesOn) {
+  load("  call wait_click(-1)\n  mov r1, 1\n");
+  vm().text.bVisible = 0;
+  vm().runner.bAsync.store(1);     // as work_thread_start hands the script over
+  engine::script_run_async(vm());  // a synchronous work thread
+  EXPECT_EQ(vm().reg[1], 1u);
+  EXPECT_EQ(log_count(0), 1u);
+  EXPECT_TRUE(logged(0,
+                     "wait_click: no text window is shown; on the work thread the script does not "
+                     "wait for a click and goes on at once"));
+  EXPECT_FALSE(logged(0, "the wait goes on only once one is shown"));
+}
+
 TEST_F(WaitTest, WaitFromAThreadCallIsRefused) {
   load(
       "  call create_thread(@th)\n"

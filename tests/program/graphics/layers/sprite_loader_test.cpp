@@ -145,7 +145,7 @@ TEST_F(SpriteLoaderTest, FailedLoadsNameTheMissingFile) {
   EXPECT_TRUE(logged(0, "sprite load error [NONE]"));
   EXPECT_TRUE(logged(0,
                      "  no picture NONE with .vkx, .mpg, .tga, .bmp, .png, .jpg, loose or in the "
-                     "folder's .pac archive, in \\g\\data\\ev, \\g\\data, \\g"));
+                     "folder's .pac archive, in /g/data/ev, /g/data, /g"));
   std::memcpy(loader_.pool, "VKX3", 4);
   std::memcpy(loader_.pool + 14, "BASE01", 6);
   EXPECT_EQ(load_name("DIFF01"), 0u);
@@ -154,6 +154,40 @@ TEST_F(SpriteLoaderTest, FailedLoadsNameTheMissingFile) {
   vm().run.bSceneSkip = 1;
   EXPECT_EQ(load_name("DIFF02"), 0u) << "the same while skipping";
   EXPECT_FALSE(logged(0, "[DIFF02]"));
+}
+
+// A picture that is there but does not load is named as damaged, where it lies (loose, or in
+// its folder's archive), in place of the line that reads as if it were missing.
+TEST_F(SpriteLoaderTest, AFoundPictureThatDoesNotLoadIsNamedDamaged) {
+  orv.OrvFileGetFullPath = [](char* out, uint32_t size, const char* name) -> OrvBool {
+    const std::string n = name;
+    const char* path = n == "LOOSE.tga"    ? "\\g\\data\\LOOSE.tga"
+                       : n == "PACKED.png" ? "\\g\\ev\\PACKED.png"
+                                           : nullptr;
+    if (!path || std::strlen(path) >= size) return 0;
+    std::strcpy(out, path);
+    return 1;
+  };
+  orv.OrvFileExists = [](const char* name) -> OrvBool {
+    return std::string(name) == "\\g\\data\\LOOSE.tga";
+  };
+  struct Case {
+    const char* name;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"LOOSE", "  LOOSE.tga is damaged: it is there (at /g/data/LOOSE.tga) but could not be read"},
+      {"PACKED", "  PACKED.png is damaged: it is there (in /g/ev.pac) but could not be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs_.clear();
+    EXPECT_EQ(load_name(c.name), 0u);
+    EXPECT_TRUE(logged(0, std::string("sprite load error [") + c.name + "]"));
+    EXPECT_TRUE(logged(0, c.line));
+    EXPECT_FALSE(logged(0, "no picture"));
+    EXPECT_EQ(log_count(0), 2u);
+  }
 }
 
 }  // namespace

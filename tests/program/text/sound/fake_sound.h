@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -15,7 +16,11 @@ namespace soundtest {
 
 struct FakeSound {
   std::vector<std::string> calls;
-  std::set<std::string> files;                // names (with extension) that load
+  std::set<std::string> files;  // names (with extension) that load
+  // The search folders' view: with every_name_there all names are found (the loads decide);
+  // otherwise only `files` and `damaged` (found, but they do not load).
+  bool every_name_there = true;
+  std::set<std::string> damaged;
   std::map<uint32_t, bool> playing;           // handle -> still playing
   std::map<uint32_t, int32_t> state;          // handle -> OrvSoundGetState (2 fading out)
   std::map<int32_t, int32_t> typeVolume;      // type -> last OrvSoundSetVolume
@@ -57,6 +62,14 @@ class FakeSoundScope {
   explicit FakeSoundScope(FakeSound* fake) : saved_(orv) {
     g_sound = fake;
     orv.OrvtimeGetTime = [] { return g_sound->now; };
+    orv.OrvFileGetFullPath = [](char* out, uint32_t size, const char* name) -> OrvBool {
+      const FakeSound& f = *g_sound;
+      if (!f.every_name_there && !f.files.count(name) && !f.damaged.count(name)) return 0;
+      const std::string path = std::string("\\g\\") + name;
+      if (path.size() >= size) return 0;
+      std::memcpy(out, path.c_str(), path.size() + 1);
+      return 1;
+    };
     orv.OrvSoundLoad = [](const char* name, int32_t type, const BgmLoopPoints*) -> uint32_t {
       g_sound->log(std::string("Load ") + name + " " + num(type));
       if (!g_sound->files.count(name)) return 0;

@@ -121,44 +121,86 @@ TEST_F(SoundSettingsTest, ANewSystemFileReadsFiftyAndZeroForBackgroundVoices) {
 
 // ---- loading ----
 
-TEST_F(SoundTest, LoadTriesOggThenWav) {
+// Only a form that the search folders hold is tried: a sound that is there as ".wav" alone makes
+// no failed ".ogg" load (whose loader would report an error). A sound with no form there is named
+// in one line with what was tried where; one that is there but fails keeps the loader's lines.
+TEST_F(SoundTest, LoadTriesTheFormsThatAreThereOggFirst) {
   struct Case {
     const char* what;
-    std::set<std::string> files;
+    std::set<std::string> files;    // there and load
+    std::set<std::string> damaged;  // there, do not load
     int32_t kind;
     float gain;
     bool fast_forward;
     std::vector<std::string> loads;
     bool loaded;
     bool error_line;
+    bool not_found_line;
   };
   const Case cases[] = {
-      {"ogg first", {"S.ogg", "S.wav"}, 3, 1.0f, false, {"Load S.ogg 3"}, true, false},
-      {"wav second", {"S.wav"}, 5, 1.0f, false, {"Load S.ogg 5", "Load S.wav 5"}, true, false},
-      {"missing music", {}, 3, 1.0f, false, {"Load S.ogg 3", "Load S.wav 3"}, false, true},
-      {"missing line voice is silent",
+      {"ogg first", {"S.ogg", "S.wav"}, {}, 3, 1.0f, false, {"Load S.ogg 3"}, true, false, false},
+      {"wav alone", {"S.wav"}, {}, 5, 1.0f, false, {"Load S.wav 5"}, true, false, false},
+      {"damaged ogg, good wav",
+       {"S.wav"},
+       {"S.ogg"},
+       5,
+       1.0f,
+       false,
+       {"Load S.ogg 5", "Load S.wav 5"},
+       true,
+       false,
+       false},
+      {"missing music", {}, {}, 3, 1.0f, false, {}, false, true, true},
+      {"damaged music", {}, {"S.wav"}, 3, 1.0f, false, {"Load S.wav 3"}, false, true, false},
+      {"missing line voice: its caller reports it",
+       {},
        {},
        1,
        1.0f,
        false,
-       {"Load S.ogg 1", "Load S.wav 1"},
+       {},
+       false,
        false,
        false},
-      {"amplified effect", {"S.ogg"}, 4, 2.0f, false, {"LoadEx S.ogg 4 200"}, true, false},
-      {"gain only for kind 4", {"S.ogg"}, 5, 2.0f, false, {"Load S.ogg 5"}, true, false},
-      {"scene skip reserves music", {"S.ogg"}, 3, 1.0f, true, {"LoadSetReserved 3"}, true, false},
-      {"scene skip loads no effect", {"S.ogg"}, 4, 1.0f, true, {}, false, false},
+      {"amplified effect",
+       {"S.ogg"},
+       {},
+       4,
+       2.0f,
+       false,
+       {"LoadEx S.ogg 4 200"},
+       true,
+       false,
+       false},
+      {"gain only for kind 4", {"S.ogg"}, {}, 5, 2.0f, false, {"Load S.ogg 5"}, true, false, false},
+      {"scene skip reserves music",
+       {"S.ogg"},
+       {},
+       3,
+       1.0f,
+       true,
+       {"LoadSetReserved 3"},
+       true,
+       false,
+       false},
+      {"scene skip loads no effect", {"S.ogg"}, {}, 4, 1.0f, true, {}, false, false, false},
   };
+  fake.every_name_there = false;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     fake.calls.clear();
     fake.files = c.files;
+    fake.damaged = c.damaged;
     logs_.clear();
     vm().run.bSceneSkip = c.fast_forward;
     const uint32_t h = engine::sound_load(vm(), "S", c.kind, nullptr, c.gain);
     vm().run.bSceneSkip = 0;
-    EXPECT_EQ(fake.calls, c.loads) << c.what;
-    EXPECT_EQ(h != 0, c.loaded) << c.what;
-    EXPECT_EQ(logged(0, "sound load error [S]"), c.error_line) << c.what;
+    EXPECT_EQ(fake.calls, c.loads);
+    EXPECT_EQ(h != 0, c.loaded);
+    EXPECT_EQ(logged(0, "sound load error [S]"), c.error_line);
+    EXPECT_EQ(logged(0, "  no sound S with .ogg, .wav, loose or in the folder's .pac archive, in "),
+              c.not_found_line);
+    EXPECT_EQ(log_count(0), size_t{c.error_line} + size_t{c.not_found_line});
   }
 }
 

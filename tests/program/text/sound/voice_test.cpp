@@ -104,15 +104,20 @@ TEST_F(VoiceTest, PlayLoadsStartsAndLowersTheMusic) {
   EXPECT_TRUE(fake.called("Load SYS.ogg 7"));
   EXPECT_EQ(fake.typeVolume.count(engine::kSoundTypeBgm), 0u);
 
-  // A missing voice is named in one line, with or without the voice check; while a scene skip
-  // passes it nothing is loaded and nothing is reported.
+  // A missing voice is named, with what was tried where, with or without the voice check; while
+  // a scene skip passes it nothing is loaded and nothing is reported.
+  fake.every_name_there = false;
   for (const uint32_t check : {0u, 1u}) {
     SCOPED_TRACE(check);
     engine::voice_check_word(vm()) = check;
     logs_.clear();
+    fake.calls.clear();
     call(kVoicePlay, {1, slot_file(0, "gone"), 0, 0});
-    EXPECT_EQ(log_count(0), 1u);
+    EXPECT_TRUE(fake.with("Load ").empty());
+    EXPECT_EQ(log_count(0), 2u);
     EXPECT_TRUE(logged(0, "voice file read : GONE"));
+    EXPECT_TRUE(
+        logged(0, "  no sound GONE with .ogg, .wav, loose or in the folder's .pac archive"));
     EXPECT_TRUE(logged(10, "skip : voice_play  1, GONE, 0, 0"));
   }
   logs_.clear();

@@ -411,6 +411,11 @@ TEST_F(SettingsTest, VoicePlayReplaysTheLinesVoice) {
     played->push_back(std::string("load ") + name + " " + std::to_string(type));
     return std::string(name) == "VO01_001.ogg" ? 0x10000001u : 0u;
   };
+  orv.OrvFileGetFullPath = [](char* out, uint32_t, const char* name) -> OrvBool {
+    if (std::string(name) != "VO01_001.ogg") return 0;
+    std::strcpy(out, "\\g\\VO01_001.ogg");
+    return 1;
+  };
   orv.OrvSoundPlay = [](uint32_t h, int32_t loop) -> OrvBool {
     played->push_back("play " + std::to_string(h & 0xFF) + " " + std::to_string(loop));
     return 1;
