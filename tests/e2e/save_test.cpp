@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "support/game_folder.h"
 
@@ -23,24 +24,30 @@ uint32_t sys_word(const std::string& sys, size_t i) {
   return word_at(sys, 2 + 816 + 2952 + 4 * i);
 }
 
+// A text line (its snapshot) whose passes s[101] counts: the first saves slot 1 and goes on
+// below, a later one (after the load) goes to "loaded".
+std::string line_saved_once(const char* text) {
+  return std::string("line:\n  call text_h(0x0FFFFFFF, 0x0FFFFFFF, text\"") + text +
+         "\", -2)\n"
+         "  mov r3, 101\n"
+         "  add s[r3], 1\n"
+         "  mov r4, s[r3]\n"
+         "  eq r4, 1\n"
+         "  jz loaded, r4\n"
+         "  call save(1, 1)\n";
+}
+
 // s[100]: UserMemory 0 as the script saw it after the load; s[101]: passes through the line;
 // s[102]: 1 once a run continued from the newest save; s[103]: UserMemory 0 before a load.
-constexpr const char* kScript =
+const std::string kScript =
     "  call text_init(24, 40, 500, 800, 120, 40, 460, 0)\n"
     "  call get_new_savefile -> r5\n"
     "  mov r6, r5\n"
     "  eq r6, -1\n"
     "  jz continue_game, r6\n"
     "  mov r1, 0\n"
-    "  mov u[r1], 11\n"
-    "line:\n"
-    "  call text_h(0x0FFFFFFF, 0x0FFFFFFF, text\"a line to come back to\", -2)\n"
-    "  mov r3, 101\n"
-    "  add s[r3], 1\n"
-    "  mov r4, s[r3]\n"
-    "  eq r4, 1\n"
-    "  jz loaded, r4\n"
-    "  call save(1, 1)\n"
+    "  mov u[r1], 11\n" +
+    line_saved_once("a line to come back to") +
     "  mov r1, 0\n"
     "  mov u[r1], 22\n"
     "  mov r2, 103\n"
@@ -94,7 +101,7 @@ TEST(Save, SaveLoadAndContinueInTheRealProgram) {
 // recorded over a copy in the same slot turns the whole layer red, at once and again after a
 // load, though the picture was cleared between the save and the load. s[110]: the control
 // layer stretched alone; s[111], s[112]: the stretched layer before the save and after the load.
-constexpr const char* kStretchScript =
+const std::string kStretchScript =
     "  call text_init(24, 40, 500, 800, 120, 40, 460, 0)\n"
     "  call sp_create(1, file\"#FFFFFFFF\", 100, 100, 64, 64)\n"
     "  call sp_create(2, file\"#FFFF0000\", 300, 100, 32, 32)\n"
@@ -108,15 +115,8 @@ constexpr const char* kStretchScript =
     "  mov s[r2], r1\n"
     "  mov r2, 111\n"
     "  call sp_get_pixel(4, 40, 40) -> r1\n"
-    "  mov s[r2], r1\n"
-    "line:\n"
-    "  call text_h(0x0FFFFFFF, 0x0FFFFFFF, text\"a stretched picture\", -2)\n"
-    "  mov r3, 101\n"
-    "  add s[r3], 1\n"
-    "  mov r4, s[r3]\n"
-    "  eq r4, 1\n"
-    "  jz loaded, r4\n"
-    "  call save(1, 1)\n"
+    "  mov s[r2], r1\n" +
+    line_saved_once("a stretched picture") +
     "  call sp_boxfill(4, 0, 0, 64, 64, 0, -1)\n"
     "  call load(1)\n"
     "  end\n"
