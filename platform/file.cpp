@@ -252,6 +252,18 @@ ExchangeResult exchange_files(const char* sjis_a, const char* sjis_b) {
     set_error(kErrorFileNotFound);
     return kExchangeFailed;
   }
+  // The swap is for two files: a folder on either side would trade a save for a folder, and
+  // the caller's rename fallback must not be offered it either.
+  struct stat sa {
+  }, sb{};
+  if (stat(a.path.c_str(), &sa) != 0 || stat(b.path.c_str(), &sb) != 0) {
+    set_errno_error(errno);
+    return kExchangeFailed;
+  }
+  if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode)) {
+    set_error(kErrorAccessDenied);
+    return kExchangeFailed;
+  }
   if (renameat2(AT_FDCWD, a.path.c_str(), AT_FDCWD, b.path.c_str(), RENAME_EXCHANGE) != 0) {
     const int err = errno;
     if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {

@@ -64,8 +64,8 @@ bool move_file_noreplace(const char* sjis_from, const char* sjis_to);
 // Swaps the names of two existing files in one atomic step (renameat2(RENAME_EXCHANGE)): after a
 // crash each name holds either its old file or the other one, never nothing. The folder is
 // synced. kExchangeRefused, with nothing changed, where the file system cannot swap names (the
-// caller then swaps by renames); kExchangeFailed when a name is missing or another error stops
-// it (last error set).
+// caller then swaps by renames); kExchangeFailed when a name is missing, either name is not a
+// regular file (kErrorAccessDenied) or another error stops it (last error set).
 enum ExchangeResult { kExchanged = 1, kExchangeFailed = 0, kExchangeRefused = -1 };
 ExchangeResult exchange_files(const char* sjis_a, const char* sjis_b);
 // Renames tmp over dest atomically, replacing dest (the last step of write-temp-then-rename:

@@ -56,6 +56,10 @@ enum ButtonStyleField : uint32_t {
 // leaves the sound out), so the button block keeps it without a change of layout. A reader that
 // does not know it resolves it to no name: silence, as before.
 constexpr uint32_t kButtonSoundEntry0 = 0x0FFFFFFF;
+// The file reference a group's sound word names; the word 0 (no sound) is the caller's to test.
+constexpr uint32_t button_sound_file(uint32_t stored) {
+  return stored == kButtonSoundEntry0 ? 0 : stored;
+}
 
 struct ButtonGroup {
   uint32_t bInit;

@@ -300,6 +300,34 @@ TEST(File, ExchangeSwapsTwoFilesInOneStep) {
   EXPECT_FALSE(std::filesystem::exists(dir / "save003.dat"));
 }
 
+// The swap is for two files: a folder on either side, or a link to one, is refused before
+// anything moves, so the rename fallback of a caller is not reached either.
+TEST(File, ExchangeRefusesAFolderOnEitherSide) {
+  TempDir dir;
+  const std::string base = sjis(dir.path());
+  write_file(dir / "save001.dat", "one");
+  std::filesystem::create_directory(dir / "save002.dat");
+  write_file(dir / "save002.dat/inside", "kept");
+  std::filesystem::create_directory(dir / "other");
+  std::filesystem::create_directory_symlink(dir / "other", dir / "linked");
+  const struct {
+    const char* a;
+    const char* b;
+  } cases[] = {{"save001.dat", "save002.dat"},
+               {"SAVE002.DAT", "save001.dat"},
+               {"save002.dat", "other"},
+               {"save001.dat", "linked"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " <-> " + c.b);
+    EXPECT_EQ(exchange_files((base + "\\" + c.a).c_str(), (base + "\\" + c.b).c_str()),
+              kExchangeFailed);
+    EXPECT_EQ(file_last_error(), kErrorAccessDenied);
+    EXPECT_EQ(read_file(dir / "save001.dat"), "one");
+    EXPECT_EQ(read_file(dir / "save002.dat/inside"), "kept");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "other"));
+  }
+}
+
 TEST(File, FoldersAndWildcardSearch) {
   TempDir dir;
   const std::string base = sjis(dir.path());

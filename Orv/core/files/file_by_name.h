@@ -23,8 +23,8 @@
 //     atomically (the last step of writing a file through a temporary one).
 //   OrvFileExchange(a, b) -> 1 / 0 / -1: swaps the names of two existing files in one atomic
 //     step (a crash leaves each name with one of the two files, never without one). 0 when a
-//     name is missing or the swap fails; -1, nothing changed, where the file system cannot swap
-//     names (the caller then swaps with renames).
+//     name is missing or is not a regular file (a folder), or the swap fails; -1, nothing
+//     changed, where the file system cannot swap names (the caller then swaps with renames).
 //   OrvFileNativePath(out, size, name) -> 1 / 0
 //     Writes the UTF-8 path the file system uses for name (existing components as they are
 //     on disk) with its terminating zero into out (size bytes). 0 for a name that is not valid

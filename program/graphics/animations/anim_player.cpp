@@ -402,7 +402,9 @@ uint32_t AdvAnimStart(VmContext& vm, uint32_t no) {
   AnimSlot* s = slot_of(vm, no, "AdvAnimStart");
   if (s && s->dwUsed && s->dwState == kAnimLoaded) {
     s->dwState = kAnimRunning;
-    anim_step(vm, *s);
+    // A program that ends in its first step ends here: left to the next frame, a loop that
+    // never waits would run (and report) its whole pass once more.
+    if (!anim_step(vm, *s)) anim_finish(vm, *s);
   }
   return 1;
 }

@@ -53,8 +53,8 @@ uint32_t anim_load(engine::VmContext& vm, const char* name, layers::ImageRecord*
 uint32_t anim_load_data(engine::VmContext& vm, uint8_t* data, uint32_t size,
                         layers::ImageRecord* image, const char* path = "");
 
-// A slot in state 4 becomes running and steps once; other states do nothing. 1; 0 for a
-// number above 128.
+// A slot in state 4 becomes running and steps once, and is finished when that step ends the
+// program; other states do nothing. 1; 0 for a number above 128.
 uint32_t AdvAnimStart(engine::VmContext& vm, uint32_t no);
 // How many animations slot no (1-128) has held; 0 for other numbers. A start queued for a
 // later commit carries it, so that it cannot start an animation loaded into the slot after

@@ -52,4 +52,5 @@
   X(0x030065, "sp_create_ex", 6, cmd_sp_create_ex,                                               \
     "as sp_create, keeping the child links of a layer whose transition waits")                   \
   X(0x12002e, "stretch_image", 3, cmd_stretch_image,                                             \
-    "stretches a source layer's picture onto the whole layer (0 nearest, 1 and 2 filtered)")
+    "stretches a source layer's picture onto the whole layer (0 nearest, 1 and 2 filtered); "    \
+    "recorded in slot 0")

@@ -43,6 +43,12 @@ struct Request {
   uint32_t count = 0;
 };
 
+// A new operation replaces the one recorded in a slot (two modes OR-ed together would name a
+// third operation); a child link there stays.
+uint32_t replaced_mode(uint32_t held, uint32_t mode) {
+  return (held & ~kGraphChildModeBits) | mode;
+}
+
 uint32_t pop(VmContext& vm, Request& q) {
   const uint32_t v = vm_pop(vm);
   if (q.count < 12) q.values[q.count++] = v;
@@ -81,8 +87,7 @@ uint32_t record_and_run(VmContext& vm, Request& q, Fill fill) {
   LayerSlot& slot = layer_slots(vm)[q.layer];
   const bool recorded = q.slot != kNone;
   GraphChild r = recorded ? graph_child_get(slot, q.slot) : GraphChild{};
-  // A new operation replaces the one recorded in the slot; a child link there stays.
-  r.dwMode = (r.dwMode & ~kGraphChildModeBits) | q.mode;
+  r.dwMode = replaced_mode(r.dwMode, q.mode);
   fill(r);
   if (q.file != kNone) image_op_keep_name(vm, q.file, r.szSourceName);
   if (recorded) {
@@ -307,7 +312,7 @@ uint32_t cmd_stretch_image(VmContext& vm) {
   if (!layer_image(vm, to) || !layer_image(vm, from)) return 1;
   LayerSlot& slot = layer_slots(vm)[to];
   GraphChild r = graph_child_get(slot, 0);
-  r.dwMode |= GRAPH_CHILD_MODE_STRETCH;
+  r.dwMode = replaced_mode(r.dwMode, GRAPH_CHILD_MODE_STRETCH);
   r.dwSource = from;
   r.lX = as_int(to);
   r.lY = mode;
@@ -332,7 +337,7 @@ uint32_t cmd_sp_render_list_clear(VmContext& vm) {
 void record_list_step(LayerSlot& slot, uint32_t k, uint32_t mode, uint32_t source) {
   if (k == kNone) return;
   GraphChild r = graph_child_get(slot, k);
-  r.dwMode |= mode;
+  r.dwMode = replaced_mode(r.dwMode, mode);
   r.dwSource = source;
   graph_child_put(slot, k, r);
   slot.dwFlags |= kLayerChildren;

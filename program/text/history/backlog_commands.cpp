@@ -49,10 +49,21 @@ void sound_release(OrvSoundHandle& sound) {
   sound = 0;
 }
 
-OrvSoundHandle sound_from_file(VmContext& vm, uint32_t file) {
-  if (file == 0 || file == engine::kNoText) return 0;
+// A sound by its file reference, 0 being File.dat entry 0; the no-file reference is none.
+OrvSoundHandle sound_of(VmContext& vm, uint32_t file) {
+  if (file == engine::kNoText) return 0;
   const std::string name = engine::sound_file_name(vm, file, nullptr);
   return name.empty() ? 0 : engine::sound_load(vm, name, kSoundKindButton, nullptr);
+}
+
+// The face sound takes 0 as none.
+OrvSoundHandle sound_from_file(VmContext& vm, uint32_t file) {
+  return file == 0 ? 0 : sound_of(vm, file);
+}
+
+// A button group's stored hover or click sound: 0 none, File.dat entry 0 as btn_init keeps it.
+OrvSoundHandle group_sound(VmContext& vm, uint32_t stored) {
+  return stored == 0 ? 0 : sound_of(vm, engine::button_sound_file(stored));
 }
 
 // An entry index from the script: the entries are a fixed table of 128.
@@ -191,10 +202,10 @@ uint32_t cmd_history_set_btn(VmContext& vm) {
   for (OrvSoundHandle& s : h.hButtonSounds) sound_release(s);
   if (group < engine::kButtonGroups) {
     const engine::ButtonGroup& g = button_system(vm).groups[group];
-    h.hButtonSounds[0] = sound_from_file(vm, g.dwHoverSound);
-    h.hButtonSounds[1] = sound_from_file(vm, g.dwClickSound);
+    h.hButtonSounds[0] = group_sound(vm, g.dwHoverSound);
+    h.hButtonSounds[1] = group_sound(vm, g.dwClickSound);
   }
-  h.hButtonSounds[2] = sound_from_file(vm, file);
+  h.hButtonSounds[2] = sound_of(vm, file);
   h.dwFaceCallLabel = label;
   return 1;
 }

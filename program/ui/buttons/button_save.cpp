@@ -93,8 +93,7 @@ uint32_t stored_file(const ButtonEntry& e) {
 
 OrvSoundHandle load_button_sound(engine::VmContext& vm, uint32_t file) {
   if (file == 0) return 0;
-  const std::string name =
-      engine::sound_file_name(vm, file == engine::kButtonSoundEntry0 ? 0 : file, nullptr);
+  const std::string name = engine::sound_file_name(vm, engine::button_sound_file(file), nullptr);
   return name.empty() ? 0 : engine::sound_load(vm, name, kSoundKindButton, nullptr);
 }
 

@@ -38,10 +38,12 @@ TEST_F(AnimPlayerTest, PrologueRunsAtLoadThenTheProgramWaitsForItsStart) {
   frame(60000);
   EXPECT_EQ(image.animSet.pos.x, 105);
   EXPECT_EQ(AdvAnimGetStatus(vm(), no), 3u) << "a wait of -1 never ends by itself";
+  layers::layer_release_now(vm(), vm().layers[3]);
+  EXPECT_EQ(IsAnim(vm(), no), 0u) << "the picture's release ends its animation";
 }
 
-// A move followed by the end: the move's end state goes into animSet at once, and finishing
-// drops it, or after op 19 keeps it in the offsets.
+// A move followed by the end: the start's step ends the program and finishes the slot, which
+// drops the move's end state, or after op 19 keeps it in the offsets.
 TEST_F(AnimPlayerTest, AProgramEndingAtOnceDropsOrKeepsItsEndState) {
   for (bool keep : {false, true}) {
     AniBytes a;
@@ -54,9 +56,8 @@ TEST_F(AnimPlayerTest, AProgramEndingAtOnceDropsOrKeepsItsEndState) {
     ASSERT_EQ(animations::anim_load(vm(), "END", &image), 1u);
     const uint32_t no = image.dwAnimeNo;
     AdvAnimStart(vm(), no);
-    EXPECT_EQ(IsAnim(vm(), no), 1u) << "the step that ended is acted on by the frame";
+    EXPECT_EQ(IsAnim(vm(), no), 0u) << "the start's step ended it";
     frame(10000);
-    EXPECT_EQ(IsAnim(vm(), no), 0u);
     EXPECT_EQ(image.dwAnimeNo, 0u);
     EXPECT_EQ(image.animSet.pos.x, 0);
     EXPECT_EQ(image.base.posOfs.x, keep ? 100 : 0);
@@ -224,44 +225,60 @@ TEST_F(AnimPlayerTest, BrokenFilesEndOrAreRefused) {
   EXPECT_TRUE(logged(0, "[NONE.ani] の読み込みに失敗"));
   EXPECT_EQ(IsAnim(vm(), 1), 0u) << "the slot stays free";
 
+  // Each program keeps what it ran (op 19) so that the end shows how often it ran.
   AniBytes jump;
+  jump.op(19);
   jump.op(7, {1, 0, 0});
   jump.op(10, {5});  // label 5 is not in the file
   write("BADJUMP", jump.file(0, {0}));
   AniBytes cut;
+  cut.op(19);
   cut.op(7, {1, 0, 0});
   cut.op(0, {1});  // operands cut off by the end of the stream
   write("CUT", cut.file(0));
   AniBytes spin;  // a loop without a blocking op
-  spin.op(7, {1, 0, 0});
+  spin.op(19);
+  const uint32_t spin_loop = spin.op(7, {1, 0, 0});
   spin.op(10, {0});
-  write("SPIN", spin.file(0, {0}));
+  write("SPIN", spin.file(0, {spin_loop}));
   AniBytes spam;  // a loop of ops that each fail and log: the step's op budget ends it first
-  spam.op(7, {1, 0, 0});
+  spam.op(19);
+  const uint32_t spam_loop = spam.op(7, {1, 0, 0});
   for (int i = 0; i < 7; ++i) spam.op(11, {99, 0});
   spam.op(10, {0});
-  write("SPAM", spam.file(0, {0}));
-  for (const char* name : {"BADJUMP", "CUT", "SPIN", "SPAM"}) {
+  write("SPAM", spam.file(0, {spam_loop}));
+  const struct {
+    const char* name;
+    int32_t moves;  // the offsets the one pass added
+    const char* line;
+  } cases[] = {
+      {"BADJUMP", 1, "*** ERROR anim label 5"},
+      {"CUT", 1, "*** ERROR anim op at 14 runs into the end of [CUT.ani]"},
+      {"SPIN", 256, "*** ERROR anim loop without a wait in [SPIN.ani]"},
+      // 1,024 ops of nine-op loops: 114 moves, 113 jumps.
+      {"SPAM", 114, "*** ERROR anim loop without a wait in [SPAM.ani]"},
+  };
+  auto lines = [&](const std::string& text) {
+    size_t n = 0;
+    for (const auto& entry : logs_) n += entry.second.find(text) != std::string::npos;
+    return n;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     layers::ImageRecord& img = picture(1);
-    ASSERT_EQ(animations::anim_load(vm(), name, &img), 1u) << name;
-    animations::AnimSlot& slot = animations::anim_slots(vm())[img.dwAnimeNo - 1];
-    AdvAnimStart(vm(), img.dwAnimeNo);
-    if (std::string(name) == "SPIN" || std::string(name) == "SPAM") {
-      // A loop that never waits ends, instead of running again every frame.
-      EXPECT_EQ(img.animSet.pos.x, std::string(name) == "SPIN" ? 256 : 114)
-          << name << ": 256 jumps, or 1,024 ops of nine-op loops (114 moves, 113 jumps)";
-      EXPECT_TRUE(
-          logged(0, "*** ERROR anim loop without a wait in [" + std::string(name) + ".ani]"));
-      EXPECT_EQ(animations::anim_step(vm(), slot), 0u) << name;
-    } else {
-      EXPECT_EQ(img.animSet.pos.x, 1) << name;
-      EXPECT_EQ(animations::anim_step(vm(), slot), 0u) << name << ": an ended program stays ended";
-      EXPECT_EQ(img.animSet.pos.x, 1) << name;
-    }
+    ASSERT_EQ(animations::anim_load(vm(), c.name, &img), 1u);
+    const uint32_t no = img.dwAnimeNo;
+    AdvAnimStart(vm(), no);
+    // The program ended in the step of its start: the slot is finished there, once.
+    EXPECT_EQ(IsAnim(vm(), no), 0u);
+    EXPECT_EQ(img.dwAnimeNo, 0u);
+    EXPECT_EQ(img.base.posOfs.x, c.moves);
+    EXPECT_EQ(lines(c.line), 1u);
+    frame(10016);
+    EXPECT_EQ(img.base.posOfs.x, c.moves) << "nothing of it runs again";
+    EXPECT_EQ(lines(c.line), 1u);
     layers::layer_release_now(vm(), vm().layers[1]);
-    EXPECT_EQ(slot.dwUsed, 0u) << "the picture's release ends its animation";
   }
-  EXPECT_TRUE(logged(0, "*** ERROR anim op at 13 runs into the end of [CUT.ani]"));
 }
 
 // A loop of a long move and a jump starts a track on every pass: it ends with its line, and
@@ -271,9 +288,10 @@ TEST_F(AnimPlayerTest, ALoopWithoutAWaitEndsAndFreesItsTracks) {
   loop.op(0, {10, 0, 0, 100000});
   loop.op(10, {0});
   write("LOOP", loop.file(0, {0}));
-  layers::ImageRecord& image = started("LOOP");
+  layers::ImageRecord& image = picture(0);
+  ASSERT_EQ(animations::anim_load(vm(), "LOOP", &image), 1u);
   const uint32_t no = image.dwAnimeNo;
-  ASSERT_NE(no, 0u);
+  AdvAnimStart(vm(), no);
   frame(10016);
   EXPECT_EQ(animations::IsAnim(vm(), no), 0u) << "the slot is free again";
   EXPECT_EQ(image.dwAnimeNo, 0u);

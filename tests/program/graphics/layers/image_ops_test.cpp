@@ -86,21 +86,41 @@ TEST_F(ImageOpsTest, RecordReadsTheStoredBytes) {
 }
 
 // A second operation on a slot replaces the first (a box blur over a copy stays a box blur);
-// a child link in the slot stays.
+// a child link in the slot stays. stretch_image (always slot 0) and the render-list commands
+// replace it the same way: a stretch over a copy is no blur (2 | 8), a list add over a copy and
+// a draw over a file mix no box fill (2 | 17, 1 | 18).
 TEST_F(ImageOpsTest, RecordingReplacesTheModeKeepsTheLinkAndWritesTheFieldsThenRuns) {
   picture(1);
   picture(2);
+  picture(3);
   GraphChild held{};
   held.dwMode = layers::GRAPH_CHILD_MODE_MIX_FILE;
   held.lWidth = 99;
   layers::graph_child_put(vm().layers[1], 0, held);
   held.dwMode = layers::GRAPH_CHILD_MODE_BITBLT | layers::kChildLink;
   layers::graph_child_put(vm().layers[1], 1, held);
+  layers::graph_child_put(vm().layers[3], 0, held);
+  held.dwMode = layers::GRAPH_CHILD_MODE_BITBLT;
+  layers::graph_child_put(vm().layers[3], 1, held);
+  held.dwMode = layers::GRAPH_CHILD_MODE_MIX_FILE | layers::kChildLink;
+  layers::graph_child_put(vm().layers[3], 2, held);
   load(
       "  call sp_boxblur(1, 2, 3, 4, 5, 0)\n"
       "  call sp_boxblur(1, 2, 3, 4, 5, 1)\n"
-      "  call sp_gaussianblur(1, 2, 6, 2)\n");
+      "  call sp_gaussianblur(1, 2, 6, 2)\n"
+      "  call stretch_image(3, 2, 1)\n"
+      "  call sp_render_list_add(3, 2, 1)\n"
+      "  call sp_render_list_draw(3, 2)\n");
   run();
+  const struct {
+    uint32_t k, mode;
+  } replaced[] = {{0, layers::kChildLink | layers::GRAPH_CHILD_MODE_STRETCH},
+                  {1, layers::GRAPH_CHILD_MODE_RENDER_LIST_ADD},
+                  {2, layers::kChildLink | layers::GRAPH_CHILD_MODE_RENDER_LIST_RUN}};
+  for (const auto& row : replaced) EXPECT_EQ(record(3, row.k).dwMode, row.mode) << row.k;
+  EXPECT_EQ(record(3, 0).lWidth, 0) << "cleared";
+  EXPECT_TRUE(fake().called("stretch " + sprite(3) + ", " + sprite(2) + ", 1"));
+  EXPECT_FALSE(fake().called("gaussian " + sprite(3) + ", " + sprite(2) + ", 1"));
   const GraphChild a = record(1, 0), b = record(1, 1), c = record(1, 2);
   EXPECT_EQ(a.dwMode, 5u) << "the box blur replaces the file mix";
   EXPECT_EQ(b.dwMode, layers::kChildLink | 5u) << "the box blur replaces the copy, the link stays";

@@ -2,6 +2,7 @@
 // the rebuild from bytes laid out by hand (text items, kept name, endless shake), and the
 // refusals of its check.
 #include "graphics/layers/layer_text_items.h"
+#include "program/graphics/layers/fake_layer_ops.h"
 #include "program/save/blocks/blocks_fixture.h"
 
 namespace blockstest {
@@ -196,6 +197,42 @@ TEST_F(LayerSaveTest, RecordedOperationsAndFiltersAreCarriedOutAgain) {
   const Bytes again = write(save::layer_save_write);
   EXPECT_TRUE(
       std::equal(fill.begin(), fill.end(), again.begin() + static_cast<std::ptrdiff_t>(ops)));
+  layers::layers_clear_all(vm());
+}
+
+// Operations recorded over others come back as they ran: a stretch over a copy in slot 0
+// replays as a stretch (not a blur), and a render list added over a copy and drawn over a box
+// fill replays as that list (not two box fills).
+TEST_F(LayerSaveTest, OperationsRecordedOverOthersReplayAsTheyRan) {
+  const auto set_info = orv.OrvSpriteSetInfo;
+  layerstest::install_layer_op_fakes();
+  orv.OrvSpriteSetInfo = set_info;  // the block's sprite info is kept whole
+  constexpr uint32_t kBitblt = 0x030026, kBoxFill = 0x030064, kStretch = 0x12002E,
+                     kListAdd = 0x030053, kListDraw = 0x030054;
+  add_layer(2, kSlot | 2, "CHARA");
+  add_layer(3, kSlot | 1, "BG");
+  add_layer(4, kSlot | 1, "BG");
+  call(kBitblt, {4, 0, 0, 8, 8, 2, 0, 0, 0});
+  call(kStretch, {4, 2, 0});
+  call(kBitblt, {3, 0, 0, 8, 8, 2, 0, 0, 0});
+  call(kBoxFill, {3, 0, 0, 4, 4, 0xFF00FF00u, 1});
+  call(kListAdd, {3, 2, 0});
+  call(kListDraw, {3, 1});
+  const Bytes b = write(save::layer_save_write);
+  layers::layers_clear_all(vm());
+  fake().calls.clear();
+  ASSERT_TRUE(accepts(save::layer_save_check, b));
+  EXPECT_EQ(read(save::layer_save_read, b), b.size());
+  auto sprite = [&](uint32_t n) { return std::to_string(vm().layers[n].lpImage->hSprite); };
+  std::vector<std::string> ops;
+  for (const std::string& c : fake().calls) {
+    for (const char* kind : {"copy", "box", "gaussian", "stretch", "list", "render"}) {
+      if (c.rfind(kind, 0) == 0) ops.push_back(c);
+    }
+  }
+  EXPECT_EQ(ops, (std::vector<std::string>{"list clear", "list add " + sprite(2), "list draw",
+                                           "render copy " + sprite(3),
+                                           "stretch " + sprite(4) + ", " + sprite(2) + ", 0"}));
   layers::layers_clear_all(vm());
 }
 

@@ -392,6 +392,30 @@ TEST_F(FirstEntryTest, ButtonSoundsFromTheFirstEntryComeBack) {
   ui::btn_release_all(vm());
 }
 
+// The backlog's face buttons take their group's hover and click sounds and a sound of their
+// own, any of which may be entry 0: a group made by btn_init, saved and loaded, gives
+// history_set_btn all three; the face sound alone keeps 0 as none.
+TEST_F(FirstEntryTest, TheBacklogButtonSoundsFromTheFirstEntryLoad) {
+  constexpr uint32_t kBtnInit = 0x080000, kSetFace = 0x0E000D, kSetBtn = 0x0E000F,
+                     kReleaseBtnSound = 0x0E0010, kSetFaceSound = 0x0E0012;
+  ASSERT_EQ(call(kBtnInit, {2, 0, 1}), 1u);
+  const Bytes b = write(save::button_save_write);
+  ui::btn_release_all(vm());
+  ASSERT_TRUE(accepts(save::button_save_check, b));
+  ASSERT_EQ(read(save::button_save_read, b), b.size());
+  sound.calls.clear();
+  call(kSetFace, {1, 0, 0});
+  call(kSetBtn, {2, 0, 0});
+  EXPECT_EQ(sound.with("Load "),
+            (std::vector<std::string>{"Load BGV0.ogg 5", "Load SE1.ogg 5", "Load BGV0.ogg 5"}));
+  for (const uint32_t s : vm().history.hButtonSounds) EXPECT_NE(s, 0u);
+  call(kSetFaceSound, {0});
+  EXPECT_EQ(vm().history.hFaceSound, 0u);
+  EXPECT_EQ(sound.with("Load ").size(), 3u);
+  call(kReleaseBtnSound, {});
+  ui::btn_release_all(vm());
+}
+
 // ---- backlog ----
 
 TEST_F(SmallBlocksTest, BacklogStoresTheCountAndAllEntries) {
