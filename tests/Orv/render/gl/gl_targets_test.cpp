@@ -11,6 +11,7 @@
 #include "Orv/core/window/process.h"
 #include "Orv/core/window/window_geometry.h"
 #include "Orv/render/gl/gl_renderer.h"
+#include "Orv/render/render_state.h"
 #include "Orv/render/render_system.h"
 #include "Orv/render/sprite.h"
 #include "orv/orv.h"
@@ -213,6 +214,39 @@ TEST_F(GlStarted, DeviceResetRebuildsTheTargetsAndKeepsTheImages) {
   before = gl_renderer_facts().rebuilds;
   EXPECT_EQ(frame(), first);
   EXPECT_EQ(gl_renderer_facts().rebuilds, before + 1);
+  EXPECT_EQ(gl_renderer_stats().uploads, 0u);
+}
+
+// A reset whose target cannot be made answers 2 and leaves the peer without targets: the frames
+// drawn meanwhile are not presented, and each reset and frame tries again; once targets can be
+// made the reset answers 4 and the picture comes back from the images kept.
+TEST_F(GlStarted, DeviceResetThatCannotMakeATargetAnswersTwo) {
+  start(640, 360);
+  if (IsSkipped()) return;
+  const std::vector<uint32_t> bg = picture(640, 360, true);
+  OrvHandle s = sprite_create_from_bgra(list_, 640, 360, bg.data(), 640, 0);
+  OrvSpriteViewCtrl(s, 1);
+  const std::vector<uint32_t> first = frame();
+  gl_renderer_reset_stats();
+  const uint32_t before = gl_renderer_facts().rebuilds;
+
+  gl_renderer_refuse_targets_for_test(true);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Orv3DDeviceReset(nullptr), 2);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 1);
+  EXPECT_TRUE(render_frame_draw());
+  EXPECT_TRUE(orv_render().present_failed);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 2);
+  EXPECT_EQ(Orv3DDeviceReset(OrvGetCore()), 2);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 3);
+  EXPECT_TRUE(render_frame_draw());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Present : Error\n");  // once a run
+
+  gl_renderer_refuse_targets_for_test(false);
+  EXPECT_EQ(Orv3DDeviceReset(nullptr), 4);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 5);
+  EXPECT_EQ(frame(), first);
+  EXPECT_FALSE(orv_render().present_failed);
   EXPECT_EQ(gl_renderer_stats().uploads, 0u);
 }
 
