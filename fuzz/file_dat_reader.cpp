@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "commands/command_util.h"
@@ -18,6 +17,7 @@
 #include "engine/script_files.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "fresh_game_state.h"
 #include "game_state.h"
 
 namespace {
@@ -78,12 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // "Sv20", stamp 1, the entry at byte 12, one code word; the other tables hold a header only.
   static const uint8_t script[16] = {'S', 'v', '2', '0', 1, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0};
   static const uint8_t empty[kHeader] = {};
-  // One game state made fresh for each input in the same place: a new block per input cost
-  // most of the run's time.
-  static auto* const gs = new engine::GameState();
-  std::destroy_at(gs);
-  std::construct_at(gs);
-  VmContext& vm = gs->vm;
+  VmContext& vm = fuzzsupport::fresh_game_state().vm;
   const engine::ScriptFileBytes bytes{{script, sizeof script},
                                       {data, static_cast<uint32_t>(size)},
                                       {empty, kHeader},

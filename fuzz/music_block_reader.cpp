@@ -2,11 +2,11 @@
 // 0..100, no running fade and only sounds the reload gave; written again, they read the same.
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
+#include "fresh_game_state.h"
 #include "game_state.h"
 #include "text/sound/music.h"
 
@@ -35,8 +35,7 @@ void install_fakes() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   install_fakes();
   engine::set_log_sink([](int, const char*, void*) {}, nullptr);
-  auto gs = std::make_unique<engine::GameState>();
-  engine::VmContext& vm = gs->vm;
+  engine::VmContext& vm = fuzzsupport::fresh_game_state().vm;
   codec::ByteReader in(data, size);
   const bool whole = engine::bgm_state_restore(vm, in, (size & 1) != 0);
   if (whole != (size >= 2 * engine::kBgmRecordBytes)) std::abort();

@@ -5,12 +5,12 @@
 // accepted and must consume exactly the same bytes.
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/orv_static_bind.h"
 #include "engine/vm_log.h"
+#include "fresh_game_state.h"
 #include "game_state.h"
 #include "graphics/actions/action_reset.h"
 #include "graphics/effects/layer_shader_pool.h"
@@ -73,12 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (block.check(again, second) != ok || again.pos() != in.pos()) std::abort();
   if (!ok || !block.read) return 0;
 
-  // One game state for the whole run, made fresh for each input in the same place: a new
-  // block per input spent most of the time on new pages.
-  static auto* const gs = new engine::GameState();
-  std::destroy_at(gs);
-  std::construct_at(gs);
-  engine::VmContext& vm = gs->vm;
+  engine::VmContext& vm = fuzzsupport::fresh_game_state().vm;
   layers::shader_effect_pool_reset(vm);
   if (block.read == save::action_save_read) engine::action_system_clear(vm);
   vm.seen.hEntryNames = engine::orv_list_create();

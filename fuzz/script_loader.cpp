@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "Orv/core/window/process.h"
@@ -32,6 +31,7 @@
 #include "engine/script_files.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
+#include "fresh_game_state.h"
 #include "game_state.h"
 #include "orv/orv.h"
 #include "platform/file.h"
@@ -146,12 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const OrvHandle list = OrvRenderInit();
   OrvRenderSetActive(list);
-  // One game state for the whole run, made fresh for each input in the same place: a new
-  // half-megabyte block per input spent most of the time on new pages.
-  static auto* const gs = new engine::GameState();
-  std::destroy_at(gs);
-  std::construct_at(gs);
-  VmContext& vm = gs->vm;
+  VmContext& vm = fuzzsupport::fresh_game_state().vm;
   vm.hReturnStack = engine::orv_list_create();
   vm.seen.hEntryNames = engine::orv_list_create();
   auto span = [](const std::string& s) {

@@ -38,6 +38,21 @@ void expect_files_written(const GameFolder& game, const std::string& output) {
   EXPECT_TRUE(fs::exists(game.save() + "/config.dat")) << output;
 }
 
+// A word that is no instruction: logged on stderr and stepped over, the sign that the script
+// has come this far.
+const char kMarker[] = "  .word 0x0002BEEF\n";
+const char kMarkerSeen[] = "0x0002BEEF";
+
+// Runs the game and ends it with SIGTERM a moment after the script has passed the marker.
+testsupport::RunResult run_until_signal(const GameFolder& game,
+                                        std::map<std::string, std::string> env = {}) {
+  RunControl control;
+  control.signal = SIGTERM;
+  control.after_output = kMarkerSeen;
+  control.after_ms = 300;
+  return game.run({}, env, 30, control);
+}
+
 TEST(Ending, SignalEndsALoopingScriptWithItsFilesWritten) {
   struct Case {
     const char* what;
@@ -53,12 +68,12 @@ TEST(Ending, SignalEndsALoopingScriptWithItsFilesWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameFolderOptions o;
-    o.script = std::string(kMarkCell) + c.loop;
+    o.script = std::string(kMarkCell) + kMarker + c.loop;
     GameFolder game(o);
     RunControl control;
     control.signal = c.signal;
-    control.after_output = "startup:";
-    control.after_ms = 1500;
+    control.after_output = kMarkerSeen;
+    control.after_ms = 300;
     const auto r = game.run({}, {}, 30, control);
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_GE(r.ms_after_signal, 0) << r.output;
@@ -82,33 +97,14 @@ TEST(Ending, WorkThreadScriptEnds) {
   {
     SCOPED_TRACE("signal while the work thread loops");
     GameFolderOptions o;
-    o.script = std::string(kMarkCell) + "  call work_thread_start\n" + kPlainLoop;
+    o.script = std::string(kMarkCell) + "  call work_thread_start\n" + kMarker + kPlainLoop;
     GameFolder game(o);
-    RunControl control;
-    control.signal = SIGTERM;
-    control.after_output = "startup:";
-    control.after_ms = 1500;
-    const auto r = game.run({}, {}, 30, control);
+    const auto r = run_until_signal(game);
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_GE(r.ms_after_signal, 0) << r.output;
     EXPECT_LT(r.ms_after_signal, 3000) << r.output;
     expect_files_written(game, r.output);
   }
-}
-
-// A word that is no instruction: logged on stderr and stepped over, the sign that the script
-// has come this far.
-const char kMarker[] = "  .word 0x0002BEEF\n";
-const char kMarkerSeen[] = "0x0002BEEF";
-
-// Runs the game and ends it with SIGTERM a moment after the script has passed the marker.
-testsupport::RunResult run_until_signal(const GameFolder& game,
-                                        std::map<std::string, std::string> env = {}) {
-  RunControl control;
-  control.signal = SIGTERM;
-  control.after_output = kMarkerSeen;
-  control.after_ms = 300;
-  return game.run({}, env, 30, control);
 }
 
 // A ten-minute sleep, on the game thread or on the work thread, ends with the game.

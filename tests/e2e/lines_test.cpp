@@ -5,7 +5,10 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "support/game_folder.h"
 #include "support/sound_fixtures.h"
@@ -66,16 +69,26 @@ TEST(Lines, WithoutClicksTheSceneStaysAtItsFirstLine) {
       "  call text(0x0FFFFFFF, text\"Rin\", text\"never shown\", 0)\n"
       "  end\n";
   GameFolder game(o);
+  // Ended a moment after the command log shows the first line, however long a busy machine
+  // takes to get there; the bound is only reached when the line never comes.
+  const std::string commands = game / "commands.txt";
   RunControl control;
   control.signal = SIGTERM;
   control.after_output = "startup:";
-  control.after_ms = 1500;
-  const auto r = game.run({}, {}, 30, control);
+  control.probe = [&](int) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (testsupport::read_file(commands).find("waits for a click") == std::string::npos &&
+           std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
+  const auto r = game.run({}, {{"VELMORA_COMMAND_LOG", commands}}, 30, control);
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_GE(r.ms_after_signal, 0) << r.output;
   const std::string sys = testsupport::read_file(game.save() + "/system.dat");
   const size_t marks = 2 + 816 + 2952 + 4096;
-  ASSERT_GT(sys.size(), marks + 4) << r.output;
+  ASSERT_GT(sys.size(), marks + 4) << r.output << testsupport::read_file(commands);
   EXPECT_EQ(uint8_t(sys[marks + 4]), 0x01) << r.output;
 }
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/game_folder.h"
 #include "support/movie_fixtures.h"
@@ -189,13 +191,24 @@ TEST(Movies, TheMovieLibrariesLoadOnlyForAMovie) {
     control.signal = SIGTERM;
     control.after_output = "startup: first frame";
     // The movie opens on the movie thread after the sprite is set: on a loaded machine that
-    // can take seconds, so the probe waits long enough for it either way.
+    // can take seconds. Where the libraries are expected the probe waits until they are mapped
+    // (the bound is only reached when they never are); where they are not, it looks after a
+    // while in which a movie would have opened.
     control.after_ms = 5000;
     control.probe = [&](int pid) {
-      std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
-      std::stringstream ss;
-      ss << in.rdbuf();
-      maps = ss.str();
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      for (;;) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        maps = ss.str();
+        const bool both = maps.find("libavformat") != std::string::npos &&
+                          maps.find("libavcodec") != std::string::npos;
+        if (!c.mapped || both || std::chrono::steady_clock::now() >= give_up) {
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
     };
     const auto r = game.run({}, {{"VELMORA_STARTUP_TRACE", "1"}}, 60, control);
     EXPECT_EQ(r.exit_code, 0) << r.output;

@@ -34,6 +34,14 @@ uint32_t OrvWidgetWait(OrvHandle id, int32_t timeout_ms) {
   // Waited for on another thread that holds the render lock, it keeps the frame draw from
   // taking the lock: the draw is told to show the last frame with the dialog meanwhile.
   std::atomic<int32_t>& waits_locked = orv_render().dialog_waits_locked;
+  WidgetState& st = widget_state();
+  // The showings counted before a show draws: a change made while it draws (a key taken on the
+  // window thread meanwhile) is then one more, and is shown again rather than lost.
+  uint64_t shown = 0;
+  {
+    std::lock_guard<std::mutex> lock(st.mutex);
+    shown = st.repaints;
+  }
   const bool shows_itself = timeout_ms != 0 && show_over_last_frame();
   const bool counted = timeout_ms != 0 && !shows_itself && render_lock_held_here();
   if (counted) ++waits_locked;
@@ -43,7 +51,6 @@ uint32_t OrvWidgetWait(OrvHandle id, int32_t timeout_ms) {
       if (count) --*count;
     }
   } uncount{counted ? &waits_locked : nullptr};
-  WidgetState& st = widget_state();
   std::unique_lock<std::mutex> lock(st.mutex);
   // Nobody can answer once the program ends or its window thread is gone (its queue closed).
   const auto unanswerable = [] {
@@ -59,8 +66,7 @@ uint32_t OrvWidgetWait(OrvHandle id, int32_t timeout_ms) {
     // only when the dialog's loop waits again.
     const uint32_t start = platform::time_ms();
     for (;;) {
-      const uint64_t seen = st.repaints;
-      const auto woken = [&] { return ready() || st.repaints != seen; };
+      const auto woken = [&] { return ready() || st.repaints != shown; };
       if (timeout_ms < 0) {
         st.changed.wait(lock, woken);
       } else {
@@ -70,6 +76,7 @@ uint32_t OrvWidgetWait(OrvHandle id, int32_t timeout_ms) {
         if (!st.changed.wait_for(lock, left, woken)) break;
       }
       if (ready()) break;
+      shown = st.repaints;
       lock.unlock();
       show_over_last_frame();
       lock.lock();

@@ -102,6 +102,8 @@ struct GlRenderer {
   int32_t sprite_filter = 0;
   // Whether sprites that allow it are drawn in the alpha blend's form (tests turn it off).
   bool blend_forms = true;
+  // Whether every target made fails as one the driver refuses (tests turn it on).
+  bool targets_refused = false;
   GlCamera camera;
   platform::GLuint vao = 0, vbo = 0;
   GlCrossfadeProgram crossfade;

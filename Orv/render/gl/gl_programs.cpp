@@ -218,6 +218,7 @@ bool gl_build_space_program(GlRenderer* g, std::string* error) {
 bool gl_target_create(GlRenderer* g, int32_t width, int32_t height, GlTarget* out) {
   const platform::GlFunctions& f = g->f;
   if (width < 1 || height < 1 || width > g->max_texture || height > g->max_texture) return false;
+  if (g->targets_refused) return false;
   GlTarget t;
   t.width = width;
   t.height = height;

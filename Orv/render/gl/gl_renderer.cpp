@@ -320,6 +320,10 @@ void gl_renderer_use_blend_forms_for_test(bool on) {
   if (GlRenderer* g = gl_device()) g->blend_forms = on;
 }
 
+void gl_renderer_refuse_targets_for_test(bool on) {
+  if (GlRenderer* g = gl_device()) g->targets_refused = on;
+}
+
 std::vector<uint32_t> gl_renderer_compose_for_test(int32_t width, int32_t height, OrvRect area) {
   GlRenderer* g = gl_device();
   GlTarget t;

@@ -399,18 +399,28 @@ TEST_F(Filters, SlowFiltersOnTheWorkThreadLetFramesThrough) {
       {"option", [&] { OrvSpriteSetOption(a, 0x805); }},
   };
   for (const Job& job : jobs) {
-    std::atomic<bool> done{false};
+    std::atomic<int32_t> frames{0};
+    std::atomic<bool> holding{false}, done{false};
     std::thread work([&] {
       orv_process().work_thread_id = std::this_thread::get_id();
+      // The lock is held across the runs, so a frame can only come while a filter has left it;
+      // the filter runs again until one came, however long a busy machine keeps the drawing
+      // thread from its turn (the bound is only reached when the filter keeps the lock).
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       OrvRenderLockEnter();
-      job.run();
+      holding = true;
+      do {
+        job.run();
+      } while (frames == 0 && std::chrono::steady_clock::now() < give_up);
+      holding = false;
       OrvRenderLockLeave();
       orv_process().work_thread_id = std::thread::id{};
       done = true;
     });
-    int32_t frames = 0;
     while (!done) {
-      if (render_frame_draw()) ++frames;
+      // Counted only when drawn while the work thread was inside its held stretch.
+      const bool held = holding;
+      if (render_frame_draw() && held && holding) ++frames;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     work.join();

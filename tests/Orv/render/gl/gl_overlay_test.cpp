@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +47,50 @@ uint32_t over(uint32_t src, uint32_t dst) {
   return out;
 }
 
+// The GL peer's table with its showing of the widgets counted: a player thread waits on the
+// count instead of on the clock, and a test may act after a given showing, on the showing thread,
+// as a key taken by the window thread while that frame was drawn would.
+std::mutex g_show_mutex;
+std::condition_variable g_show_done;
+int g_shows = 0;                        // under g_show_mutex
+std::function<void(int)> g_after_show;  // set only while no wait runs
+
+bool counted_show() {
+  const bool shown = gl_renderer().show_overlays_now();
+  int n = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_show_mutex);
+    n = ++g_shows;
+  }
+  g_show_done.notify_all();
+  if (g_after_show) g_after_show(n);
+  return shown;
+}
+
+const Renderer* counted_gl() {
+  static const Renderer table = [] {
+    Renderer r = gl_renderer();
+    r.show_overlays_now = counted_show;
+    return r;
+  }();
+  return &table;
+}
+
+// Waits until the widgets were shown `n` times; the bound is only reached when they never are.
+bool wait_for_shows(int n) {
+  std::unique_lock<std::mutex> lock(g_show_mutex);
+  return g_show_done.wait_for(lock, std::chrono::seconds(30), [n] { return g_shows >= n; });
+}
+
+platform::WindowEvent key(uint32_t vk) {
+  platform::WindowEvent ev;
+  ev.kind = platform::WindowEventKind::kKeyDown;
+  ev.vk = vk;
+  return ev;
+}
+
+constexpr uint32_t kVkEscape = 0x1B, kVkHome = 0x24, kVkRight = 0x27;
+
 bool near(uint32_t a, uint32_t b) {
   for (int sh = 0; sh < 24; sh += 8) {
     const int d = static_cast<int>((a >> sh) & 255) - static_cast<int>((b >> sh) & 255);
@@ -59,7 +106,12 @@ class GlOverlay : public ::testing::Test {
     ASSERT_TRUE(platform::gl_context_make_current(context(), nullptr));
     gl_renderer_use_context(context());
     bool ok = false;
-    rendertest::render_system_start(kW, kH, &gl_renderer(), &ok);
+    {
+      std::lock_guard<std::mutex> lock(g_show_mutex);
+      g_shows = 0;
+    }
+    g_after_show = nullptr;
+    rendertest::render_system_start(kW, kH, counted_gl(), &ok);
     ASSERT_TRUE(ok);
     clear_before_ = orv_core().render.clear_color;
     orv_core().render.clear_color = kClear;
@@ -68,6 +120,7 @@ class GlOverlay : public ::testing::Test {
   }
   void TearDown() override {
     if (!context()) return;
+    g_after_show = nullptr;
     widgets_reset();
     OrvRenderUninit(list_);
     render_system_uninit();
@@ -189,30 +242,49 @@ TEST_F(GlOverlay, DialogWaitedForOnTheGameThreadShowsItself) {
 }
 
 // While the game thread waits in a dialog, each change of its picture that brings no
-// notification (the caret moved by a key) is shown at once, not when the wait ends.
+// notification (the caret moved by a key on another thread) is shown at once, not when the wait
+// ends: the player presses Escape only once the wait has shown what Home did.
 TEST_F(GlOverlay, ADialogWaitingOnTheGameThreadShowsEachChangeOfItsPicture) {
   ASSERT_TRUE(render_frame_draw());
   const OrvHandle dialog = OrvWidgetCreate(1, 0, 0, 60, 30, 12, 0, "Wq");
   ASSERT_TRUE(OrvWidgetAddControl(dialog, 10, 2, 2, 2, 50, 14, 0, 0, "abcd"));
   ASSERT_TRUE(OrvWidgetShow(dialog, 10));
-  const auto key = [](uint32_t vk) {
-    platform::WindowEvent ev;
-    ev.kind = platform::WindowEventKind::kKeyDown;
-    ev.vk = vk;
-    return ev;
-  };
+  std::atomic<bool> home_shown{false};
   std::thread player([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    widgets_take_event(key(0x24));  // Home: the caret moves, nothing is notified
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    widgets_take_event(key(0x1B));  // Escape ends the wait
+    if (wait_for_shows(1)) {             // the wait shows the dialog
+      widgets_take_event(key(kVkHome));  // the caret moves, nothing is notified
+      home_shown = wait_for_shows(2);
+    }
+    widgets_take_event(key(kVkEscape));  // ends the wait
   });
   ASSERT_TRUE(render_lock_enter());
-  const uint32_t answer = OrvWidgetWait(dialog, 5000);
+  const uint32_t answer = OrvWidgetWait(dialog, 60000);
   render_lock_leave();
   player.join();
+  EXPECT_TRUE(home_shown);
   EXPECT_EQ(answer, 2u);
   EXPECT_EQ(wrong_pixels(), 0);  // the caret where Home put it
+}
+
+// A key taken while the wait's showing draws (the window thread does not wait for the frame) is
+// not lost: the wait shows again, on its first showing as on a later one.
+TEST_F(GlOverlay, AChangeMadeWhileTheWaitShowsTheDialogIsShownNext) {
+  ASSERT_TRUE(render_frame_draw());
+  const OrvHandle dialog = OrvWidgetCreate(1, 0, 0, 60, 30, 12, 0, "Wq");
+  ASSERT_TRUE(OrvWidgetAddControl(dialog, 10, 2, 2, 2, 50, 14, 0, 0, "abcd"));
+  ASSERT_TRUE(OrvWidgetShow(dialog, 10));
+  // One key during each showing; the last one ends the wait.
+  const std::vector<uint32_t> keys = {kVkHome, kVkRight, kVkEscape};
+  g_after_show = [&](int n) {
+    if (n <= static_cast<int>(keys.size())) widgets_take_event(key(keys[n - 1]));
+  };
+  ASSERT_TRUE(render_lock_enter());
+  const uint32_t answer = OrvWidgetWait(dialog, 10000);
+  render_lock_leave();
+  g_after_show = nullptr;
+  EXPECT_EQ(answer, 2u);
+  EXPECT_EQ(g_shows, 3);
+  EXPECT_EQ(wrong_pixels(), 0);  // the caret one right of the start
 }
 
 // The same dialog waited for on another thread that holds the render lock (a script on the

@@ -11,6 +11,7 @@
 #include "Orv/core/window/process.h"
 #include "Orv/core/window/window_geometry.h"
 #include "Orv/render/gl/gl_renderer.h"
+#include "Orv/render/render_state.h"
 #include "Orv/render/render_system.h"
 #include "Orv/render/sprite.h"
 #include "orv/orv.h"
@@ -65,6 +66,8 @@ class GlStarted : public ::testing::Test {
     EXPECT_EQ(OrvTargetRenderListDraw(), 1);
     return out;
   }
+  // Starts a 640 x 360 game that shows one opaque picture; its first frame (empty when skipped).
+  std::vector<uint32_t> start_with_a_picture();
   bool started_ = false;
   OrvHandle list_ = 0;
 };
@@ -78,6 +81,14 @@ std::vector<uint32_t> picture(int32_t w, int32_t h, bool opaque) {
     }
   }
   return px;
+}
+
+std::vector<uint32_t> GlStarted::start_with_a_picture() {
+  start(640, 360);
+  if (IsSkipped()) return {};
+  const std::vector<uint32_t> bg = picture(640, 360, true);
+  OrvSpriteViewCtrl(sprite_create_from_bgra(list_, 640, 360, bg.data(), 640, 0), 1);
+  return frame();
 }
 
 TEST_F(GlStarted, TargetsTakeTheSquareAndTemporarySides) {
@@ -187,12 +198,8 @@ TEST_F(GlStarted, ModeSizeAndAspectChangesRebuildTargetsAndKeepImages) {
 // the game thread, with the images kept (nothing uploaded again) and the same picture; asked
 // for the next frame from any other thread. Only the library's own device is known.
 TEST_F(GlStarted, DeviceResetRebuildsTheTargetsAndKeepsTheImages) {
-  start(640, 360);
+  const std::vector<uint32_t> first = start_with_a_picture();
   if (IsSkipped()) return;
-  const std::vector<uint32_t> bg = picture(640, 360, true);
-  OrvHandle s = sprite_create_from_bgra(list_, 640, 360, bg.data(), 640, 0);
-  OrvSpriteViewCtrl(s, 1);
-  const std::vector<uint32_t> first = frame();
   gl_renderer_reset_stats();
   uint32_t before = gl_renderer_facts().rebuilds;
   EXPECT_EQ(Orv3DDeviceReset(nullptr), 4);
@@ -213,6 +220,35 @@ TEST_F(GlStarted, DeviceResetRebuildsTheTargetsAndKeepsTheImages) {
   before = gl_renderer_facts().rebuilds;
   EXPECT_EQ(frame(), first);
   EXPECT_EQ(gl_renderer_facts().rebuilds, before + 1);
+  EXPECT_EQ(gl_renderer_stats().uploads, 0u);
+}
+
+// A reset whose target cannot be made answers 2 and leaves the peer without targets: the frames
+// drawn meanwhile are not presented, and each reset and frame tries again; once targets can be
+// made the reset answers 4 and the picture comes back from the images kept.
+TEST_F(GlStarted, DeviceResetThatCannotMakeATargetAnswersTwo) {
+  const std::vector<uint32_t> first = start_with_a_picture();
+  if (IsSkipped()) return;
+  gl_renderer_reset_stats();
+  const uint32_t before = gl_renderer_facts().rebuilds;
+
+  gl_renderer_refuse_targets_for_test(true);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Orv3DDeviceReset(nullptr), 2);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 1);
+  EXPECT_TRUE(render_frame_draw());
+  EXPECT_TRUE(orv_render().present_failed);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 2);
+  EXPECT_EQ(Orv3DDeviceReset(OrvGetCore()), 2);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 3);
+  EXPECT_TRUE(render_frame_draw());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Present : Error\n");  // once a run
+
+  gl_renderer_refuse_targets_for_test(false);
+  EXPECT_EQ(Orv3DDeviceReset(nullptr), 4);
+  EXPECT_EQ(gl_renderer_facts().rebuilds, before + 5);
+  EXPECT_EQ(frame(), first);
+  EXPECT_FALSE(orv_render().present_failed);
   EXPECT_EQ(gl_renderer_stats().uploads, 0u);
 }
 

@@ -2,9 +2,11 @@
 // their argument order (what reaches the platform, in which order) and of their range checks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/vm_services.h"
 #include "program/graphics/layers/fake_layer_ops.h"
 #include "program/graphics/layers/layers_fixture.h"
 
@@ -64,7 +66,8 @@ class LayerEffectCommandsTest : public LayersTest {
 constexpr uint32_t kStretchBlt = 0x03005F, kAlphaMask = 0x030062, kDisplacement = 0x030063,
                    kSwirl = 0x03006A, kWall = 0x03006C, kAddressUv = 0x03004A, kRotate3d = 0x030055,
                    kPerspective = 0x03005A, kRotateUnit = 0x03006B, kScaleXy = 0x030057,
-                   kGetShow = 0x030045, kGetRect = 0x030049, kGetChildPos = 0x030068;
+                   kGetShow = 0x030045, kGetRect = 0x030049, kGetChildPos = 0x030068,
+                   kTextGetSize = 0x030042;
 
 // Each command with good arguments (layers 1, 2, 3 have pictures, layer 5 has none), with one
 // out of range and with an empty layer: its status, the one platform call it makes (or none)
@@ -204,6 +207,61 @@ TEST_F(LayerEffectCommandsTest, ScaleAndQuestionsReadAndWriteTheImage) {
   EXPECT_EQ(command(kGetShow, {5}), 1u);
   EXPECT_EQ(vm().reg[0], 0u) << "an empty layer is not shown";
   EXPECT_TRUE(logged(10, "sp_get_show 5 => 0"));
+}
+
+// The size of a text in the current font: the height in the high half of the result, the low
+// half of the width in the low one. The text comes from a string slot or from Text.dat, at most
+// 259 bytes of it; what the font was asked and what it answered are logged.
+std::string g_measured;
+int32_t g_font_size[2] = {};
+
+TEST_F(LayerEffectCommandsTest, TextSizeIsTheHeightOverTheWidth) {
+  orv.OrvFontGetSize = [](const char* text, int32_t* out) -> OrvBool {
+    g_measured = text;
+    out[0] = g_font_size[0];
+    out[1] = g_font_size[1];
+    return 1;
+  };
+  const std::string long_text(300, 'x');
+  load(".text 7 \"Rin waits\"\n.text 8 \"" + long_text + "\"\n  mov r1, 1\n");
+  const auto text_dat = [&](const std::string& text) {
+    const size_t at = files_.text.find(text);
+    EXPECT_NE(at, std::string::npos);
+    return static_cast<uint32_t>(at - 4);
+  };
+  std::snprintf(vm().strings.slots[3], engine::kVarStringBytes, "%s", "Rin");
+  const uint32_t slot3 = engine::kStringHandleBit | 3;
+  struct Case {
+    const char* what;
+    uint32_t text;
+    int32_t width, height;
+    std::string measured;
+    uint32_t result;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a slot's text", slot3, 120, 24, "Rin", 24 * 65536 + 120,
+       "sp_text_get_size  Rin, (w=120 [00000078], h=24 [00000018]) / ret=&H00180078"},
+      {"a text of Text.dat", text_dat("Rin waits"), 200, 30, "Rin waits", 30 * 65536 + 200,
+       "sp_text_get_size  Rin waits, (w=200 [000000C8], h=30 [0000001E]) / ret=&H001E00C8"},
+      {"a long text, cut", text_dat(long_text), 5, 1, long_text.substr(0, 259), 65536 + 5,
+       ", (w=5 [00000005], h=1 [00000001]) / ret=&H00010005"},
+      {"a width past 16 bits", slot3, 0x12345, 2, "Rin", 0x00022345,
+       "sp_text_get_size  Rin, (w=74565 [00012345], h=2 [00000002]) / ret=&H00022345"},
+      {"no text", engine::kNoText, 0, 0, "", 0,
+       "sp_text_get_size  , (w=0 [00000000], h=0 [00000000]) / ret=&H00000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_measured = "(not asked)";
+    g_font_size[0] = c.width;
+    g_font_size[1] = c.height;
+    logs_.clear();
+    EXPECT_EQ(command(kTextGetSize, {c.text}), 1u);
+    EXPECT_EQ(g_measured, c.measured);
+    EXPECT_EQ(vm().reg[0], c.result);
+    EXPECT_TRUE(logged(10, c.line));
+  }
 }
 
 }  // namespace
