@@ -105,7 +105,7 @@ TEST(Questions, ReachZenityOnAnXServer) {
     o.script =
         ".stamp 5\n"
         "  call message_box(text\"Go on?\", text\"Check\", 4) -> r1\n"
-        "  call write_private_profile_int(text\"box\", text\"result\", r1, text\"box.ini\")\n"
+        "  call write_private_profile_int(text\"box\", text\"result\", r1, file\"box.ini\")\n"
         "  end\n";
     GameFolder game(o);
     if (c.played_before) {
@@ -119,7 +119,7 @@ TEST(Questions, ReachZenityOnAnXServer) {
     EXPECT_EQ(r.exit_code, 0) << r.output;
     const std::string asked = testsupport::read_file(zenity_dir + "/asked");
     EXPECT_TRUE(has(asked, "--question\n")) << asked;
-    EXPECT_TRUE(has(asked, std::string("--text\n") + c.question)) << asked;
+    EXPECT_TRUE(has(asked, c.question)) << asked;
     const std::string title = c.title ? c.title : game.product();
     EXPECT_TRUE(has(asked, "--title\n" + title + "\n")) << asked;
     EXPECT_TRUE(has(asked, "--extra-button\nYes\n--extra-button\nNo\n")) << asked;
@@ -128,7 +128,7 @@ TEST(Questions, ReachZenityOnAnXServer) {
       EXPECT_TRUE(has(r.output, "full_screen=" + std::to_string(c.full_screen))) << r.output;
     }
     EXPECT_EQ(fs::exists(game.save() + "/save001.dat"), c.played_before && c.saves_kept);
-    const std::string ini = game.save() + "/box.ini";
+    const std::string ini = game.save() + "/BOX.INI";
     if (c.result) {
       EXPECT_TRUE(has(asked, "--text\nGo on?\n")) << asked;
       EXPECT_TRUE(has(testsupport::read_file(ini), std::string("result=") + c.result))

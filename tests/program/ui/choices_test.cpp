@@ -266,7 +266,9 @@ TEST_F(Choices, APictureWithoutCellsIsNamed) {
     for (const auto& [key, line] : logs_)
       lines += key == 0 && line.find("needs cells") != std::string::npos;
     EXPECT_EQ(lines, c.log ? 1u : 0u);
-    if (c.log) EXPECT_TRUE(logged(0, c.log));
+    if (c.log) {
+      EXPECT_TRUE(logged(0, c.log));
+    }
     ui::select_release(vm());
   }
 }

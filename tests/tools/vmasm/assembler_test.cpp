@@ -116,7 +116,7 @@ TEST(Assembler, ReportsErrorsWithTheirLine) {
       {"  call wait(1) -> r0\n", "line 1: wait: 1 argument given, it takes 2 (ms, flags)"},
       {"  call message_box(text\"a\", 4)\n",
        "message_box: 2 arguments given, it takes 3 (text, caption, flags)"},
-      {"  call wait_frame()\n", "wait_frame: 1 argument given, it takes none"},
+      {"  call wait_frame(1)\n", "wait_frame: 1 argument given, it takes none"},
       // A quote left open or a comma left out is said as such, not as a wrong count.
       {"  nop\n  call debug_print(text\"hello) -> r0\n",
        "line 2: a quote is never closed: \"hello) -> r0"},
