@@ -36,8 +36,8 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// Removes a ';' comment outside quotes.
-std::string_view strip_comment(std::string_view line) {
+// Removes a ';' comment outside quotes. *quote_open tells whether a quote is left open.
+std::string_view strip_comment(std::string_view line, bool* quote_open) {
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '\\' && quoted) {
@@ -45,58 +45,23 @@ std::string_view strip_comment(std::string_view line) {
     } else if (line[i] == '"') {
       quoted = !quoted;
     } else if (line[i] == ';' && !quoted) {
+      *quote_open = false;
       return line.substr(0, i);
     }
   }
+  *quote_open = quoted;
   return line;
 }
 
-// True when a '"' opened on the line is never closed.
-bool quote_left_open(std::string_view line) {
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\\' && quoted) {
-      ++i;
-    } else if (line[i] == '"') {
-      quoted = !quoted;
-    }
-  }
-  return quoted;
-}
-
-// An operand holds no blank outside quotes and brackets ("t[r1 + 2]" may): two words side by
-// side are two operands whose comma is missing. Said as such, rather than as a wrong count.
-void check_no_missing_comma(std::string_view part) {
-  int depth = 0;
-  bool quoted = false;
-  for (size_t i = 0; i < part.size(); ++i) {
-    const char c = part[i];
-    if (quoted) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        quoted = false;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == '[' || c == '(') {
-      ++depth;
-    } else if (c == ']' || c == ')') {
-      --depth;
-    } else if ((c == ' ' || c == '\t') && depth == 0) {
-      const std::string_view before = trim(part.substr(0, i));
-      const std::string_view after = trim(part.substr(i));
-      throw Error{"missing ',' between '" + std::string(before) + "' and '" + std::string(after) +
-                  "'"};
-    }
-  }
-}
-
-// Splits at top-level commas (outside quotes, brackets and parentheses).
+// Splits at top-level commas (outside quotes, brackets and parentheses). An operand holds no
+// blank outside quotes and brackets ("t[r1 + 2]" may): two words side by side are two operands
+// whose comma is missing, said as such rather than as a wrong count.
 std::vector<std::string_view> split_commas(std::string_view s) {
   std::vector<std::string_view> parts;
   int depth = 0;
   bool quoted = false;
   size_t start = 0;
+  size_t gap = std::string_view::npos;  // a blank after the part's first word
   for (size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     if (quoted) {
@@ -104,20 +69,33 @@ std::vector<std::string_view> split_commas(std::string_view s) {
         ++i;
       else if (c == '"')
         quoted = false;
-    } else if (c == '"') {
+      continue;
+    }
+    if (depth == 0) {
+      if (c == ',') {
+        parts.push_back(trim(s.substr(start, i - start)));
+        start = i + 1;
+        gap = std::string_view::npos;
+        continue;
+      }
+      if (c == ' ' || c == '\t') {
+        if (gap == std::string_view::npos && !trim(s.substr(start, i - start)).empty()) gap = i;
+      } else if (gap != std::string_view::npos) {
+        const size_t comma = s.find(',', i);
+        throw Error{"missing ',' between '" + std::string(trim(s.substr(start, gap - start))) +
+                    "' and '" + std::string(trim(s.substr(i, comma - i))) + "'"};
+      }
+    }
+    if (c == '"') {
       quoted = true;
     } else if (c == '[' || c == '(') {
       ++depth;
     } else if (c == ']' || c == ')') {
       --depth;
-    } else if (c == ',' && depth == 0) {
-      parts.push_back(trim(s.substr(start, i - start)));
-      start = i + 1;
     }
   }
   std::string_view last = trim(s.substr(start));
   if (!last.empty() || !parts.empty()) parts.push_back(last);
-  for (std::string_view part : parts) check_no_missing_comma(part);
   return parts;
 }
 
@@ -545,9 +523,10 @@ struct Assembler {
   }
 
   void line(std::string_view text) {
-    text = trim(strip_comment(text));
+    bool quote_open = false;
+    text = trim(strip_comment(text, &quote_open));
     if (text.empty()) return;
-    if (quote_left_open(text)) {
+    if (quote_open) {
       throw Error{"a quote is never closed: " + std::string(text.substr(text.find('"')))};
     }
     // NAME: defines a label; the rest of the line may hold a statement.
