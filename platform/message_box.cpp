@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -15,6 +16,7 @@
 namespace platform {
 namespace {
 
+std::atomic<uint32_t> g_window_id{0};
 std::mutex g_injected_mutex;
 std::string g_injected_list;  // the list the count belongs to
 int g_injected_next = 0;
@@ -53,7 +55,75 @@ int default_button(uint32_t style) {
   }
 }
 
+// The answer of a box turned away without a button: the one that goes on as if it had not
+// been asked.
+int escape_button(uint32_t style) {
+  switch (style & 0xF) {
+    case kMbOkCancel:
+    case kMbYesNoCancel:
+      return kIdCancel;
+    case kMbYesNo:
+      return kIdNo;
+    default:
+      return kIdOk;
+  }
+}
+
+const char* button_name(int id) {
+  switch (id) {
+    case kIdOk:
+      return "OK";
+    case kIdCancel:
+      return "Cancel";
+    case kIdYes:
+      return "Yes";
+    case kIdNo:
+      return "No";
+    default:
+      return "?";
+  }
+}
+
+bool on_path(const char* program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string list = path;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    std::string dir = end > start ? list.substr(start, end - start) : ".";
+    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The game's window, where SDL's box for it can draw the text (see the header).
+SDL_Window* box_parent() {
+  const uint32_t id = g_window_id.load();
+  if (id == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
+  SDL_Window* window = SDL_GetWindowFromID(id);
+  if (!window) return nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0 && on_path("zenity")) return nullptr;
+  return window;
+}
+
+// A question nobody saw: the answer taken goes beside its text on stderr.
+int answer_unasked(const std::string& caption, uint32_t style, int answer, const char* why) {
+  if ((style & 0xF) != kMbOk) {
+    std::fprintf(stderr, "[%s] no message box could be shown (%s); the answer taken is %s\n",
+                 caption.c_str(), why, button_name(answer));
+  }
+  return answer;
+}
+
 }  // namespace
+
+void message_box_set_window(uint32_t sdl_window_id) {
+  g_window_id.store(sdl_window_id);
+}
 
 void message_box_answers_restart() {
   std::lock_guard<std::mutex> lock(g_injected_mutex);
@@ -74,7 +144,8 @@ int message_box(const char* text, const char* caption, uint32_t style, int answe
   int fallback = answer_without_display ? answer_without_display : default_button(style);
   bool injected = false;
   if (int answer = next_injected_answer(&injected)) return answer;
-  if (injected || !display_available()) return fallback;
+  if (injected) return answer_unasked(utf8_caption, style, fallback, "no injected answer left");
+  if (!display_available()) return answer_unasked(utf8_caption, style, fallback, "no display");
 
   std::vector<SDL_MessageBoxButtonData> buttons;
   auto add = [&](int id, const char* label) {
@@ -90,21 +161,27 @@ int message_box(const char* text, const char* caption, uint32_t style, int answe
     default: add(kIdOk, "OK"); break;
   }
   int def = default_button(style);
+  const int escape = escape_button(style);
   for (auto& b : buttons) {
     if (b.buttonid == def) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (b.buttonid == escape) b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
   }
   SDL_MessageBoxData data{};
   uint32_t icon = style & 0xF0;
   data.flags = icon == kMbIconHand ? SDL_MESSAGEBOX_ERROR
              : icon == kMbIconExclamation ? SDL_MESSAGEBOX_WARNING
                                           : SDL_MESSAGEBOX_INFORMATION;
+  data.window = box_parent();
   data.title = utf8_caption.c_str();
   data.message = utf8_text.c_str();
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int chosen = 0;
-  if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen <= 0) return fallback;
-  return chosen;
+  if (SDL_ShowMessageBox(&data, &chosen) != 0) {
+    const std::string why = SDL_GetError();
+    return answer_unasked(utf8_caption, style, fallback, why.empty() ? "SDL failed" : why.c_str());
+  }
+  return chosen > 0 ? chosen : escape;
 }
 
 }  // namespace platform

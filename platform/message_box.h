@@ -3,7 +3,15 @@
 // The text of every box also goes to stderr, so that a player or a game's maker sees it where
 // no box can be drawn. Where no box can be shown (no display, SDL's dummy or offscreen video
 // driver, or SDL fails), the box answers `answer_without_display`; 0 there means the default
-// button. Callers whose "yes" would delete or overwrite the player's data pass kIdNo.
+// button. Callers whose "yes" would delete or overwrite the player's data pass kIdNo. A
+// question (a box of more than one button) that could not be shown writes the answer it took,
+// and why, to stderr as well. A box closed without a button (Escape, its window's close
+// button) answers Cancel, or No where it has no Cancel: the player turned it away.
+//
+// On X11 SDL draws a box of its own, which needs core X fonts and shows no Japanese with the
+// usual ones, unless it may ask zenity, which draws with the desktop's fonts; SDL asks zenity
+// only for a box without an X11 parent window. So the game's window is the box's parent
+// everywhere except on X11 with zenity on PATH.
 //
 // Tests inject answers through the environment: VELMORA_MSGBOX_ANSWERS holds result codes
 // separated by commas ("6,7"); each box of the process takes the next one and no box is shown.
@@ -33,6 +41,10 @@ constexpr int kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7;
 // Shows a box; text and caption are Shift-JIS. Returns the result code of the button chosen.
 int message_box(const char* text, const char* caption, uint32_t style,
                 int answer_without_display = 0);
+
+// The game window that boxes belong to: SDL's id of the window (OrvGetWindowHandle), 0 when
+// there is none. Kept per binary, as the injected answers are.
+void message_box_set_window(uint32_t sdl_window_id);
 
 // Makes the next box take the first injected answer again (tests that run twice in a process).
 void message_box_answers_restart();

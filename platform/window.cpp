@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "platform/message_box.h"
 #include "platform/sdl_memory.h"
 #include "platform/sjis.h"
 #include "platform/window_record.h"
@@ -245,11 +246,14 @@ Window* window_create(const WindowDesc& desc, bool* with_gl, std::string* error)
   }
   auto* window = new Window;
   window->sdl = sdl;
+  // The library's questions ("really quit?") belong to this window.
+  message_box_set_window(SDL_GetWindowID(sdl));
   return window;
 }
 
 void window_destroy(Window* window) {
   if (!window) return;
+  message_box_set_window(0);
   SDL_FreeSurface(window->stretched);
   SDL_DestroyWindow(window->sdl);
   delete window;

@@ -231,6 +231,9 @@ int velmora_main(int argc, char** argv) {
   info.bPlatformStarted = 1;
   settings.dwBootWord = 1;
   if (!orv.OrvInit(&params)) return 1;
+  // The game program's own boxes from here on (the changed-script question first) belong to
+  // the game's window, as the library's do.
+  platform::message_box_set_window(orv.OrvGetWindowHandle());
   archive_list_load(0);
   if (script_stamp_check() == StampCheck::kEnd) {
     orv.OrvUninit();
@@ -238,6 +241,7 @@ int velmora_main(int argc, char** argv) {
   }
   if (orv.OrvDebugIs()) debug_windows_create();
   orv.OrvRun();
+  platform::message_box_set_window(0);
   // A game that could not start keeps the display settings of the last good start, and says
   // so (without a display the box is answered at once; its text is also on stderr).
   if (!settings.bStartFailed) display_settings_save();

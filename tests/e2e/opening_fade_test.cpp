@@ -49,22 +49,12 @@ std::map<uint32_t, uint32_t> centre_pixels(const std::string& folder) {
   return out;
 }
 
-constexpr const char* kXvfbRun = "/usr/bin/xvfb-run";
-
 // Runs the game headless as GameFolder::run does, but on an X server of its own when Xvfb is
-// installed. The X libraries' own allocations are not this program's leaks.
+// installed.
 testsupport::RunResult run_on_display(const GameFolder& game,
-                                      std::map<std::string, std::string> env) {
-  if (!fs::exists(kXvfbRun)) return game.run({}, env);
-  env["SDL_VIDEODRIVER"] = "x11";
-  env["SDL_AUDIODRIVER"] = "dummy";
-  env["XDG_DATA_HOME"] = game / "xdg-data";
-  env["XDG_CONFIG_HOME"] = game / "xdg-config";
-  env["XDG_RUNTIME_DIR"] = game.path();
-  env["VELMORA_STARTUP_TRACE"] = "1";
-  env["ASAN_OPTIONS"] = "detect_leaks=0";
-  return testsupport::run_program(
-      kXvfbRun, {"-a", "-s", "-screen 0 1920x1080x24", game / "Velmora", "/DIB"}, game.path(), env);
+                                      const std::map<std::string, std::string>& env) {
+  if (!testsupport::x_server_available()) return game.run({}, env);
+  return game.run_on_x_server("1920x1080x24", env);
 }
 
 TEST(OpeningFade, TheFirstFadeIsDrawnForItsWholeLength) {

@@ -74,6 +74,20 @@ RunResult GameFolder::run(std::vector<std::string> args, std::map<std::string, s
   return run_program(root_ + "/Velmora", args, root_, environment(env), timeout_s, control);
 }
 
+constexpr const char* kXvfbRun = "/usr/bin/xvfb-run";
+
+bool x_server_available() {
+  return fs::exists(kXvfbRun);
+}
+
+RunResult GameFolder::run_on_x_server(const std::string& screen,
+                                      std::map<std::string, std::string> env, int timeout_s) const {
+  env["SDL_VIDEODRIVER"] = "x11";
+  env["ASAN_OPTIONS"] = "detect_leaks=0";
+  return run_program(kXvfbRun, {"-a", "-s", "-screen 0 " + screen, root_ + "/Velmora", "/DIB"},
+                     root_, environment(env), timeout_s);
+}
+
 RunResult GameFolder::run_read_only(bool* skipped, std::map<std::string, std::string> env) const {
   *skipped = false;
   if (geteuid() != 0) {

@@ -45,6 +45,11 @@ class GameFolder {
   // so under root the folder is bind-mounted read-only in a mount namespace of the run's own
   // (unshare); *skipped tells when neither way is available.
   RunResult run_read_only(bool* skipped, std::map<std::string, std::string> env = {}) const;
+  // The same as run() on an X server of the run's own (Xvfb with one screen of `screen`, such
+  // as "1920x1080x24", and SDL's x11 driver); needs x_server_available(). The X libraries' own
+  // allocations are not the program's leaks, so the leak check is off.
+  RunResult run_on_x_server(const std::string& screen, std::map<std::string, std::string> env = {},
+                            int timeout_s = 60) const;
 
  private:
   std::map<std::string, std::string> environment(
@@ -54,6 +59,9 @@ class GameFolder {
   std::string root_;
   std::string product_;
 };
+
+// True when Xvfb's xvfb-run is installed.
+bool x_server_available();
 
 // Velmora.version text: "Key=Value" lines.
 std::string version_record_text(const std::string& company, const std::string& product,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Orv/render/image/ge_image.h"
 #include "Orv/render/image/vkx_image.h"
 #include "platform/image_codec.h"
 #include "support/run_program.h"
@@ -94,8 +95,8 @@ TEST(ToolCli, HelpAndBadArguments) {
       {"pacpack", {"--bogus"}, 2, "usage: pacpack"},
       {"graphic_dat", {"--help"}, 0, "usage: graphic_dat [--scramble] LIST OUT"},
       {"graphic_dat", {"list.txt"}, 2, "usage: graphic_dat"},
-      {"ge_writer", {"--help"}, 0, "usage: ge_writer IN.png OUT.ge"},
-      {"ge_writer", {"a.png"}, 2, "usage: ge_writer"},
+      {"ge_writer", {"--help"}, 0, "usage: ge_writer IN.png [OUT] [TYPE"},
+      {"ge_writer", {"a.png"}, 1, "cannot read a.png"},
       {"ge_writer", {"a.png", "b.ge", "three"}, 2, "usage: ge_writer"},
       {"ge_writer", {"--vkx", "a.png", "b.png"}, 2, "usage: ge_writer"},
       {"cmdref", {"--help"}, 0, "usage: cmdref OUTFILE"},
@@ -130,6 +131,16 @@ TEST(ToolCli, AssemblerMakesItsFolderAndNamesFileAndLine) {
   testsupport::RunResult r = testsupport::run_program(tool("vmasm"), {good, out});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(std::ifstream(out + "/Script.src").good());
+  EXPECT_EQ(r.output, "") << "a script that ends has nothing to warn of";
+
+  // Code that runs off its end assembles, with a warning at its last instruction.
+  const std::string open_end = dir.path() + "/open.vms";
+  testsupport::write_file(open_end, "start:\n  call wait(100, 0)\n");
+  r = testsupport::run_program(tool("vmasm"), {open_end, out});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("vmasm: " + open_end + ":2: warning: the code runs off its end"),
+            std::string::npos)
+      << r.output;
 
   const std::string bad = dir.path() + "/scene.vms";
   testsupport::write_file(bad, "start:\n  nop\n  jmp nowhere\n  end\n");
@@ -186,6 +197,66 @@ TEST(ToolCli, VkxDifferenceGivesBackTheChangedPicture) {
                           dir.path() + "/bad.vkx", "BASE.png"});
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_NE(bad.output.find("differ in size"), std::string::npos) << bad.output;
+}
+
+// ge_writer names its output as the game finds it (IN with .tga) unless told otherwise, and
+// refuses a name the game never finds, a type outside 0-3 and cells that are negative or larger
+// than the picture, writing nothing; mix_list_writer refuses a ninth name and a name with its
+// extension.
+TEST(ToolCli, ToolsRefuseWhatTheGameCannotUse) {
+  testsupport::TempDir dir;
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(platform::png_encode(std::vector<uint32_t>(20 * 30, 0xFF336699u).data(), 20, 30,
+                                   false, &png));
+  testsupport::write_file(dir.path() + "/item.png", std::string(png.begin(), png.end()));
+  testsupport::RunResult r = testsupport::run_program(
+      tool("ge_writer"), {"item.png", "3", "4", "5", "20", "10"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string ge = testsupport::read_file(dir.path() + "/item.tga");
+  GeHeader header;
+  ASSERT_TRUE(ge_read_header(reinterpret_cast<const uint8_t*>(ge.data()), ge.size(), &header));
+  EXPECT_EQ(header.x, 4);
+  EXPECT_EQ(header.y, 5);
+  EXPECT_EQ(header.cell_width, 20);
+  EXPECT_EQ(header.cell_height, 10);
+  EXPECT_EQ(header.type, 3);
+  std::filesystem::remove(dir.path() + "/item.tga");
+
+  struct Case {
+    const char* tool;
+    std::vector<std::string> args;
+    const char* output;
+  };
+  std::vector<std::string> nine = {"out.mix"};
+  for (int i = 1; i <= 9; ++i) nine.push_back("V" + std::to_string(i));
+  const Case cases[] = {
+      {"ge_writer",
+       {"item.png", "item.ge"},
+       "item.ge: the game never finds a picture of this name"},
+      {"ge_writer", {"item.png", "4"}, "TYPE must be 0, 1, 2 or 3, not 4"},
+      {"ge_writer", {"item.png", "out.tga", "-1"}, "TYPE must be 0, 1, 2 or 3, not -1"},
+      {"ge_writer",
+       {"item.png", "3", "0", "0", "-20", "10"},
+       "CELL_W and CELL_H must be 0 to the picture's size (20 x 30), not -20 x 10"},
+      {"ge_writer",
+       {"item.png", "out.tga", "3", "0", "0", "20", "31"},
+       "CELL_W and CELL_H must be 0 to the picture's size (20 x 30), not 20 x 31"},
+      {"mix_list_writer", nine, "9 names given; the game plays at most 8"},
+      {"mix_list_writer",
+       {"out.mix", "V1", "v02.ogg"},
+       "v02.ogg: give the name without its extension"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + c.args[1]);
+    r = testsupport::run_program(tool(c.tool), c.args, dir.path());
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
+    std::set<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      files.insert(e.path().filename().string());
+    }
+    EXPECT_EQ(files, std::set<std::string>{"item.png"}) << "nothing is written";
+  }
 }
 
 }  // namespace

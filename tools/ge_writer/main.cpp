@@ -1,10 +1,13 @@
 // ge_writer: turns a PNG picture into a GE file (for the demo game's pictures and for fixtures),
 // or the difference of two PNG pictures of one size into a VKX file.
-//   ge_writer IN.png OUT.ge [TYPE [X Y [CELL_W CELL_H]]]
+//   ge_writer IN.png [OUT] [TYPE [X Y [CELL_W CELL_H]]]
 //   ge_writer --vkx BASE.png CHANGED.png OUT.vkx BASE_NAME
 // TYPE 0 raw, 1 planes, 2 luma/chroma (lossy), 3 row filters (default; 24 bits when the
-// picture is opaque, else 32, with the average filter below the first row).
+// picture is opaque, else 32, with the average filter below the first row). OUT defaults to IN
+// with the extension .tga: the game finds a picture only under a name it tries (.vkx, .mpg,
+// .tga, .bmp, .png, .jpg) and knows a GE file by its first bytes whatever the name.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -19,12 +22,44 @@
 namespace {
 
 const char kUsage[] =
-    "usage: ge_writer IN.png OUT.ge [TYPE [X Y [CELL_W CELL_H]]]\n"
-    "Writes the PNG picture as a GE file. TYPE: 0 raw, 1 planes, 2 luma/chroma (lossy),\n"
-    "3 row filters (default). X Y: the picture's position; CELL_W CELL_H: its cell size.\n"
+    "usage: ge_writer IN.png [OUT] [TYPE [X Y [CELL_W CELL_H]]]\n"
+    "Writes the PNG picture as a GE file. OUT: the file to write, by default IN with the\n"
+    "extension .tga. The game looks for a picture under its name with .vkx, .mpg, .tga, .bmp,\n"
+    ".png or .jpg and knows a GE file by its contents, so OUT needs one of those extensions.\n"
+    "TYPE: 0 raw, 1 planes, 2 luma/chroma (lossy), 3 row filters (default).\n"
+    "X Y: the picture's position; CELL_W CELL_H: its cell size, 0 to the picture's size\n"
+    "(0: the whole picture).\n"
     "   or: ge_writer --vkx BASE.png CHANGED.png OUT.vkx BASE_NAME\n"
     "Writes the pixels where CHANGED differs from BASE (the rectangle around them, XOR-ed) as a\n"
     "VKX difference picture whose base is loaded by BASE_NAME.\n";
+
+// The extensions the game's picture loader tries after a name.
+const char* const kFoundExtensions[] = {".vkx", ".mpg", ".tga", ".bmp", ".png", ".jpg"};
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The extension of the path's last component, "" for none.
+std::string extension_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return path.substr(dot);
+}
+
+// IN with the extension .tga in place of its own.
+std::string default_output(const std::string& in) {
+  const std::string ext = extension_of(in);
+  return in.substr(0, in.size() - ext.size()) + ".tga";
+}
+
+bool found_by_the_game(const std::string& path) {
+  const std::string ext = lower(extension_of(path));
+  return std::find(std::begin(kFoundExtensions), std::end(kFoundExtensions), ext) !=
+         std::end(kFoundExtensions);
+}
 
 bool read_png(const char* path, platform::DecodedPixels* picture) {
   std::ifstream in(path, std::ios::binary);
@@ -93,45 +128,57 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--vkx") {
     return argc == 6 ? write_vkx(argv) : toolcli::usage_error(kUsage);
   }
-  int numbers[5] = {3, 0, 0, 0, 0};  // TYPE, X, Y, CELL_W, CELL_H
+  if (argc < 2 || argv[1][0] == '-') return toolcli::usage_error(kUsage);
+  // OUT may be left out: a number in its place is TYPE.
+  const bool out_given = argc > 2 && !toolcli::whole_number(argv[2], INT32_MIN, INT32_MAX);
+  const std::string in_path = argv[1];
+  const std::string out_path = out_given ? argv[2] : default_output(in_path);
+  const int first_number = out_given ? 3 : 2;
+  const int count = argc - first_number;  // TYPE, X, Y, CELL_W, CELL_H
+  int numbers[5] = {3, 0, 0, 0, 0};
   bool all_numbers = true;
-  for (int i = 3; i < argc && i < 8; ++i) {
-    const auto n = toolcli::whole_number(argv[i], INT32_MIN, INT32_MAX);
+  for (int i = 0; i < count && i < 5; ++i) {
+    const auto n = toolcli::whole_number(argv[first_number + i], INT32_MIN, INT32_MAX);
     all_numbers = all_numbers && n;
-    numbers[i - 3] = n.value_or(0);
+    numbers[i] = n.value_or(0);
   }
-  if (argc < 3 || argc == 5 || argc == 7 || argc > 8 || !all_numbers || argv[1][0] == '-' ||
-      argv[2][0] == '-') {
+  if (count == 2 || count == 4 || count > 5 || !all_numbers || out_path[0] == '-') {
     return toolcli::usage_error(kUsage);
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "ge_writer: cannot read %s\n", argv[1]);
-    return 1;
+  if (numbers[0] < 0 || numbers[0] > 3) {
+    std::fprintf(stderr, "ge_writer: TYPE must be 0, 1, 2 or 3, not %d\n", numbers[0]);
+    return 2;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  if (!found_by_the_game(out_path)) {
+    std::fprintf(stderr,
+                 "ge_writer: %s: the game never finds a picture of this name; name it with\n"
+                 ".vkx, .mpg, .tga, .bmp, .png or .jpg (or leave OUT out for %s)\n",
+                 out_path.c_str(), default_output(in_path).c_str());
+    return 2;
+  }
+  if (out_path == in_path) {
+    std::fprintf(stderr, "ge_writer: %s would be written over the picture it is made from\n",
+                 out_path.c_str());
+    return 2;
+  }
   platform::DecodedPixels picture;
-  std::string error;
-  if (!platform::png_decode(bytes.data(), bytes.size(), platform::ImageLimits{}, &picture,
-                            &error)) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
-    return 1;
-  }
+  if (!read_png(in_path.c_str(), &picture)) return 1;
   gewriter::GeOptions o;
   o.type = numbers[0];
-  if (argc > 5) o.x = numbers[1], o.y = numbers[2];
-  if (argc > 7) o.cell_width = numbers[3], o.cell_height = numbers[4];
+  if (count > 1) o.x = numbers[1], o.y = numbers[2];
+  if (count > 3) o.cell_width = numbers[3], o.cell_height = numbers[4];
+  if (o.cell_width < 0 || o.cell_height < 0 || o.cell_width > picture.width ||
+      o.cell_height > picture.height) {
+    std::fprintf(stderr,
+                 "ge_writer: CELL_W and CELL_H must be 0 to the picture's size (%d x %d), "
+                 "not %d x %d\n",
+                 picture.width, picture.height, o.cell_width, o.cell_height);
+    return 2;
+  }
   o.bits = picture.has_alpha ? 32 : 24;
   o.filters = {0};
   for (int32_t y = 1; y < picture.height; ++y) o.filters.push_back(4);
   const std::vector<uint32_t> pixels(picture.pixels.begin(), picture.pixels.end());
   const std::string ge = gewriter::ge_write(picture.width, picture.height, pixels, o);
-  std::ofstream out(argv[2], std::ios::binary);
-  out.write(ge.data(), static_cast<std::streamsize>(ge.size()));
-  if (!out.good()) {
-    std::fprintf(stderr, "%s: could not be written\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return write_bytes(out_path.c_str(), ge) ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 // mix_list_writer: writes a voice mix list (the voices of one line, played together).
-//   mix_list_writer OUT.mix NAME...   (names without extension, at most 31 bytes each)
+//   mix_list_writer OUT.mix NAME...   (1 to 8 names without extension, at most 31 bytes each)
 #include <cstdio>
 #include <fstream>
 
@@ -11,16 +11,16 @@ namespace {
 const char kUsage[] =
     "usage: mix_list_writer OUT.mix NAME...\n"
     "Writes a voice mix list: the voice files NAME... (without extension, 1 to 31 bytes each)\n"
-    "that one line of dialogue plays together. The game plays at most the first eight.\n";
+    "that one line of dialogue plays together: one to eight names, as many as the game plays.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (auto done = toolcli::answer_options(argc, argv, kUsage)) return *done;
   if (argc < 3) return toolcli::usage_error(kUsage);
-  std::string bytes;
-  if (!mixlist::mix_list_bytes(std::vector<std::string>(argv + 2, argv + argc), &bytes)) {
-    std::fputs("mix_list_writer: a name is empty or longer than 31 bytes\n", stderr);
+  std::string bytes, error;
+  if (!mixlist::mix_list_bytes(std::vector<std::string>(argv + 2, argv + argc), &bytes, &error)) {
+    std::fprintf(stderr, "mix_list_writer: %s; nothing written\n", error.c_str());
     return 2;
   }
   std::ofstream out(argv[1], std::ios::binary);

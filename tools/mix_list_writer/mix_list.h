@@ -7,7 +7,11 @@
 
 namespace mixlist {
 
-// False (and out untouched) when a name is empty or longer than 31 bytes.
-bool mix_list_bytes(const std::vector<std::string>& names, std::string* out);
+// False (and out untouched) with the reason in *error (when given) for a list the game cannot
+// play whole: no name, more names than the game plays, a name that is empty, longer than 31
+// bytes, or that ends in an extension (the game adds .ogg or .wav itself, so "v01.ogg" is
+// looked for as "v01.ogg.ogg").
+bool mix_list_bytes(const std::vector<std::string>& names, std::string* out,
+                    std::string* error = nullptr);
 
 }  // namespace mixlist

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "cmdref/command_reference.h"
 #include "platform/sjis.h"
 #include "shared/byte_codec.h"
 #include "shared/word_scrambler.h"
@@ -35,8 +36,8 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// Removes a ';' comment outside quotes.
-std::string_view strip_comment(std::string_view line) {
+// Removes a ';' comment outside quotes. *quote_open tells whether a quote is left open.
+std::string_view strip_comment(std::string_view line, bool* quote_open) {
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '\\' && quoted) {
@@ -44,18 +45,23 @@ std::string_view strip_comment(std::string_view line) {
     } else if (line[i] == '"') {
       quoted = !quoted;
     } else if (line[i] == ';' && !quoted) {
+      *quote_open = false;
       return line.substr(0, i);
     }
   }
+  *quote_open = quoted;
   return line;
 }
 
-// Splits at top-level commas (outside quotes, brackets and parentheses).
+// Splits at top-level commas (outside quotes, brackets and parentheses). An operand holds no
+// blank outside quotes and brackets ("t[r1 + 2]" may): two words side by side are two operands
+// whose comma is missing, said as such rather than as a wrong count.
 std::vector<std::string_view> split_commas(std::string_view s) {
   std::vector<std::string_view> parts;
   int depth = 0;
   bool quoted = false;
   size_t start = 0;
+  size_t gap = std::string_view::npos;  // a blank after the part's first word
   for (size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     if (quoted) {
@@ -63,15 +69,29 @@ std::vector<std::string_view> split_commas(std::string_view s) {
         ++i;
       else if (c == '"')
         quoted = false;
-    } else if (c == '"') {
+      continue;
+    }
+    if (depth == 0) {
+      if (c == ',') {
+        parts.push_back(trim(s.substr(start, i - start)));
+        start = i + 1;
+        gap = std::string_view::npos;
+        continue;
+      }
+      if (c == ' ' || c == '\t') {
+        if (gap == std::string_view::npos && !trim(s.substr(start, i - start)).empty()) gap = i;
+      } else if (gap != std::string_view::npos) {
+        const size_t comma = s.find(',', i);
+        throw Error{"missing ',' between '" + std::string(trim(s.substr(start, gap - start))) +
+                    "' and '" + std::string(trim(s.substr(i, comma - i))) + "'"};
+      }
+    }
+    if (c == '"') {
       quoted = true;
     } else if (c == '[' || c == '(') {
       ++depth;
     } else if (c == ']' || c == ')') {
       --depth;
-    } else if (c == ',' && depth == 0) {
-      parts.push_back(trim(s.substr(start, i - start)));
-      start = i + 1;
     }
   }
   std::string_view last = trim(s.substr(start));
@@ -183,7 +203,12 @@ struct Assembler {
     std::string name;
   };
   std::vector<FileFixup> file_fixups;
-  size_t line_no = 0;                             // the source line being read
+  size_t line_no = 0;  // the source line being read
+  // The last instruction written and its line: the code must not run on past it. `.word`
+  // clears it (raw words are not read).
+  std::optional<uint32_t> last_op;
+  size_t last_op_line = 0;
+  std::vector<Warning> warnings;
   std::map<std::string, size_t> label_first_use;  // where an undefined label is reported
 
   uint32_t label_number(const std::string& name) {
@@ -337,6 +362,16 @@ struct Assembler {
     }
   }
 
+  // "message_box: 2 arguments given, it takes 3 (text, caption, flags)".
+  static std::string argument_count_error(const CommandName& c, size_t given) {
+    auto count = [](size_t n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); };
+    std::string text = std::string(c.name) + ": " + count(given) + " given, it takes ";
+    text += c.argc == 0 ? "none" : std::to_string(c.argc);
+    const cmdref::Signature* names = cmdref::signature_of(c.name);
+    if (names && names->args[0] != '\0') text += std::string(" (") + names->args + ")";
+    return text;
+  }
+
   void call(std::string_view rest) {
     // NAME(ARGS) -> rR
     uint32_t result_reg = 0;
@@ -367,7 +402,7 @@ struct Assembler {
       if (!c) throw Error{"unknown command '" + std::string(name) + "'"};
       id = c->id;
       if (has_args && c->argc >= 0 && args.size() != static_cast<size_t>(c->argc)) {
-        throw Error{std::string(name) + " takes " + std::to_string(c->argc) + " argument(s)"};
+        throw Error{argument_count_error(*c, args.size())};
       }
     }
     // The handler pops the last pushed value first: push the arguments from the last.
@@ -381,13 +416,15 @@ struct Assembler {
   }
 
   void instruction(std::string_view mnemonic, std::string_view rest) {
-    const std::vector<std::string_view> ops = split_commas(rest);
     const uint32_t index = core_op_index(mnemonic);
+    last_op = index;
+    last_op_line = line_no;
     if (mnemonic == "call") {
       call(rest);
       return;
     }
     if (index == 0) throw Error{"unknown instruction '" + std::string(mnemonic) + "'"};
+    const std::vector<std::string_view> ops = split_commas(rest);
     const OpShape shape = core_op_shape(index);
     code.push_back(engine::core_op::word(index));
     switch (shape) {
@@ -479,14 +516,19 @@ struct Assembler {
       define_label(std::string(args[0]), number_word(args[1]));
     } else if (name == ".word") {
       for (std::string_view a : args) code.push_back(number_word(a));
+      if (!args.empty()) last_op.reset();
     } else {
       throw Error{"unknown directive '" + std::string(name) + "'"};
     }
   }
 
   void line(std::string_view text) {
-    text = trim(strip_comment(text));
+    bool quote_open = false;
+    text = trim(strip_comment(text, &quote_open));
     if (text.empty()) return;
+    if (quote_open) {
+      throw Error{"a quote is never closed: " + std::string(text.substr(text.find('"')))};
+    }
     // NAME: defines a label; the rest of the line may hold a statement.
     size_t i = 0;
     while (i < text.size() && is_name_char(text[i])) ++i;
@@ -515,7 +557,19 @@ struct Assembler {
     return out + body;
   }
 
+  // The machine runs on from the last instruction into whatever follows the code.
+  void check_the_end() {
+    namespace op = engine::core_op;
+    if (!last_op) return;
+    const uint32_t i = *last_op;
+    if (i == op::op_end || i == op::op_jmp || i == op::op_ret || i == op::op_reset) return;
+    warnings.push_back({last_op_line,
+                        "the code runs off its end after this instruction (end it with end, "
+                        "jmp or ret)"});
+  }
+
   void finish(ScriptFiles* out) {
+    check_the_end();
     for (const std::string& name : label_order) {
       if (!label_offsets.count(name)) {
         throw Error{"label never defined: " + name, label_first_use[name]};
@@ -565,7 +619,8 @@ struct Assembler {
 
 }  // namespace
 
-bool assemble(std::string_view source, ScriptFiles* out, std::string* error, size_t* error_line) {
+bool assemble(std::string_view source, ScriptFiles* out, std::string* error, size_t* error_line,
+              std::vector<Warning>* warnings) {
   Assembler a;
   try {
     size_t start = 0;
@@ -583,7 +638,12 @@ bool assemble(std::string_view source, ScriptFiles* out, std::string* error, siz
     *error_line = e.line ? e.line : a.line_no;
     return false;
   }
+  if (warnings) *warnings = std::move(a.warnings);
   return true;
+}
+
+bool assemble(std::string_view source, ScriptFiles* out, std::string* error, size_t* error_line) {
+  return assemble(source, out, error, error_line, nullptr);
 }
 
 bool assemble(std::string_view source, ScriptFiles* out, std::string* error) {

@@ -55,6 +55,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vmasm {
 
@@ -69,6 +70,15 @@ bool assemble(std::string_view source, ScriptFiles* out, std::string* error);
 // caller can name the file as "FILE:LINE: reason". An undefined label is reported at the line
 // that first used it.
 bool assemble(std::string_view source, ScriptFiles* out, std::string* error, size_t* error_line);
+// A source that assembles but will not run as written, at its line.
+struct Warning {
+  size_t line = 0;
+  std::string text;
+};
+// The same, with the warnings of a source that assembled: code whose last instruction lets the
+// machine run on past its end.
+bool assemble(std::string_view source, ScriptFiles* out, std::string* error, size_t* error_line,
+              std::vector<Warning>* warnings);
 
 // Disassembles the five files into a source that assembles to the same bytes. Returns false
 // with a reason when a file is malformed beyond what the source format can express.

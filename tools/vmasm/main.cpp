@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "vmasm/assembler.h"
@@ -52,12 +53,16 @@ int assemble(const char* source_path, const char* out_dir) {
   vmasm::ScriptFiles files;
   std::string error;
   size_t line = 0;
-  if (!vmasm::assemble(source, &files, &error, &line)) {
+  std::vector<vmasm::Warning> warnings;
+  if (!vmasm::assemble(source, &files, &error, &line, &warnings)) {
     if (line)
       std::fprintf(stderr, "vmasm: %s:%zu: %s\n", source_path, line, error.c_str());
     else
       std::fprintf(stderr, "vmasm: %s: %s\n", source_path, error.c_str());
     return 1;
+  }
+  for (const vmasm::Warning& w : warnings) {
+    std::fprintf(stderr, "vmasm: %s:%zu: warning: %s\n", source_path, w.line, w.text.c_str());
   }
   if (!vmasm::write_script_files(files, out_dir, &error)) {
     std::fprintf(stderr, "vmasm: %s\n", error.c_str());

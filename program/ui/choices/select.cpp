@@ -61,6 +61,10 @@ constexpr const char* kTextFailed = "select CreateText \x8E\xB8\x94s[%s]";
 constexpr const char* kPictureFailed =
     "select: the item picture [%s] (select_init) did not load, so item %d (%s) and the menu "
     "are not shown";
+constexpr const char* kPictureWithoutCells =
+    "select: the item picture [%s] is a single cell of %d x %d, so the hovered look draws "
+    "outside it: a choice picture needs cells, one item high, a row of them for each look "
+    "(a PNG has none; ge_writer keeps a picture with its cell size)";
 
 int32_t as_int(uint32_t v) {
   return static_cast<int32_t>(v);
@@ -178,6 +182,11 @@ bool make_item(VmContext& vm, int32_t n, uint32_t text, uint32_t label, int32_t 
   OrvSpriteInfo ii{}, ti{};
   orv.OrvSpriteGetInfo(s.hImages[n], &ii);
   orv.OrvSpriteGetInfo(s.hTexts[n], &ti);
+  // The hovered item shows the row below: a picture of one row has nothing there. Said once a
+  // menu, at its first item.
+  if (n == 0 && (ii.cell_height <= 0 || ii.cell_height >= ii.height)) {
+    vm_log(kLogMain, kPictureWithoutCells, name, ii.width, ii.height);
+  }
   const int32_t tx = x + (ii.cell_width >> 1) - (ti.cell_width >> 1);
   const int32_t ty = y + (ii.cell_height >> 1) - (ti.cell_height >> 1);
   orv.OrvSpriteSetPos(s.hTexts[n], static_cast<float>(tx), static_cast<float>(ty), 0.0f);

@@ -6,6 +6,7 @@
 #include "Orv/core/handle_table.h"
 #include "engine/neighbours.h"
 #include "ge_writer/ge_writer.h"
+#include "platform/image_codec.h"
 #include "program/ui/ui_fixture.h"
 #include "ui/choices/select.h"
 
@@ -228,6 +229,47 @@ TEST_F(Choices, FailingBlocksLeaveNoSpriteAndCountZero) {
       for (OrvHandle h : sel().hTexts) EXPECT_EQ(h, 0u);
     }
     EXPECT_EQ(orv_handles().live_count(), live);
+  }
+}
+
+// A picture of one row of cells (a PNG, or a GE file of one cell) has no row for the hovered
+// look: the menu still opens, and one line of the log, at its first item, names the file and
+// says that a choice picture needs cells. A picture of rows of cells says nothing.
+TEST_F(Choices, APictureWithoutCellsIsNamed) {
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(platform::png_encode(std::vector<uint32_t>(200 * 120, 0xFF808080u).data(), 200, 120,
+                                   false, &png));
+  testsupport::write_file(dir / "game/PLAIN.PNG", std::string(png.begin(), png.end()));
+  gewriter::GeOptions one_cell;
+  testsupport::write_file(dir / "game/ONECELL.TGA",
+                          gewriter::ge_write(200, 40, std::vector<uint32_t>(200 * 40), one_cell));
+  const struct {
+    const char* picture;
+    const char* log;  // null: no line about cells
+  } cases[] = {
+      {"PLAIN",
+       "select: the item picture [PLAIN] is a single cell of 200 x 120, so the hovered "
+       "look draws outside it: a choice picture needs cells"},
+      {"ONECELL", "select: the item picture [ONECELL] is a single cell of 200 x 40"},
+      {"ITEM", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    logs_.clear();
+    open(std::string("  call select_init(file\"") + c.picture +
+         "\", 0, 0, 0)\n  call select(0)\n"
+         "  call select_item(text\"x\", @x, 0, 0, 3, 0)\n"
+         "  call select_item(text\"y\", @x, 0, 100, 3, 0)\n  call end_select\n"
+         "x:\n  end\n");
+    EXPECT_EQ(sel().nItems, 2);
+    size_t lines = 0;
+    for (const auto& [key, line] : logs_)
+      lines += key == 0 && line.find("needs cells") != std::string::npos;
+    EXPECT_EQ(lines, c.log ? 1u : 0u);
+    if (c.log) {
+      EXPECT_TRUE(logged(0, c.log));
+    }
+    ui::select_release(vm());
   }
 }
 

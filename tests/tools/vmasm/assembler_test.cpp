@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shared/word_scrambler.h"
 #include "vmasm/assembler.h"
@@ -111,7 +112,18 @@ TEST(Assembler, ReportsErrorsWithTheirLine) {
       {"  mov r1\n", "mov takes 2 operand(s)"},
       {"  jmp nowhere\n", "label never defined: nowhere"},
       {"a:\na:\n", "line 2: label defined twice: a"},
-      {"  call wait(1) -> r0\n", "wait takes 2 argument(s)"},
+      // A wrong count names the command, the count given and the arguments it takes.
+      {"  call wait(1) -> r0\n", "line 1: wait: 1 argument given, it takes 2 (ms, flags)"},
+      {"  call message_box(text\"a\", 4)\n",
+       "message_box: 2 arguments given, it takes 3 (text, caption, flags)"},
+      {"  call wait_frame(1)\n", "wait_frame: 1 argument given, it takes none"},
+      // A quote left open or a comma left out is said as such, not as a wrong count.
+      {"  nop\n  call debug_print(text\"hello) -> r0\n",
+       "line 2: a quote is never closed: \"hello) -> r0"},
+      {"  call wait(100 0)\n", "missing ',' between '100' and '0'"},
+      {"  call message_box(text\"a\" text\"b\", 4)\n",
+       "missing ',' between 'text\"a\"' and 'text\"b\"'"},
+      {"  mov r1 5\n", "missing ',' between 'r1' and '5'"},
       {"  call no_such_command -> r0\n", "unknown command"},
       {"  mov t[r1+5000], 1\n", "bad offset"},
       {".file \""
@@ -126,6 +138,40 @@ TEST(Assembler, ReportsErrorsWithTheirLine) {
     std::string error;
     EXPECT_FALSE(vmasm::assemble(c.source, &f, &error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+// Code whose last instruction lets the machine run on past its end assembles with a warning at
+// that instruction; an end, a jump or a return there, or raw words, give none.
+TEST(Assembler, WarnsWhenTheCodeRunsOffItsEnd) {
+  struct Case {
+    const char* source;
+    size_t warned_line;  // 0: no warning
+  };
+  const Case cases[] = {
+      {"start:\n  call wait(100, 0)\n", 2},
+      {"start:\n  mov r1, 1\n  jz start, r1\n; the end\ndone:\n", 3},
+      {"sub:\n  gosub sub\n", 2},
+      {"start:\n  call wait(100, 0)\n  end\n", 0},
+      {"start:\n  jmp start\n", 0},
+      {"sub:\n  ret\n", 0},
+      {"  .word 0x15\n", 0},
+      {".text \"only tables\"\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    vmasm::ScriptFiles f;
+    std::string error;
+    size_t line = 0;
+    std::vector<vmasm::Warning> warnings;
+    ASSERT_TRUE(vmasm::assemble(c.source, &f, &error, &line, &warnings)) << error;
+    if (c.warned_line == 0) {
+      EXPECT_TRUE(warnings.empty()) << warnings[0].text;
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].line, c.warned_line);
+    EXPECT_NE(warnings[0].text.find("runs off its end"), std::string::npos) << warnings[0].text;
   }
 }
 
