@@ -36,9 +36,7 @@ using layers::ImageRecord;
 constexpr uint32_t kLeftButton = 0x800000;
 constexpr uint32_t kNoFile = 0x0FFFFFFF;
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 bool group_ok(uint32_t group) {
   return group < engine::kButtonGroups;

@@ -62,9 +62,7 @@ constexpr const char* kPictureFailed =
     "select: the item picture [%s] (select_init) did not load, so item %d (%s) and the menu "
     "are not shown";
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 bool selectable(const SelectState& s, int32_t i) {
   return (s.dwItemFlags[i] & 2) != 0;
