@@ -79,22 +79,6 @@ void line_snapshot(VmContext& vm) {
   engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
 }
 
-void font_colours_read(TextWindow& tw) {
-  int32_t colour = 0;
-  int32_t shadow = 0;
-  orv.OrvFontGetColor(&colour, &shadow);
-  tw.dwSavedColor = static_cast<uint32_t>(colour);
-  tw.dwSavedShadowColor = static_cast<uint32_t>(shadow);
-  tw.dwColor = tw.dwSavedColor;
-  tw.dwShadowColor = tw.dwSavedShadowColor;
-}
-
-void clear_marked_actions_when_skipping(VmContext& vm) {
-  if (engine::get_skip_state(vm) & engine::kSkipAny) {
-    engine::neighbour_run(engine::neighbours.layers.action_clear_marked, vm);
-  }
-}
-
 uint32_t run_line(VmContext& vm, const LineKind& k) {
   engine::Machine& m = machine(vm);
   line_begin(vm, k.latch, false);
