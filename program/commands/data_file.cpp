@@ -121,8 +121,8 @@ uint32_t cmd_open_file(VmContext& vm) {
 
 uint32_t cmd_read_file(VmContext& vm) {
   DataFileHandle* h = find_handle(vm, vm_pop(vm));
-  const int32_t first = static_cast<int32_t>(vm_pop(vm));
-  const int32_t count = static_cast<int32_t>(vm_pop(vm));
+  const int32_t first = vm_pop_int(vm);
+  const int32_t count = vm_pop_int(vm);
   if (!h) {
     vm_log(kLogMain, "read_file not handle");
     vm_set_result(vm, 0);

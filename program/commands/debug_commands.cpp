@@ -124,7 +124,7 @@ uint32_t cmd_get_stack_point(VmContext& vm) {
 }
 
 uint32_t cmd_set_stack_point(VmContext& vm) {
-  const int32_t depth = static_cast<int32_t>(vm_pop(vm));
+  const int32_t depth = vm_pop_int(vm);
   // A depth outside the stack would let later pushes and pops run past it: refused.
   if (depth < 0 || depth > kArgumentDepthMax) {
     vm_log(kLogMain, "set_stack_point %d: outside 0-%d", depth, kArgumentDepthMax);

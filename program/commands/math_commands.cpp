@@ -45,9 +45,6 @@ int32_t smooth_noise(int32_t x) {
 
 namespace {
 
-int32_t pop_int(VmContext& vm) {
-  return static_cast<int32_t>(vm_pop(vm));
-}
 double scaled(int32_t v) {
   return static_cast<double>(v) / 10000.0;
 }
@@ -57,8 +54,8 @@ void result(VmContext& vm, int32_t v) {
 }
 
 uint32_t cmd_random(VmContext& vm) {
-  const int32_t lo = pop_int(vm);
-  const int32_t hi = pop_int(vm);
+  const int32_t lo = vm_pop_int(vm);
+  const int32_t hi = vm_pop_int(vm);
   const int32_t r = orv.OrvRandomEx();
   const uint32_t size = static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo) + 1u;
   // A size of 0 is the full 2^32 range in wrapping arithmetic: every value fits, so r itself.
@@ -70,7 +67,7 @@ uint32_t cmd_random(VmContext& vm) {
 }
 
 uint32_t cmd_abs(VmContext& vm) {
-  const int32_t x = pop_int(vm);
+  const int32_t x = vm_pop_int(vm);
   const int32_t v = x == INT32_MIN ? x : (x < 0 ? -x : x);
   result(vm, v);
   vm_log(kLogHistory, "[%d] abs %d", v, x);
@@ -80,7 +77,7 @@ uint32_t cmd_abs(VmContext& vm) {
 // The one-operand fixed-point functions.
 template <double (*F)(double)>
 uint32_t unary(VmContext& vm, const char* name) {
-  const int32_t x = pop_int(vm);
+  const int32_t x = vm_pop_int(vm);
   const int32_t v = fixed_truncate(F(scaled(x)) * 10000.0);
   result(vm, v);
   vm_log(kLogHistory, "[%d] %s %d", v, name, x);
@@ -130,8 +127,8 @@ uint32_t cmd_sqrt(VmContext& vm) {
 }
 
 uint32_t cmd_pow(VmContext& vm) {
-  const int32_t a = pop_int(vm);
-  const int32_t b = pop_int(vm);
+  const int32_t a = vm_pop_int(vm);
+  const int32_t b = vm_pop_int(vm);
   const int32_t v = fixed_truncate(std::pow(scaled(a), scaled(b)) * 10000.0);
   result(vm, v);
   vm_log(kLogHistory, "[%d] pow %d ^ %d", v, a, b);
@@ -139,8 +136,8 @@ uint32_t cmd_pow(VmContext& vm) {
 }
 
 uint32_t cmd_mul(VmContext& vm) {
-  const int32_t a = pop_int(vm);
-  const int32_t b = pop_int(vm);
+  const int32_t a = vm_pop_int(vm);
+  const int32_t b = vm_pop_int(vm);
   const double product = scaled(b) * scaled(a);
   const int32_t v = fixed_truncate(product * 10000.0);
   result(vm, v);
@@ -149,8 +146,8 @@ uint32_t cmd_mul(VmContext& vm) {
 }
 
 uint32_t cmd_div(VmContext& vm) {
-  const int32_t a = pop_int(vm);
-  const int32_t b = pop_int(vm);
+  const int32_t a = vm_pop_int(vm);
+  const int32_t b = vm_pop_int(vm);
   const double quotient = scaled(a) / scaled(b);
   const int32_t v = fixed_truncate(quotient * 10000.0);
   result(vm, v);
@@ -170,7 +167,7 @@ float easing_rate(uint32_t type, uint32_t now, uint32_t max) {
 
 uint32_t cmd_easing_calc(VmContext& vm) {
   const uint32_t type = vm_pop(vm);
-  const int32_t num = pop_int(vm);
+  const int32_t num = vm_pop_int(vm);
   const uint32_t now = vm_pop(vm);
   const uint32_t max = vm_pop(vm);
   const float product = easing_rate(type, now, max) * static_cast<float>(num);
@@ -182,7 +179,7 @@ uint32_t cmd_easing_calc(VmContext& vm) {
 }
 
 uint32_t cmd_smooth_noise(VmContext& vm) {
-  const int32_t x = pop_int(vm);
+  const int32_t x = vm_pop_int(vm);
   const int32_t v = smooth_noise(x);
   result(vm, v);
   vm_log(kLogHistory, "[%d] smooth_noise %d", v, x);

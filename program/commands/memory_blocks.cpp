@@ -45,7 +45,7 @@ uint8_t* range(VmContext& vm, uint32_t id, uint32_t offset, uint32_t n) {
 uint32_t cmd_create(VmContext& vm) {
   const uint32_t id = vm_pop(vm);
   const uint32_t size = vm_pop(vm);
-  const int32_t kind = static_cast<int32_t>(vm_pop(vm));
+  const int32_t kind = vm_pop_int(vm);
   MemoryBlock block;
   block.kind = kind;
   block.size = kind == 1 ? 0 : size;

@@ -42,7 +42,7 @@ uint32_t cmd_string(VmContext& vm) {
 
 uint32_t cmd_string_move(VmContext& vm) {
   Machine& m = machine(vm);
-  const int32_t n = static_cast<int32_t>(vm_pop(vm));
+  const int32_t n = vm_pop_int(vm);
   const int32_t prev = static_cast<int32_t>(m.strings.nRing % kStringSlots);
   if (n == 0) {
     set_result(vm, kStringHandleBit | static_cast<uint32_t>(prev));
@@ -75,7 +75,7 @@ uint32_t cmd_is_var_string(VmContext& vm) {
 uint32_t copy_over(VmContext& vm, bool file, const char* name) {
   const uint32_t dest = vm_pop(vm);
   const uint32_t source = vm_pop(vm);
-  int32_t count = static_cast<int32_t>(vm_pop(vm));
+  int32_t count = vm_pop_int(vm);
   if (!is_string_handle(dest)) {
     vm_log(kLogMain, "%s : " CMD_NOT_STRING_TYPE, name);
     return 1;
@@ -154,8 +154,8 @@ uint32_t cmd_cat_str_char(VmContext& vm) {
 uint32_t cmd_substr(VmContext& vm) {
   const uint32_t dest = vm_pop(vm);
   const uint32_t source = vm_pop(vm);
-  const int32_t start = static_cast<int32_t>(vm_pop(vm));
-  int32_t count = static_cast<int32_t>(vm_pop(vm));
+  const int32_t start = vm_pop_int(vm);
+  int32_t count = vm_pop_int(vm);
   if (!is_string_handle(dest)) {
     vm_log(kLogMain, "substr : " CMD_NOT_STRING_TYPE);
     return 1;
@@ -205,7 +205,7 @@ uint32_t cmd_strlenf(VmContext& vm) {
 
 uint32_t cmd_get_char(VmContext& vm) {
   const uint32_t source = vm_pop(vm);
-  const int32_t position = static_cast<int32_t>(vm_pop(vm));
+  const int32_t position = vm_pop_int(vm);
   vm_pop(vm);  // flag: the single byte is returned either way
   if (!is_string_handle(source)) {
     vm_log(kLogMain, "get_char : " CMD_NOT_STRING_TYPE);
@@ -242,8 +242,8 @@ uint32_t cmd_get_str_char(VmContext& vm) {
 
 uint32_t cmd_strgetcf(VmContext& vm) {
   const std::string text = fetch_file_name(vm, vm_pop(vm));
-  const int32_t position = static_cast<int32_t>(vm_pop(vm));
-  const int32_t count = static_cast<int32_t>(vm_pop(vm));
+  const int32_t position = vm_pop_int(vm);
+  const int32_t count = vm_pop_int(vm);
   const int64_t len = static_cast<int64_t>(text.size());
   int32_t result = 0;
   bool digits = true;
@@ -287,8 +287,8 @@ uint32_t cmd_str_equal_nocase(VmContext& vm) {
 uint32_t cmd_str_indexof(VmContext& vm) {
   const uint32_t haystack_ref = vm_pop(vm);
   const uint32_t needle_ref = vm_pop(vm);
-  const int32_t start = static_cast<int32_t>(vm_pop(vm));
-  int32_t count = static_cast<int32_t>(vm_pop(vm));
+  const int32_t start = vm_pop_int(vm);
+  int32_t count = vm_pop_int(vm);
   set_result(vm, static_cast<uint32_t>(-1));
   const std::string needle = fetch_text(vm, needle_ref, 32);
   std::string haystack;
@@ -407,7 +407,7 @@ namespace {
 
 uint32_t cmd_strcut(VmContext& vm) {
   const uint32_t dest = vm_pop(vm);
-  const int32_t n = static_cast<int32_t>(vm_pop(vm));
+  const int32_t n = vm_pop_int(vm);
   if (!is_string_handle(dest)) {
     vm_log(kLogMain, "strcut : " CMD_NOT_STRING_TYPE);
     set_result(vm, 0);

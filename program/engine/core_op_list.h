@@ -16,7 +16,7 @@
 // CORE_OP_BINARY(index, name, function, expression)
 //   a plain binary operation (shape TwoOperands: destination, source); expression is the
 //   destination's new value from `dst` (its value before) and `s` (the source value), both
-//   uint32_t. Arithmetic wraps at 32 bits; signed operations convert through ops::as_signed,
+//   uint32_t. Arithmetic wraps at 32 bits; signed operations convert through ops::as_int,
 //   so that no overflow is undefined.
 // CORE_OP_SLICE(index, name, shape, function)
 //   an operation that may run a command, return, reset or end: the slice loop hands it to its
@@ -53,7 +53,7 @@ CORE_OP_BINARY(0x05, "div", op_div,
                s == 0 ? dst
                : (dst == 0x80000000u && s == 0xFFFFFFFFu)
                    ? dst
-                   : static_cast<uint32_t>(ops::as_signed(dst) / ops::as_signed(s)))
+                   : static_cast<uint32_t>(ops::as_int(dst) / ops::as_int(s)))
 CORE_OP_BINARY(0x06, "and", op_and, dst & s)
 CORE_OP_BINARY(0x07, "or", op_or, dst | s)
 CORE_OP_BINARY(0x08, "xor", op_xor, dst ^ s)
@@ -62,10 +62,10 @@ CORE_OP(0x0A, "jz", LabelAndOperand, op_jz)
 CORE_OP(0x0B, "gosub", Operand, op_gosub)
 CORE_OP_BINARY(0x0C, "eq", op_eq, static_cast<uint32_t>(dst == s))
 CORE_OP_BINARY(0x0D, "ne", op_ne, static_cast<uint32_t>(dst != s))
-CORE_OP_BINARY(0x0E, "le", op_le, static_cast<uint32_t>(ops::as_signed(dst) <= ops::as_signed(s)))
-CORE_OP_BINARY(0x0F, "ge", op_ge, static_cast<uint32_t>(ops::as_signed(dst) >= ops::as_signed(s)))
-CORE_OP_BINARY(0x10, "lt", op_lt, static_cast<uint32_t>(ops::as_signed(dst) < ops::as_signed(s)))
-CORE_OP_BINARY(0x11, "gt", op_gt, static_cast<uint32_t>(ops::as_signed(dst) > ops::as_signed(s)))
+CORE_OP_BINARY(0x0E, "le", op_le, static_cast<uint32_t>(ops::as_int(dst) <= ops::as_int(s)))
+CORE_OP_BINARY(0x0F, "ge", op_ge, static_cast<uint32_t>(ops::as_int(dst) >= ops::as_int(s)))
+CORE_OP_BINARY(0x10, "lt", op_lt, static_cast<uint32_t>(ops::as_int(dst) < ops::as_int(s)))
+CORE_OP_BINARY(0x11, "gt", op_gt, static_cast<uint32_t>(ops::as_int(dst) > ops::as_int(s)))
 CORE_OP_BINARY(0x12, "lor", op_lor, static_cast<uint32_t>(dst != 0 || s != 0))
 CORE_OP_BINARY(0x13, "land", op_land, static_cast<uint32_t>(dst != 0 && s != 0))
 CORE_OP(0x14, "not", RawRegister, op_not)
@@ -78,9 +78,9 @@ CORE_OP_BINARY(0x1A, "mod", op_mod,
                s == 0 ? dst
                : (dst == 0x80000000u && s == 0xFFFFFFFFu)
                    ? 0u
-                   : static_cast<uint32_t>(ops::as_signed(dst) % ops::as_signed(s)))
+                   : static_cast<uint32_t>(ops::as_int(dst) % ops::as_int(s)))
 CORE_OP_BINARY(0x1B, "shl", op_shl, dst << (s & 31))
-CORE_OP_BINARY(0x1C, "sar", op_sar, static_cast<uint32_t>(ops::as_signed(dst) >> (s & 31)))
+CORE_OP_BINARY(0x1C, "sar", op_sar, static_cast<uint32_t>(ops::as_int(dst) >> (s & 31)))
 CORE_OP(0x1D, "neg", RawRegister, op_neg)
 CORE_OP(0x1E, "pop", Operand, op_pop)
 CORE_OP(0x1F, "push", Operand, op_push)

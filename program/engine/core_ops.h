@@ -15,9 +15,7 @@
 namespace engine {
 namespace ops {
 
-inline int32_t as_signed(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 // Both operands are decoded before either is used, so dwPc passes the whole instruction.
 template <typename F>
@@ -88,7 +86,7 @@ inline uint32_t op_push(VmContext& vm) {
 }
 
 inline uint32_t op_enter(VmContext& vm) {
-  int32_t n = as_signed(*decode_operand(vm));
+  int32_t n = as_int(*decode_operand(vm));
   if (n > 0) {
     // The frame has 512 cells: a count that would pass them is cut there.
     const uint32_t esp = machine(vm).frame.dwEsp;

@@ -15,10 +15,6 @@ namespace {
 
 constexpr uint32_t kMessageSlots = std::size(MessageBlock{}.slots);
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
-
 // The code offset (from dwBase) of a label; false, with the label lookup's key-0 line, when
 // the label lies outside Point.dat.
 bool label_offset(VmContext& vm, uint32_t label, uint32_t* offset) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/signed_word.h"
 #include "engine/vm_context.h"
 
 namespace engine {
@@ -33,6 +34,10 @@ inline uint32_t vm_pop(VmContext& vm) {
   if (n <= 0 || n > static_cast<int32_t>(kArgumentCells)) return vm_pop_edge(vm);
   machine(vm).nArgCount = n - 1;
   return machine(vm).argStack[n - 1];
+}
+// vm_pop of a signed operand.
+inline int32_t vm_pop_int(VmContext& vm) {
+  return as_int(vm_pop(vm));
 }
 // R[dwResultReg] = value. A result register of 255 or more drops the value with a key-0 line.
 void vm_set_result_edge(VmContext& vm, uint32_t value);

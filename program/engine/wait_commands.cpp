@@ -18,10 +18,6 @@ namespace {
 
 constexpr uint32_t kEndless = 0xFFFFFFFFu;
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
-
 // The text window shows its click icon; without a text window only its mode says it waits.
 void click_wait_start(VmContext& vm) {
   if (neighbours.text.text_click_wait_start) {

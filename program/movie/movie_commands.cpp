@@ -40,9 +40,7 @@ constexpr uint32_t kSpSetEx = 0x030003;
 constexpr uint32_t kSpCls = 0x030005;
 constexpr const char* kExtensions[] = {".wmv", ".mpg"};
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 // The layer's slot when the number is a layer (0-127), else null.
 LayerSlot* slot_of(VmContext& vm, uint32_t layer) {

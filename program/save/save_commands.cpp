@@ -37,9 +37,7 @@ using engine::vm_log;
 using engine::vm_pop;
 using engine::VmContext;
 
-int32_t pop_int(VmContext& vm) {
-  return static_cast<int32_t>(vm_pop(vm));
-}
+using engine::vm_pop_int;
 
 // "セーブに失敗しました。\n保存先の容量が不足していないか確認してください。"
 constexpr char kSaveFailed[] =
@@ -131,7 +129,7 @@ void save_prev_pack(VmContext& vm) {
 namespace {
 
 uint32_t cmd_save(VmContext& vm) {
-  const int32_t slot = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm);
   const uint32_t make_newest = vm_pop(vm);
   if (!machine(vm).save.bSnapValid) return 1;
   if (slot < 0 || slot > 999) {
@@ -166,8 +164,8 @@ bool slot_mtime(VmContext&, int32_t slot, platform::LocalTime* when) {
 }
 
 uint32_t cmd_save_get_time(VmContext& vm) {
-  const int32_t slot = pop_int(vm);
-  const int32_t h = pop_int(vm), m = pop_int(vm), sec = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm);
+  const int32_t h = vm_pop_int(vm), m = vm_pop_int(vm), sec = vm_pop_int(vm);
   platform::LocalTime t{};
   if (!slot_mtime(vm, slot, &t)) return 1;
   store_var(vm, h, t.hour);
@@ -177,8 +175,8 @@ uint32_t cmd_save_get_time(VmContext& vm) {
 }
 
 uint32_t cmd_save_get_date(VmContext& vm) {
-  const int32_t slot = pop_int(vm);
-  const int32_t y = pop_int(vm), mo = pop_int(vm), d = pop_int(vm), wd = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm);
+  const int32_t y = vm_pop_int(vm), mo = vm_pop_int(vm), d = vm_pop_int(vm), wd = vm_pop_int(vm);
   platform::LocalTime t{};
   if (!slot_mtime(vm, slot, &t)) return 1;
   store_var(vm, y, t.year);
@@ -189,7 +187,7 @@ uint32_t cmd_save_get_date(VmContext& vm) {
 }
 
 uint32_t cmd_save_set_thumbnail_size(VmContext& vm) {
-  const int32_t width = pop_int(vm), height = pop_int(vm);
+  const int32_t width = vm_pop_int(vm), height = vm_pop_int(vm);
   if (!engine::save_thumbnail_resize(machine(vm).save, width, height)) {
     vm_log(kLogMain, "save_set_thumbnail_size %d, %d: size refused", width, height);
   }
@@ -218,7 +216,7 @@ uint32_t cmd_save_set_font_color(VmContext& vm) {
 }
 
 uint32_t cmd_is_save(VmContext& vm) {
-  const int32_t slot = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm);
   uint32_t found = 0;
   auto present = [](int32_t n) {
     int64_t size = 0;
@@ -235,8 +233,8 @@ uint32_t cmd_is_save(VmContext& vm) {
 }
 
 uint32_t cmd_save_get_usermemory(VmContext& vm) {
-  const int32_t slot = pop_int(vm);
-  const int32_t index = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm);
+  const int32_t index = vm_pop_int(vm);
   const std::string path = slot_path(slot);
   if (!slot_file_present(slot, path)) return 1;
   uint32_t word = 0;
@@ -251,7 +249,7 @@ uint32_t cmd_save_get_usermemory(VmContext& vm) {
 
 uint32_t cmd_histsave_get_usermemory(VmContext& vm) {
   const uint32_t number = vm_pop(vm);
-  const int32_t index = pop_int(vm);
+  const int32_t index = vm_pop_int(vm);
   vm_log(kLogHistory, "[%d] histsave_get_usermemory", static_cast<int32_t>(number));
   const std::string path = history_path(number);
   uint32_t word = 0;
@@ -265,7 +263,7 @@ uint32_t cmd_histsave_get_usermemory(VmContext& vm) {
 
 uint32_t cmd_save_point(VmContext& vm) {
   engine::Machine& m = machine(vm);
-  const int32_t slot = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm);
   engine::SaveStream& s = m.save;
   if (slot == 1000) {
     save_prev_pack(vm);
@@ -336,7 +334,7 @@ uint32_t cmd_save_system_data(VmContext& vm) {
 }
 
 uint32_t cmd_delete_file(VmContext& vm) {
-  const int32_t slot = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm);
   const std::string path = slot_path(slot);
   const bool ok = !path.empty() && save_file_ops.remove(path.c_str());
   if (ok && newest(vm) == slot) newest(vm) = -1;
@@ -349,7 +347,7 @@ uint32_t cmd_delete_file(VmContext& vm) {
 // is 1 when both files existed and changed places; a lone file still moves to the other slot
 // (result 0). The newest save number follows its file.
 uint32_t cmd_move_file(VmContext& vm) {
-  const int32_t a = pop_int(vm), b = pop_int(vm);
+  const int32_t a = vm_pop_int(vm), b = vm_pop_int(vm);
   const std::string pa = slot_path(a), pb = slot_path(b);
   vm_log(kLogHistory, "move_file %s, %s", pa.c_str(), pb.c_str());
   engine::vm_set_result(vm, 0);
@@ -372,7 +370,7 @@ uint32_t cmd_move_file(VmContext& vm) {
 }
 
 uint32_t cmd_copy_file(VmContext& vm) {
-  const int32_t dest = pop_int(vm), source = pop_int(vm);
+  const int32_t dest = vm_pop_int(vm), source = vm_pop_int(vm);
   const std::string pd = slot_path(dest), ps = slot_path(source);
   vm_log(kLogHistory, "copy_file %s, %s", pd.c_str(), ps.c_str());
   engine::vm_set_result(vm, 0);
@@ -393,7 +391,7 @@ uint32_t cmd_copy_file(VmContext& vm) {
 }
 
 uint32_t cmd_save_lock(VmContext& vm) {
-  const int32_t slot = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm);
   const uint32_t value = vm_pop(vm);
   vm_log(kLogHistory, "save_lock %d, %d", slot, static_cast<int32_t>(value));
   const std::string path = slot_path(slot);
@@ -413,7 +411,7 @@ uint32_t cmd_save_lock(VmContext& vm) {
 }
 
 uint32_t cmd_is_save_lock(VmContext& vm) {
-  const int32_t slot = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm);
   uint32_t word = 0;
   if (!file_read_at(slot_path(slot), kHeadLock, &word, 4)) word = 0;
   engine::vm_set_result(vm, word);

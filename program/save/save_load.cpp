@@ -92,7 +92,7 @@ bool save_image_load(VmContext& vm, const uint8_t* data, size_t size, const std:
 
 uint32_t cmd_load(VmContext& vm) {
   engine::Machine& m = machine(vm);
-  const auto slot = static_cast<int32_t>(engine::vm_pop(vm));
+  const auto slot = engine::vm_pop_int(vm);
   std::vector<uint8_t> image;
   std::string name;
   if (slot >= 0 && slot <= 999) {

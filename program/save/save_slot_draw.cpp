@@ -31,9 +31,7 @@ using engine::VmContext;
 
 constexpr uint32_t kLayers = 128;
 
-int32_t pop_int(VmContext& vm) {
-  return static_cast<int32_t>(vm_pop(vm));
-}
+using engine::vm_pop_int;
 
 int32_t priority(const VmContext& vm) {
   return static_cast<int32_t>(machine(vm).run.dwSpritePriorityBase) + 4866;
@@ -118,7 +116,7 @@ bool layer_ok(const char* name, uint32_t layer) {
 
 uint32_t cmd_thumbnail_set(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
-  const int32_t slot = pop_int(vm), x = pop_int(vm), y = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm), x = vm_pop_int(vm), y = vm_pop_int(vm);
   vm_log(engine::kLogHistory, "thumbnail_set  %d, %d, %d, %d", static_cast<int32_t>(layer), slot, x,
          y);
   if (!layer_ok("thumbnail_set", layer)) return 1;
@@ -166,7 +164,7 @@ uint32_t cmd_thumbnail_set(VmContext& vm) {
 uint32_t cmd_get_save_text(VmContext& vm) {
   engine::Machine& m = machine(vm);
   const uint32_t layer = vm_pop(vm);
-  const int32_t slot = pop_int(vm), x = pop_int(vm), y = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm), x = vm_pop_int(vm), y = vm_pop_int(vm);
   if (!layer_ok("get_save_text", layer)) return 1;
   std::vector<uint8_t> bytes;
   if (!slot_bytes(slot, &bytes)) return 1;
@@ -191,7 +189,7 @@ uint32_t cmd_get_save_text(VmContext& vm) {
 
 uint32_t cmd_save_get_title(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);
-  const int32_t slot = pop_int(vm), x = pop_int(vm), y = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm), x = vm_pop_int(vm), y = vm_pop_int(vm);
   if (!layer_ok("save_get_title", layer)) return 1;
   std::vector<uint8_t> bytes;
   if (!slot_bytes(slot, &bytes)) return 1;
@@ -219,7 +217,8 @@ constexpr const char* kWeekdays[] = {"\x93\xfa", "\x8c\x8e", "\x89\xce", "\x90\x
 
 uint32_t draw_time(VmContext& vm, bool date) {
   const uint32_t layer = vm_pop(vm);
-  const int32_t slot = pop_int(vm), x = pop_int(vm), y = pop_int(vm), format = pop_int(vm);
+  const int32_t slot = vm_pop_int(vm), x = vm_pop_int(vm), y = vm_pop_int(vm),
+                format = vm_pop_int(vm);
   const char* name = date ? "get_save_date_text" : "get_save_time_text";
   if (!layer_ok(name, layer)) return 1;
   std::vector<uint8_t> bytes;

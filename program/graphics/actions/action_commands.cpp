@@ -32,9 +32,7 @@ using engine::VmContext;
 constexpr uint32_t kActiveSlot = 0xFFFFFFFFu;
 constexpr uint32_t kSkipScene = 0x10;
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 // ---- section commands ----
 

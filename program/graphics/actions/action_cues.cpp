@@ -23,7 +23,7 @@ constexpr uint32_t kSeChannels = sizeof(engine::SoundState::se) / sizeof(engine:
 void* se_play_create(VmContext& vm, ActionSection s) {
   const uint32_t channel = s.params[0];
   if (channel >= kSeChannels) {
-    engine::vm_log(engine::kLogMain, "action_se_play channel over [%d]", as_i32(channel));
+    engine::vm_log(engine::kLogMain, "action_se_play channel over [%d]", as_int(channel));
     return kNoStateMarker;
   }
   const uint32_t loop = s.params[1], fade = s.params[2];
@@ -34,7 +34,7 @@ void* se_play_create(VmContext& vm, ActionSection s) {
   if (!se.sound) return kNoStateMarker;
   const int32_t looped = loop ? 1 : 0;
   if (fade) {
-    orv.OrvSoundPlayFade(se.sound, looped, as_i32(s.dwDuration));
+    orv.OrvSoundPlayFade(se.sound, looped, as_int(s.dwDuration));
   } else {
     orv.OrvSoundPlay(se.sound, looped);
   }
@@ -60,7 +60,7 @@ void* animation_create(VmContext& vm, ActionSection s) {
     report_missing(vm, "ActionAnimation" ACTION_NO_LAYER);
     return nullptr;
   }
-  orv.OrvSpriteRectSetPos(image->hSprite, as_i32(s.params[1]), as_i32(s.params[2]));
+  orv.OrvSpriteRectSetPos(image->hSprite, as_int(s.params[1]), as_int(s.params[2]));
   OrvRect r{};
   orv.OrvSpriteGetRect(image->hSprite, &r);
   set_rect_delta(*image, r);
@@ -73,8 +73,8 @@ void* animation_ex_create(VmContext& vm, ActionSection s) {
     report_missing(vm, "ActionAnimationEx" ACTION_NO_LAYER);
     return nullptr;
   }
-  const int32_t x = as_i32(s.params[1]), y = as_i32(s.params[2]);
-  const OrvRect r{x, y, wrap_add(x, as_i32(s.params[3])), wrap_add(y, as_i32(s.params[4]))};
+  const int32_t x = as_int(s.params[1]), y = as_int(s.params[2]);
+  const OrvRect r{x, y, wrap_add(x, as_int(s.params[3])), wrap_add(y, as_int(s.params[4]))};
   set_rect_delta(*image, r);
   // The sprite takes the rectangle itself; the per-frame push gives it the same sum.
   orv.OrvSpriteSetRect(image->hSprite, &r);

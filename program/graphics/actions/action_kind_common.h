@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/orv_api.h"
+#include "engine/signed_word.h"
 #include "engine/vm_context.h"
 #include "graphics/int_math.h"
 #include "graphics/layers/image_record.h"
@@ -42,10 +43,8 @@ inline float linear_rate(uint32_t t, uint32_t d) {
 }
 
 // Float to int toward zero, saturated where a stored section carries an absurd change.
+using engine::as_int;
 using graphics::trunc_i32;
-inline int32_t as_i32(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
 // Integer sums wrap (script values are unchecked; no overflow is undefined).
 using graphics::wrap_add;
 inline int32_t wrap_sub(int32_t a, int32_t b) {

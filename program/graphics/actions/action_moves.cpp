@@ -130,7 +130,7 @@ Move3 from_section(VmContext& vm, const ActionSection& s) {
   Move3 m{};
   m.image = section_image(vm, s.params[0]);
   for (int i = 0; i < 3; ++i) {
-    m.c[i] = as_i32(s.params[S.first + i]);
+    m.c[i] = as_int(s.params[S.first + i]);
     m.f[i] = static_cast<float>(m.c[i]);
     m.h[i] = S.rounding ? half_toward(m.c[i]) : 0.0f;
   }
@@ -211,7 +211,7 @@ int32_t layout_target_x(const ImageRecord& image, uint32_t code) {
   const layers::LayoutGrid grid = engine::startup_settings().bLayoutGrid
                                       ? layers::LayoutGrid::kTwentyColumns
                                       : layers::LayoutGrid::kEightColumns;
-  return layers::layout_x(grid, as_i32(code), as_i32(w), si.width);
+  return layers::layout_x(grid, as_int(code), as_int(w), si.width);
 }
 int32_t current_x(const ImageRecord& image) {
   return wrap_add(wrap_add(image.base.pos.x, image.base.posOfs.x),
@@ -305,10 +305,10 @@ void* straight_decele_create(VmContext& vm, ActionSection s) {
   if (!m) return nullptr;
   m->image = section_image(vm, s.params[0]);
   for (int i = 0; i < 3; ++i) {
-    m->c1[i] = as_i32(s.params[1 + i]);
+    m->c1[i] = as_int(s.params[1 + i]);
     m->f1[i] = static_cast<float>(m->c1[i]);
     m->h1[i] = half_toward(m->c1[i]);
-    m->c2[i] = as_i32(s.params[5 + i]);
+    m->c2[i] = as_int(s.params[5 + i]);
     m->f2[i] = static_cast<float>(m->c2[i]);
     m->h2[i] = half_toward(m->c2[i]);
   }
@@ -351,7 +351,7 @@ void straight_decele_apply(VmContext& vm, const ActionSection& s) {
   int32_t di[3];
   float df[3];
   for (int i = 0; i < 3; ++i) {
-    const int32_t a = as_i32(s.params[1 + i]), b = as_i32(s.params[5 + i]);
+    const int32_t a = as_int(s.params[1 + i]), b = as_int(s.params[5 + i]);
     di[i] = wrap_add(a, b);
     df[i] = static_cast<float>(a) + static_cast<float>(b);
   }
@@ -386,7 +386,7 @@ void* move_rect_create(VmContext& vm, ActionSection s) {
   m->image = section_image(vm, s.params[0]);
   m->type = s.params[1];
   for (int i = 0; i < 4; ++i) {
-    m->c[i] = as_i32(s.params[2 + i]);
+    m->c[i] = as_int(s.params[2 + i]);
     m->h[i] = half_toward(m->c[i]);
   }
   m->duration = s.dwDuration;
@@ -411,8 +411,8 @@ void move_rect_finish(VmContext&, void* state, uint32_t stop) {
 }
 void move_rect_apply(VmContext& vm, const ActionSection& s) {
   if (ImageRecord* image = section_image(vm, s.params[0])) {
-    const int32_t d[4] = {as_i32(s.params[2]), as_i32(s.params[3]), as_i32(s.params[4]),
-                          as_i32(s.params[5])};
+    const int32_t d[4] = {as_int(s.params[2]), as_int(s.params[3]), as_int(s.params[4]),
+                          as_int(s.params[5])};
     add_rect(image->actionSet.rect, d);
   }
 }

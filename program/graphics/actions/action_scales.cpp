@@ -30,8 +30,8 @@ template <const ScaleSpec& S>
 Scale from_section(VmContext& vm, const ActionSection& s) {
   Scale m{};
   m.image = section_image(vm, s.params[0]);
-  m.px = as_i32(s.params[S.xParam]);
-  m.py = as_i32(s.params[S.yParam]);
+  m.px = as_int(s.params[S.xParam]);
+  m.py = as_int(s.params[S.yParam]);
   m.type = S.eased ? s.params[S.typeParam] : 0;
   m.duration = s.dwDuration;
   m.easeStart = S.eased ? s.wEaseStart : 0;

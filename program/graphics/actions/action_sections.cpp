@@ -13,6 +13,7 @@ namespace actions {
 using engine::kActionLines;
 using engine::kActionSections;
 using engine::vm_pop;
+using engine::vm_pop_int;
 
 namespace {
 
@@ -49,8 +50,8 @@ uint32_t add_section(engine::VmContext& vm, const SectionCommand& c) {
       section.params[5] = section.dwDuration;
       break;
     case Timing::kRandom:
-      minimum = static_cast<int32_t>(vm_pop(vm));
-      maximum = static_cast<int32_t>(vm_pop(vm));
+      minimum = vm_pop_int(vm);
+      maximum = vm_pop_int(vm);
       break;
   }
   if (line >= kActionLines) {

@@ -33,7 +33,7 @@ void* shake_create(VmContext& vm, ActionSection s) {
   if (!m) return nullptr;
   m->image = section_image(vm, s.params[0]);
   m->mode = s.params[1];
-  m->amplitude = as_i32(s.params[2]);
+  m->amplitude = as_int(s.params[2]);
   m->duration = s.dwDuration;
   m->start = frame_now();
   return m;
@@ -84,7 +84,7 @@ void* shake2_create(VmContext& vm, ActionSection s) {
   if (!m) return nullptr;
   m->image = section_image(vm, s.params[0]);
   m->mode = s.params[1];
-  m->amplitude = as_i32(s.params[2]);
+  m->amplitude = as_int(s.params[2]);
   m->period = s.params[3];
   m->duration = s.dwDuration;
   m->start = m->cycleStart = frame_now();
@@ -151,7 +151,7 @@ void circle_at(const Circle& m, float r, int32_t* x, int32_t* y) {
 Circle circle_from(VmContext& vm, const ActionSection& s) {
   Circle m{};
   m.image = section_image(vm, s.params[0]);
-  for (int i = 1; i <= 8; ++i) m.p[i] = as_i32(s.params[i]);
+  for (int i = 1; i <= 8; ++i) m.p[i] = as_int(s.params[i]);
   m.type = s.params[9];
   m.keep = s.params[10];
   m.duration = s.dwDuration;

@@ -20,9 +20,7 @@ using engine::vm_log;
 using engine::vm_pop;
 using engine::VmContext;
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 struct SetAnime {
   uint32_t layer, file, later;

@@ -41,9 +41,7 @@ AnimSlot& sentinel(VmContext& vm) {
   return anim_slots(vm)[kAnimSlots];
 }
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 AniView view_of(const AnimSlot& p) {
   return AniView{p.lpData, p.dwDataSize};

@@ -19,9 +19,7 @@ using engine::VmContext;
 constexpr uint32_t kPerSprite = 0x0FFFFFFF;
 constexpr uint32_t kReverse = 2;
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 uint32_t cmd_fx_effect_cls(VmContext& vm) {
   const uint32_t layer = vm_pop(vm);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/signed_word.h"
 #include "engine/vm_context.h"
 
 namespace effects {
@@ -30,8 +31,6 @@ constexpr uint32_t kSyncShake = 1;
 constexpr uint32_t kSyncFlush = 2;
 constexpr uint32_t kEndless = 0xFFFFFFFFu;
 
-inline int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 }  // namespace effects

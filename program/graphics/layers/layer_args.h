@@ -6,14 +6,13 @@
 
 #include <cstdint>
 
+#include "engine/signed_word.h"
 #include "engine/vm_context.h"
 #include "graphics/layers/image_record.h"
 
 namespace layers {
 
-inline int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 // True for a script layer 0-127; otherwise logs "graph error : 範囲外の値を指定しています。
 // no = %d" (key 0) with the number.

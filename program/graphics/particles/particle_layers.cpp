@@ -41,9 +41,7 @@ ParticleLayer* record(VmContext& vm, uint32_t index) {
   return index < std::size(work.layers) ? &work.layers[index] : nullptr;
 }
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 // The record and the layer's sprite for the three set-up commands; null after their log line.
 ParticleLayer* setup(VmContext& vm, uint32_t index, uint32_t layer, const char* command,

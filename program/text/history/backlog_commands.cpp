@@ -29,9 +29,7 @@ using engine::VmContext;
 
 constexpr int32_t kSoundKindButton = 5;
 
-int32_t pop_int(VmContext& vm) {
-  return static_cast<int32_t>(vm_pop(vm));
-}
+using engine::vm_pop_int;
 
 // An image file operand as a 32-byte name field (marked seen).
 void image_name(VmContext& vm, uint32_t file, char (&field)[32]) {
@@ -75,13 +73,13 @@ bool entry_ok(const char* command, int32_t index) {
 
 uint32_t cmd_history_init(VmContext& vm) {
   HistoryLog& h = history_log(vm);
-  h.nNameX = pop_int(vm);
-  h.nNameY = pop_int(vm);
-  h.nTextX = pop_int(vm);
-  h.nTextY = pop_int(vm);
-  h.nMarkX = pop_int(vm);
-  h.nMarkY = pop_int(vm);
-  h.nSpacing = pop_int(vm);
+  h.nNameX = vm_pop_int(vm);
+  h.nNameY = vm_pop_int(vm);
+  h.nTextX = vm_pop_int(vm);
+  h.nTextY = vm_pop_int(vm);
+  h.nMarkX = vm_pop_int(vm);
+  h.nMarkY = vm_pop_int(vm);
+  h.nSpacing = vm_pop_int(vm);
   h.dwColorNormal = vm_pop(vm) | 0xFF000000u;
   h.dwColorHover = vm_pop(vm) | 0xFF000000u;
   uint32_t w = 0, ht = 0;
@@ -116,7 +114,7 @@ uint32_t cmd_history_get_count(VmContext& vm) {
 }
 
 uint32_t cmd_history_set_pos(VmContext& vm) {
-  const int32_t index = pop_int(vm);
+  const int32_t index = vm_pop_int(vm);
   if (index != history_log(vm).nPos) history_layout(vm, index);
   return 1;
 }
@@ -149,10 +147,10 @@ uint32_t cmd_history_get_page_count(VmContext& vm) {
 
 uint32_t cmd_history_set_rect(VmContext& vm) {
   HistoryLog& h = history_log(vm);
-  h.nLeft = pop_int(vm);
-  h.nTop = pop_int(vm);
-  h.nRight = pop_int(vm);
-  h.nBottom = pop_int(vm);
+  h.nLeft = vm_pop_int(vm);
+  h.nTop = vm_pop_int(vm);
+  h.nRight = vm_pop_int(vm);
+  h.nBottom = vm_pop_int(vm);
   vm_log(kLogHistory, "history_set_rect %d, %d, %d, %d", h.nLeft, h.nTop, h.nRight, h.nBottom);
   return 1;
 }
@@ -178,8 +176,8 @@ uint32_t cmd_history_set(VmContext& vm) {
 uint32_t cmd_history_set_face(VmContext& vm) {
   HistoryLog& h = history_log(vm);
   const uint32_t on = vm_pop(vm) != 0;
-  h.nFaceX = pop_int(vm);
-  h.nFaceY = pop_int(vm);
+  h.nFaceX = vm_pop_int(vm);
+  h.nFaceY = vm_pop_int(vm);
   h.bFaceOn = on;
   h.bFaceForNew = on;
   return 1;
@@ -242,7 +240,7 @@ uint32_t cmd_history_set_face_sound_release(VmContext& vm) {
 }
 
 uint32_t cmd_history_get_text(VmContext& vm) {
-  const int32_t index = pop_int(vm);
+  const int32_t index = vm_pop_int(vm);
   const uint32_t vars[3] = {vm_pop(vm), vm_pop(vm), vm_pop(vm)};
   char* slots[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -267,7 +265,7 @@ uint32_t cmd_history_get_text(VmContext& vm) {
 }
 
 uint32_t cmd_history_get_hist_no(VmContext& vm) {
-  const int32_t index = pop_int(vm);
+  const int32_t index = vm_pop_int(vm);
   if (!entry_ok("history_get_hist_no", index)) {
     vm_set_result(vm, 0xFFFFFFFFu);
     return 1;
@@ -309,8 +307,8 @@ uint32_t cmd_history_clear_jump_btn(VmContext& vm) {
 uint32_t cmd_history_save_enable(VmContext& vm) {
   HistoryLog& h = history_log(vm);
   h.bSnapshotsOn = vm_pop(vm) != 0;
-  h.nJumpX = pop_int(vm);
-  h.nJumpY = pop_int(vm);
+  h.nJumpX = vm_pop_int(vm);
+  h.nJumpY = vm_pop_int(vm);
   return 1;
 }
 
@@ -318,8 +316,8 @@ uint32_t cmd_history_set_entry_image(VmContext& vm) {
   HistoryLog& h = history_log(vm);
   h.bEntryImageOn = vm_pop(vm) != 0;
   image_name(vm, vm_pop(vm), h.szEntryImage);
-  h.nEntryImageX = pop_int(vm);
-  h.nEntryImageY = pop_int(vm);
+  h.nEntryImageX = vm_pop_int(vm);
+  h.nEntryImageY = vm_pop_int(vm);
   return 1;
 }
 

@@ -51,9 +51,7 @@ constexpr LineKind kTextWh{"text_wh", "text_wh  %s", 0x20001, true, false, false
 // text_h's time for a line shown whole that ends without a click.
 constexpr int32_t kAtOnceNoClick = -2;
 
-int32_t pop_i32(VmContext& vm) {
-  return static_cast<int32_t>(engine::vm_pop(vm));
-}
+using engine::vm_pop_int;
 
 // Steps every line command begins with: the log of where it stands, the latch, the glyphs of
 // an earlier part of the line (kept only by text_cat).
@@ -81,22 +79,6 @@ void line_snapshot(VmContext& vm) {
   engine::neighbour_run(engine::neighbours.interaction.save_snapshot_make, vm);
 }
 
-void font_colours_read(TextWindow& tw) {
-  int32_t colour = 0;
-  int32_t shadow = 0;
-  orv.OrvFontGetColor(&colour, &shadow);
-  tw.dwSavedColor = static_cast<uint32_t>(colour);
-  tw.dwSavedShadowColor = static_cast<uint32_t>(shadow);
-  tw.dwColor = tw.dwSavedColor;
-  tw.dwShadowColor = tw.dwSavedShadowColor;
-}
-
-void clear_marked_actions_when_skipping(VmContext& vm) {
-  if (engine::get_skip_state(vm) & engine::kSkipAny) {
-    engine::neighbour_run(engine::neighbours.layers.action_clear_marked, vm);
-  }
-}
-
 uint32_t run_line(VmContext& vm, const LineKind& k) {
   engine::Machine& m = machine(vm);
   line_begin(vm, k.latch, false);
@@ -107,14 +89,14 @@ uint32_t run_line(VmContext& vm, const LineKind& k) {
     const uint32_t voice = engine::vm_pop(vm);
     const uint32_t name = engine::vm_pop(vm);
     const uint32_t text = engine::vm_pop(vm);
-    const int32_t time = pop_i32(vm);
+    const int32_t time = vm_pop_int(vm);
     return text_async_begin(vm, voice, name, text, time, k.mode);
   }
   const uint32_t voice = engine::vm_pop(vm);
   const uint32_t name = engine::vm_pop(vm);
   const uint32_t text = engine::vm_pop(vm);
   TextWindow& tw = text_window(vm);
-  int32_t time = k.timed ? pop_i32(vm) : tw.nTime;
+  int32_t time = k.timed ? vm_pop_int(vm) : tw.nTime;
   if (!textwindow::text_window_ready(vm, k.name)) return 0;
   const bool no_click = &k == &kTextH && time == kAtOnceNoClick;
   if (no_click) time = -1;
@@ -169,7 +151,7 @@ uint32_t cmd_text_cat(VmContext& vm) {
   const uint32_t voice = engine::vm_pop(vm);
   const uint32_t name = engine::vm_pop(vm);
   const uint32_t text = engine::vm_pop(vm);
-  const int32_t time = pop_i32(vm);
+  const int32_t time = vm_pop_int(vm);
   if (!textwindow::text_window_ready(vm, "text_cat")) return 0;
   TextWindow& tw = text_window(vm);
   tw.dwNameId = name;

@@ -24,10 +24,6 @@ static_assert(offsetof(BgvSlot, enabled) == kBgvPlayBytes);
 constexpr int32_t kVoicePauseFade = 100;
 constexpr int32_t kVoiceResumeFade = 1000;
 
-int32_t pop_i32(VmContext& vm) {
-  return static_cast<int32_t>(vm_pop(vm));
-}
-
 // A slot 0-7, or -1 (every slot) where all is allowed; anything else is refused with a line.
 bool slot_ok(int32_t slot, bool all, const char* command) {
   if ((all && slot == -1) || (slot >= 0 && slot < kBgvSlots)) return true;
@@ -46,10 +42,10 @@ bool key_begins(const char (&key)[32], const char* name, size_t name_size) {
 }
 
 uint32_t cmd_bgv_play(VmContext& vm) {
-  int32_t n = pop_i32(vm);
+  int32_t n = vm_pop_int(vm);
   const uint32_t file = vm_pop(vm);
   const uint32_t flags = vm_pop(vm);
-  const int32_t fade = pop_i32(vm);
+  const int32_t fade = vm_pop_int(vm);
   if (!slot_ok(n, true, "bgv_play")) return 1;
   SoundState& s = sound_state(vm);
   if (n == -1) {
@@ -88,8 +84,8 @@ uint32_t cmd_bgv_play(VmContext& vm) {
 }
 
 uint32_t cmd_bgv_stop(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
-  int32_t fade = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
+  int32_t fade = vm_pop_int(vm);
   if (!slot_ok(n, true, "bgv_stop")) return 1;
   SoundState& s = sound_state(vm);
   if (!s.switches[kCatBgv]) fade = 0;
@@ -117,7 +113,7 @@ uint32_t cmd_bgv_stop(VmContext& vm) {
 }
 
 uint32_t cmd_bgv_enable(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const uint32_t flag = vm_pop(vm);
   if (!slot_ok(n, true, "bgv_enable")) return 1;
   for (int i = 0; i < kBgvSlots; ++i) {
@@ -128,9 +124,9 @@ uint32_t cmd_bgv_enable(VmContext& vm) {
 }
 
 uint32_t cmd_bgv_pause(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const uint32_t pause = vm_pop(vm) != 0 ? 1 : 0;
-  const int32_t fade = pop_i32(vm);
+  const int32_t fade = vm_pop_int(vm);
   if (!slot_ok(n, true, "bgv_pause")) return 1;
   for (int i = 0; i < kBgvSlots; ++i) {
     BgvSlot& slot = sound_state(vm).bgv[i];
@@ -155,7 +151,7 @@ uint32_t cmd_get_bgv_volume(VmContext& vm) {
 }
 
 uint32_t cmd_set_bgv_auto_volume(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const uint32_t key = vm_pop(vm);
   if (n < 0 || n >= kBgvSlots) {
     vm_log(kLogMain, "set_bgv_auto_volume error : failed ch %d", n);

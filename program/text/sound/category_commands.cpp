@@ -9,7 +9,7 @@ namespace engine {
 
 uint32_t category_volume_set_command(VmContext& vm, SoundCategory cat, int32_t type,
                                      const char* name) {
-  const int32_t v = static_cast<int32_t>(vm_pop(vm));
+  const int32_t v = vm_pop_int(vm);
   sound_category_set_volume(sound_state(vm), cat, type, v);
   vm_log(kLogHistory, "%s %d", name, v);
   return 1;

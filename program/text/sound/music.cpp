@@ -36,10 +36,6 @@ constexpr void sync(IO& io, BgmChannel& c) {
 static_assert(codec::stored_size<BgmChannel>([](auto& io, auto& r) { sync(io, r); }) ==
               kBgmRecordBytes);
 
-int32_t pop_i32(VmContext& vm) {
-  return static_cast<int32_t>(vm_pop(vm));
-}
-
 bool fading(const BgmChannel& ch) {
   return (ch.flags & kBgmFading) == kBgmFading;
 }
@@ -102,10 +98,10 @@ bool channel_ok(int32_t ch, bool allow_both, const char* command) {
 }
 
 uint32_t cmd_bgm_play(VmContext& vm) {
-  int32_t ch = pop_i32(vm);
+  int32_t ch = vm_pop_int(vm);
   const uint32_t file = vm_pop(vm);
   const uint32_t flags = vm_pop(vm);
-  const int32_t fade = pop_i32(vm);
+  const int32_t fade = vm_pop_int(vm);
   const uint32_t start = vm_pop(vm);
   const uint32_t loop = vm_pop(vm);
   const uint32_t end = vm_pop(vm);
@@ -160,8 +156,8 @@ uint32_t cmd_bgm_play(VmContext& vm) {
 }
 
 uint32_t cmd_bgm_stop(VmContext& vm) {
-  const int32_t ch = pop_i32(vm);
-  const int32_t fade = skip_fade(vm, pop_i32(vm));
+  const int32_t ch = vm_pop_int(vm);
+  const int32_t fade = skip_fade(vm, vm_pop_int(vm));
   if (!channel_ok(ch, true, "bgm_stop")) return 1;
   SoundState& s = sound_state(vm);
   if (ch == -1) stop_record(s.bgm[1], fade, true);
@@ -174,7 +170,7 @@ uint32_t cmd_bgm_stop(VmContext& vm) {
 
 uint32_t cmd_bgm_set_volume(VmContext& vm) {
   SoundState& s = sound_state(vm);
-  const int32_t v = pop_i32(vm);
+  const int32_t v = vm_pop_int(vm);
   s.volumes[kCatBgm] = volume_of(v) * 100;
   bgm_type_volume_restore(s);
   vm_log(kLogHistory, "bgm_set_volume %d", v);
@@ -192,9 +188,9 @@ uint32_t cmd_bgm_get_auto_volume(VmContext& vm) {
 }
 
 uint32_t cmd_bgm_set_volume_users(VmContext& vm) {
-  const int32_t ch = pop_i32(vm);
-  const int32_t volume = pop_i32(vm);
-  const int32_t fade = pop_i32(vm);
+  const int32_t ch = vm_pop_int(vm);
+  const int32_t volume = vm_pop_int(vm);
+  const int32_t fade = vm_pop_int(vm);
   if (!channel_ok(ch, false, "bgm_set_volume_users")) return 1;
   BgmChannel& rec = sound_state(vm).bgm[ch];
   const uint32_t now = orv.OrvtimeGetTime();
@@ -221,9 +217,9 @@ uint32_t cmd_bgm_set_auto_volume(VmContext& vm) {
 }
 
 uint32_t cmd_bgm_pause(VmContext& vm) {
-  const int32_t ch = pop_i32(vm);
+  const int32_t ch = vm_pop_int(vm);
   const uint32_t pause = vm_pop(vm);
-  const int32_t fade = pop_i32(vm);
+  const int32_t fade = vm_pop_int(vm);
   if (!channel_ok(ch, true, "bgm_pause")) return 1;
   SoundState& s = sound_state(vm);
   if (ch == -1 && s.bgm[1].sound != 0 && orv.OrvSoundPlayIs(s.bgm[1].sound)) {
@@ -243,7 +239,7 @@ uint32_t cmd_bgm_pause(VmContext& vm) {
 }
 
 uint32_t cmd_get_bgm_filename(VmContext& vm) {
-  const int32_t ch = pop_i32(vm);
+  const int32_t ch = vm_pop_int(vm);
   if (!channel_ok(ch, false, "get_bgm_filename")) return 1;
   vm_set_result(vm, sound_state(vm).bgm[ch].file);
   vm_log(kLogHistory, "[%d]get_bgm_filename %d", static_cast<int32_t>(sound_state(vm).bgm[ch].file),
@@ -252,7 +248,7 @@ uint32_t cmd_get_bgm_filename(VmContext& vm) {
 }
 
 uint32_t cmd_bgm_load(VmContext& vm) {
-  const int32_t ch = pop_i32(vm);
+  const int32_t ch = vm_pop_int(vm);
   const uint32_t file = vm_pop(vm);
   const uint32_t start = vm_pop(vm);
   const uint32_t loop = vm_pop(vm);
@@ -277,9 +273,9 @@ uint32_t cmd_bgm_load(VmContext& vm) {
 }
 
 uint32_t cmd_bgm_play2(VmContext& vm) {
-  const int32_t ch = pop_i32(vm);
+  const int32_t ch = vm_pop_int(vm);
   const uint32_t flags = vm_pop(vm);
-  const int32_t fade = pop_i32(vm);
+  const int32_t fade = vm_pop_int(vm);
   if (ch != 0 && ch != 1) {
     vm_log(kLogMain, "sound ch entry error [%d]", ch);
     return 0;
@@ -295,7 +291,7 @@ uint32_t cmd_bgm_play2(VmContext& vm) {
 }
 
 uint32_t cmd_set_master_volume(VmContext& vm) {
-  const int32_t v = pop_i32(vm);
+  const int32_t v = vm_pop_int(vm);
   sound_state(vm).volumes[kCatMaster] = volume_of(v) * 100;
   apply_primary(sound_state(vm));
   vm_log(kLogHistory, "set_master_volume %d", v);
@@ -330,7 +326,7 @@ uint32_t cmd_mute_bgm_auto_volume(VmContext& vm) {
 }
 
 uint32_t cmd_get_bgm_status(VmContext& vm) {
-  const int32_t asked = pop_i32(vm);
+  const int32_t asked = vm_pop_int(vm);
   int32_t ch = asked;
   if (ch == -1 || ch == -2) ch = orv.OrvSoundGetNowChannel();
   if (ch < 0) {
@@ -348,8 +344,8 @@ uint32_t cmd_get_bgm_status(VmContext& vm) {
 }
 
 uint32_t cmd_get_bgm_pos(VmContext& vm) {
-  int32_t ch = pop_i32(vm);
-  const int32_t param = pop_i32(vm);
+  int32_t ch = vm_pop_int(vm);
+  const int32_t param = vm_pop_int(vm);
   // The sounding channel (-1) is a platform channel: its fields are those of the record whose
   // music plays there. A record's platform fields are those of its own sound's channel.
   int32_t platform = -1;

@@ -26,10 +26,6 @@ constexpr uint32_t kOverrideVolume = 0x1;
 constexpr uint32_t kOverrideFrequency = 0x2;
 constexpr int32_t kWaitFadeOut = 1000;
 
-int32_t pop_i32(VmContext& vm) {
-  return static_cast<int32_t>(vm_pop(vm));
-}
-
 bool channel_ok(int32_t ch) {
   return ch >= 0 && ch < kSeChannels;
 }
@@ -93,7 +89,7 @@ int32_t channel_volume(uint32_t volume) {
 
 uint32_t cmd_se_load(VmContext& vm) {
   const uint32_t file = vm_pop(vm);
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const uint32_t type = vm_pop(vm);
   if (!channel_ok(n)) return 0;
   if (se_category(type) == 0) {
@@ -115,9 +111,9 @@ uint32_t cmd_se_load(VmContext& vm) {
 
 uint32_t cmd_se_play(VmContext& vm) {
   if (se_wait_poll(vm)) return 1;  // the effect of an earlier call is still awaited
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const uint32_t flags = vm_pop(vm);
-  const int32_t fade = pop_i32(vm);
+  const int32_t fade = vm_pop_int(vm);
   if (!channel_ok(n)) return 0;
   SoundState& s = sound_state(vm);
   SeChannel& ch = s.se[n];
@@ -140,13 +136,13 @@ uint32_t cmd_se_play(VmContext& vm) {
 // se_play_ex and se_play_ch_ex: ch_ex carries the channel's volume and frequency.
 uint32_t play_ex(VmContext& vm, bool ch_ex) {
   if (se_wait_poll(vm)) return 1;
-  int32_t n = pop_i32(vm);
+  int32_t n = vm_pop_int(vm);
   const uint32_t file = vm_pop(vm);
   const uint32_t flags = vm_pop(vm);
-  const int32_t fade = pop_i32(vm);
+  const int32_t fade = vm_pop_int(vm);
   const uint32_t type = vm_pop(vm);
-  const int32_t volume = ch_ex ? pop_i32(vm) : 0;
-  const int32_t frequency = ch_ex ? pop_i32(vm) : 0;
+  const int32_t volume = ch_ex ? vm_pop_int(vm) : 0;
+  const int32_t frequency = ch_ex ? vm_pop_int(vm) : 0;
   if (!range_ok(n)) return 0;
   if (se_category(type) == 0) {
     vm_log(kLogMain, "*** channel error %s [%d]", ch_ex ? "se_play_ch_ex" : "se_play_ex",
@@ -221,8 +217,8 @@ uint32_t cmd_se_play_ch_ex(VmContext& vm) {
 }
 
 uint32_t cmd_se_stop(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
-  const int32_t fade = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
+  const int32_t fade = vm_pop_int(vm);
   if (!range_ok(n)) return 0;
   SoundState& s = sound_state(vm);
   const bool fading = fade != 0 && get_skip_state(vm) == 0;
@@ -246,7 +242,7 @@ uint32_t cmd_se_stop(VmContext& vm) {
 }
 
 uint32_t cmd_se_set_volume(VmContext& vm) {
-  const int32_t v = pop_i32(vm);
+  const int32_t v = vm_pop_int(vm);
   const uint32_t type = vm_pop(vm);
   if (type > 2) {
     vm_log(kLogMain, "*** channel error se_set_volume [%d]", static_cast<int32_t>(type));
@@ -269,7 +265,7 @@ uint32_t cmd_se_get_volume(VmContext& vm) {
 }
 
 uint32_t cmd_se_unload(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   if (!range_ok(n)) {
     vm_log(kLogMain, "channel error : se_unload [%d]", n);
     return 0;
@@ -287,7 +283,7 @@ uint32_t cmd_se_unload(VmContext& vm) {
 
 uint32_t cmd_se_wait(VmContext& vm) {
   if (se_wait_poll(vm)) return 1;
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   if (!channel_ok(n)) return 0;
   if (!fast_forward(vm)) {
     sound_state(vm).dwBlockingSe = static_cast<uint32_t>(n + 1);
@@ -307,9 +303,9 @@ SeInfo* info_at(VmContext& vm, int32_t n, const char* command) {
 }
 
 uint32_t cmd_set_se_info(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const uint32_t prefix = vm_pop(vm);
-  const int32_t volume = pop_i32(vm);
+  const int32_t volume = vm_pop_int(vm);
   const uint32_t enabled = vm_pop(vm);
   SeInfo* info = info_at(vm, n, "set_se_info");
   if (!info) return 1;
@@ -335,7 +331,7 @@ uint32_t cmd_set_se_info(VmContext& vm) {
 }
 
 uint32_t cmd_get_se_ex_volume(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   vm_log(kLogHistory, "get_se_ex_volume  %d", n);
   const SeInfo* info = info_at(vm, n, "get_se_ex_volume");
   if (!info) return 1;
@@ -348,8 +344,8 @@ uint32_t cmd_get_se_ex_volume(VmContext& vm) {
 }
 
 uint32_t cmd_set_se_ex_volume(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
-  const int32_t volume = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
+  const int32_t volume = vm_pop_int(vm);
   vm_log(kLogHistory, "set_se_ex_volume  %d, %d", n, volume);
   SeInfo* info = info_at(vm, n, "set_se_ex_volume");
   if (!info) return 1;
@@ -360,7 +356,7 @@ uint32_t cmd_set_se_ex_volume(VmContext& vm) {
 }
 
 uint32_t cmd_se_enable(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const uint32_t flag = vm_pop(vm);
   vm_log(kLogHistory, "se_enable  %d, %d", n, static_cast<int32_t>(flag));
   SeInfo* info = info_at(vm, n, "se_enable");
@@ -374,7 +370,7 @@ uint32_t cmd_se_enable(VmContext& vm) {
 }
 
 uint32_t cmd_is_se_enable(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   vm_log(kLogHistory, "is_se_enable  %d", n);
   const SeInfo* info = info_at(vm, n, "is_se_enable");
   if (!info) return 1;
@@ -388,7 +384,7 @@ uint32_t cmd_is_se_enable(VmContext& vm) {
 }
 
 uint32_t cmd_se_set_pan(VmContext& vm) {
-  const int32_t level = pop_i32(vm);
+  const int32_t level = vm_pop_int(vm);
   SoundState& s = sound_state(vm);
   const int32_t w = game_screen_width();
   s.nPendingSePan = autopan_pan_at(autopan_level_x(level, w), w, s.nAutopanRange);
@@ -409,8 +405,8 @@ uint32_t cmd_se_mute(VmContext& vm) {
 }
 
 uint32_t cmd_se_set_freq(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
-  const int32_t frequency = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
+  const int32_t frequency = vm_pop_int(vm);
   const uint32_t apply = vm_pop(vm);
   if (!channel_ok(n)) return 0;
   SeChannelOverride& o = sound_state(vm).seOverrides[n];
@@ -427,7 +423,7 @@ uint32_t cmd_se_set_freq(VmContext& vm) {
 }
 
 uint32_t cmd_se_get_ch_freq(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const int32_t hz = channel_ok(n) ? orv.OrvSoundGetFreq(sound_state(vm).se[n].sound) : -1;
   vm_set_result(vm, static_cast<uint32_t>(hz));
   vm_log(kLogHistory, "se_get_ch_freq  %d => [%d]", n, hz);
@@ -435,8 +431,8 @@ uint32_t cmd_se_get_ch_freq(VmContext& vm) {
 }
 
 uint32_t cmd_se_set_ch_volume(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
-  const int32_t volume = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
+  const int32_t volume = vm_pop_int(vm);
   const uint32_t apply = vm_pop(vm);
   if (!channel_ok(n)) return 0;
   SeChannelOverride& o = sound_state(vm).seOverrides[n];

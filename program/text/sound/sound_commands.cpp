@@ -22,9 +22,9 @@ namespace {
 constexpr OrvSoundHandle kNoHandle = 0xFFFFFFFF;
 
 uint32_t cmd_sound_read_reg(VmContext& vm) {
-  const int32_t type = static_cast<int32_t>(vm_pop(vm));
-  const int32_t ch = static_cast<int32_t>(vm_pop(vm));
-  const int32_t field = static_cast<int32_t>(vm_pop(vm));
+  const int32_t type = vm_pop_int(vm);
+  const int32_t ch = vm_pop_int(vm);
+  const int32_t field = vm_pop_int(vm);
   int32_t value = 0;
   if (ch < 0) {
     vm_log(kLogHistory, "error sound_read_reg ch ? [%d]", ch);
@@ -75,8 +75,8 @@ OrvSoundHandle record_handle(const SoundState& s, int32_t type, int32_t ch, cons
 }
 
 uint32_t cmd_sound_ch_to_orv_ch(VmContext& vm) {
-  const int32_t type = static_cast<int32_t>(vm_pop(vm));
-  const int32_t ch = static_cast<int32_t>(vm_pop(vm));
+  const int32_t type = vm_pop_int(vm);
+  const int32_t ch = vm_pop_int(vm);
   if (ch < 0) {
     vm_set_result(vm, 0);
     vm_log(kLogHistory, "error sound_ch_to_orv_ch ch ? [%d]", ch);
@@ -90,8 +90,8 @@ uint32_t cmd_sound_ch_to_orv_ch(VmContext& vm) {
 }
 
 uint32_t cmd_sound_ch_to_orv_ch_ex(VmContext& vm) {
-  const int32_t type = static_cast<int32_t>(vm_pop(vm));
-  const int32_t ch = static_cast<int32_t>(vm_pop(vm));
+  const int32_t type = vm_pop_int(vm);
+  const int32_t ch = vm_pop_int(vm);
   if (ch < 0) {
     vm_set_result(vm, 0);
     vm_log(kLogHistory, "error sound_ch_to_orv_ch_ex ch ? &H[%X]", static_cast<uint32_t>(ch));

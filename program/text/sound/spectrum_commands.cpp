@@ -20,7 +20,7 @@ uint32_t cmd_spectrum_create(VmContext& vm) {
 }
 
 uint32_t cmd_spectrum_set_param(VmContext& vm) {
-  const int32_t count = static_cast<int32_t>(vm_pop(vm));
+  const int32_t count = vm_pop_int(vm);
   SpectrumAnalyzer* a = spectrum_state(vm).analyzer.get();
   if (!a) return 0;
   a->bandCount = count;
@@ -53,7 +53,7 @@ uint32_t cmd_spectrum_update(VmContext& vm) {
 }
 
 uint32_t cmd_spectrum_get_band(VmContext& vm) {
-  const int32_t band = static_cast<int32_t>(vm_pop(vm));
+  const int32_t band = vm_pop_int(vm);
   vm_pop(vm);
   vm_set_result(vm, 0);
   // The band count may be set above the 31 values that exist.

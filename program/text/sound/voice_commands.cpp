@@ -27,10 +27,6 @@ namespace {
 constexpr uint32_t kNoPrefix = 0xFFFFFFFF;
 constexpr int kLogOver = 16;
 
-int32_t pop_i32(VmContext& vm) {
-  return static_cast<int32_t>(vm_pop(vm));
-}
-
 int32_t percent(int32_t v) {
   return std::clamp(v, 0, 100);
 }
@@ -82,10 +78,10 @@ void empty_slot(VmContext& vm, int32_t slot) {
 
 uint32_t cmd_voice_play(VmContext& vm) {
   if (voice_wait_poll(vm)) return 1;  // the voice of an earlier call is still awaited
-  int32_t slot = pop_i32(vm);
+  int32_t slot = vm_pop_int(vm);
   const uint32_t file = vm_pop(vm);
   const uint32_t flags = vm_pop(vm);
-  const int32_t fade = pop_i32(vm);
+  const int32_t fade = vm_pop_int(vm);
   if (!slot_ok(slot, "voice_play")) return 1;
   SoundState& s = sound_state(vm);
   if (slot == -1) {
@@ -127,8 +123,8 @@ uint32_t cmd_voice_play(VmContext& vm) {
 }
 
 uint32_t cmd_voice_stop(VmContext& vm) {
-  const int32_t slot = pop_i32(vm);
-  int32_t fade = pop_i32(vm);
+  const int32_t slot = vm_pop_int(vm);
+  int32_t fade = vm_pop_int(vm);
   if (!slot_ok(slot, "voice_stop")) return 1;
   SoundState& s = sound_state(vm);
   const bool on = slot == kSystemVoiceSlot ? s.switches[kCatSystemVoice] : s.switches[kCatVoice];
@@ -160,9 +156,9 @@ uint32_t cmd_voice_get_volume(VmContext& vm) {
 }
 
 uint32_t cmd_set_voice_info(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const uint32_t prefix = vm_pop(vm);
-  const int32_t volume = pop_i32(vm);
+  const int32_t volume = vm_pop_int(vm);
   const uint32_t enabled = vm_pop(vm);
   VoiceInfo* info = voice_info_at(sound_state(vm), n, "set_voice_info");
   if (!info) return 1;
@@ -182,7 +178,7 @@ uint32_t cmd_set_voice_info(VmContext& vm) {
 }
 
 uint32_t cmd_voice_enable(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const uint32_t enabled = vm_pop(vm);
   const uint32_t apply = vm_pop(vm);
   VoiceInfo* info = voice_info_at(sound_state(vm), n, "voice_enable");
@@ -199,7 +195,7 @@ uint32_t cmd_voice_enable(VmContext& vm) {
 }
 
 uint32_t cmd_is_voice_enable(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const VoiceInfo* info = voice_info_at(sound_state(vm), n, "is_voice_enable");
   vm_set_result(vm, info ? info->enabled : 0);
   vm_log(kLogHistory, "is_voice_enable %d", n);
@@ -212,7 +208,7 @@ uint32_t cmd_enable_voice_ex_volume(VmContext& vm) {
 }
 
 uint32_t cmd_get_voice_ex_volume(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const VoiceInfo* info = voice_info_at(sound_state(vm), n, "get_voice_ex_volume");
   vm_set_result(vm, info ? info->volume : 0);
   vm_log(kLogHistory, "get_voice_ex_volume %d", n);
@@ -220,8 +216,8 @@ uint32_t cmd_get_voice_ex_volume(VmContext& vm) {
 }
 
 uint32_t cmd_set_voice_ex_volume(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
-  const int32_t volume = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
+  const int32_t volume = vm_pop_int(vm);
   const uint32_t apply = vm_pop(vm);
   VoiceInfo* info = voice_info_at(sound_state(vm), n, "set_voice_ex_volume");
   if (!info) return 1;
@@ -243,7 +239,7 @@ uint32_t cmd_voice_check_enable(VmContext& vm) {
 }
 
 uint32_t cmd_voice_autopan_initialize(VmContext& vm) {
-  const int32_t range = pop_i32(vm);
+  const int32_t range = vm_pop_int(vm);
   sound_state(vm).nAutopanRange = std::clamp(range, 0, 100) * 100;
   vm_log(kLogHistory, "voice_autopan_initialize %d", range);
   return 1;
@@ -257,8 +253,8 @@ uint32_t cmd_voice_autopan_enable(VmContext& vm) {
 }
 
 uint32_t cmd_set_voice_autopan(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
-  const int32_t value = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
+  const int32_t value = vm_pop_int(vm);
   const uint32_t key = vm_pop(vm);
   const uint32_t fixed = vm_pop(vm);
   if (n < 0 || n >= 16) {
@@ -292,7 +288,7 @@ uint32_t cmd_is_voice_autopan_enable(VmContext& vm) {
 
 uint32_t cmd_voice_wait(VmContext& vm) {
   if (voice_wait_poll(vm)) return 1;
-  const int32_t slot = pop_i32(vm);
+  const int32_t slot = vm_pop_int(vm);
   if (!slot_ok(slot, "voice_wait")) return 1;
   if (!(get_skip_state(vm) & kSkipFastForward)) {
     sound_state(vm).dwVoiceWaitMask |= slot == -1 ? 0xFFu : 1u << slot;
@@ -318,7 +314,7 @@ uint32_t label_offset(VmContext& vm, uint32_t label) {
 }
 
 uint32_t cmd_voice_call(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   const uint32_t file = vm_pop(vm);
   const uint32_t start = vm_pop(vm);
   const uint32_t end = vm_pop(vm);
@@ -338,7 +334,7 @@ uint32_t cmd_voice_call(VmContext& vm) {
 }
 
 uint32_t cmd_voice_call_clear(VmContext& vm) {
-  const int32_t n = pop_i32(vm);
+  const int32_t n = vm_pop_int(vm);
   if (n < -1 || n >= 8) {
     vm_log(kLogMain, "error voice_call_clear entry [%d]", n);
     return 1;
@@ -359,7 +355,7 @@ uint32_t speed_seen_by_script(float speed) {
 }
 
 uint32_t cmd_voice_set_speed(VmContext& vm) {
-  const int32_t speed = pop_i32(vm);
+  const int32_t speed = vm_pop_int(vm);
   const float old = orv.OrvSetVoiceSpeed(static_cast<float>(speed) - 100.0f);
   vm_set_result(vm, speed_seen_by_script(old));
   return 1;

@@ -39,9 +39,7 @@ using engine::VmContext;
 constexpr uint32_t kTextBytes = 4096 + 4;
 constexpr uint32_t kNoPath = 0xFFFFFFFFu;
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 bool index_ok(VmContext& vm, uint32_t index) {
   return index < favourites(vm).count;

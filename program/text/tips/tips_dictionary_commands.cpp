@@ -24,9 +24,7 @@ using engine::VmContext;
 // "範囲オーバーです"
 #define TIPS_OUT_OF_RANGE "\x94\xcd\x88\xcd\x83I\x81[\x83o\x81[\x82\xc5\x82\xb7"
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 int32_t entry_count(VmContext& vm) {
   return static_cast<int32_t>(tips_dictionary(vm).entries.size());

@@ -36,9 +36,7 @@ using engine::vm_log;
 using engine::vm_pop;
 using engine::vm_set_result;
 
-int32_t pop_int(VmContext& vm) {
-  return static_cast<int32_t>(vm_pop(vm));
-}
+using engine::vm_pop_int;
 
 textrender::TextRenderSettings& render(VmContext& vm) {
   return engine::text_settings(vm).render;
@@ -148,8 +146,8 @@ uint32_t cmd_text_get_time(VmContext& vm) {
 }
 
 uint32_t cmd_text_window_set_alpha(VmContext& vm) {
-  const int32_t alpha = pop_int(vm);
-  const int32_t keep = pop_int(vm);
+  const int32_t alpha = vm_pop_int(vm);
+  const int32_t keep = vm_pop_int(vm);
   if (keep) engine::player_settings(vm).nTextAlpha = alpha;
   layers::ImageRecord* base = text_window(vm).lpBase;
   if (!base) {
@@ -178,7 +176,7 @@ uint32_t cmd_text_advance(VmContext& vm) {
 
 uint32_t cmd_text_set_icon_animation_time(VmContext& vm) {
   const uint32_t icon = vm_pop(vm);
-  const int32_t time = pop_int(vm);
+  const int32_t time = vm_pop_int(vm);
   vm_log(kLogHistory, "text_set_icon_animation_time %d, %d", static_cast<int32_t>(icon), time);
   if (icon >= engine::kIconCount) return 1;
   const uint32_t animation = text_window(vm).icons[icon].hAnimation;
@@ -306,10 +304,10 @@ uint32_t cmd_set_text_mode(VmContext& vm) {
 
 uint32_t cmd_text_init_visualnovelmode(VmContext& vm) {
   TextWindow& tw = text_window(vm);
-  tw.nPageX = pop_int(vm);
-  tw.nPageY = pop_int(vm);
-  tw.nPageWidth = pop_int(vm);
-  tw.nPageHeight = pop_int(vm);
+  tw.nPageX = vm_pop_int(vm);
+  tw.nPageY = vm_pop_int(vm);
+  tw.nPageWidth = vm_pop_int(vm);
+  tw.nPageHeight = vm_pop_int(vm);
   std::memset(tw.szPage, 0, sizeof tw.szPage);
   vm_log(kLogHistory, "text_init_visualnovelmode %d, %d, %d, %d", tw.nPageX, tw.nPageY,
          tw.nPageWidth, tw.nPageHeight);
@@ -368,9 +366,9 @@ uint32_t cmd_text_set_paint_color(VmContext& vm) {
 }
 
 uint32_t cmd_text_set_line_interval(VmContext& vm) {
-  const int32_t interval = pop_int(vm);
-  const int32_t width_offset = pop_int(vm);
-  const int32_t height_offset = pop_int(vm);
+  const int32_t interval = vm_pop_int(vm);
+  const int32_t width_offset = vm_pop_int(vm);
+  const int32_t height_offset = vm_pop_int(vm);
   textrender::TextRenderSettings& s = render(vm);
   vm_set_result(vm, static_cast<uint32_t>(s.nLineInterval));
   s.nLineInterval = interval;
@@ -419,7 +417,7 @@ uint32_t cmd_is_text_click_advance(VmContext& vm) {
 }
 
 uint32_t cmd_text_set_pitch(VmContext& vm) {
-  return swap_setting(vm, render(vm).nPitch, pop_int(vm));
+  return swap_setting(vm, render(vm).nPitch, vm_pop_int(vm));
 }
 
 uint32_t cmd_text_set_wrap_flag(VmContext& vm) {
@@ -447,10 +445,10 @@ uint32_t cmd_text_set_read_color(VmContext& vm) {
 }
 
 uint32_t cmd_text_init_ex(VmContext& vm) {
-  const int32_t char_size = pop_int(vm);
-  const int32_t width = pop_int(vm);
-  const int32_t height = pop_int(vm);
-  const int32_t ruby_size = pop_int(vm);
+  const int32_t char_size = vm_pop_int(vm);
+  const int32_t width = vm_pop_int(vm);
+  const int32_t height = vm_pop_int(vm);
+  const int32_t ruby_size = vm_pop_int(vm);
   vm_log(kLogHistory, "text_init_ex %d, %d, %d, %d", char_size, width, height, ruby_size);
   // The same bounds as text_init: these sizes lay out every later line and a saved game.
   constexpr int32_t kMaxSide = engine::kMaxTextSide;

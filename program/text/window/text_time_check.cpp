@@ -153,10 +153,10 @@ OrvHandle text_time_check_create(engine::VmContext& vm, const char* text, int32_
 
 uint32_t cmd_text_time_check_create(engine::VmContext& vm) {
   const uint32_t text_operand = engine::vm_pop(vm);
-  const int32_t x = static_cast<int32_t>(engine::vm_pop(vm));
-  const int32_t y = static_cast<int32_t>(engine::vm_pop(vm));
-  const int32_t width = static_cast<int32_t>(engine::vm_pop(vm));
-  const int32_t height = static_cast<int32_t>(engine::vm_pop(vm));
+  const int32_t x = engine::vm_pop_int(vm);
+  const int32_t y = engine::vm_pop_int(vm);
+  const int32_t width = engine::vm_pop_int(vm);
+  const int32_t height = engine::vm_pop_int(vm);
   const std::string text = engine::fetch_text(vm, text_operand, 4096);
   // The window keeps one handle: a sample made before would run on with nothing to end it.
   time_check_release(vm);

@@ -22,23 +22,21 @@ using engine::kLogMain;
 using engine::vm_log;
 using engine::vm_pop;
 
-int32_t pop_int(VmContext& vm) {
-  return static_cast<int32_t>(vm_pop(vm));
-}
+using engine::vm_pop_int;
 
 bool initialised(VmContext& vm, const char* command) {
   return text_window_ready(vm, command);
 }
 
 uint32_t cmd_text_init(VmContext& vm) {
-  const int32_t char_size = pop_int(vm);
-  const int32_t x = pop_int(vm);
-  const int32_t y = pop_int(vm);
-  const int32_t width = pop_int(vm);
-  const int32_t height = pop_int(vm);
-  const int32_t name_x = pop_int(vm);
-  const int32_t name_y = pop_int(vm);
-  const int32_t ruby_size = pop_int(vm);
+  const int32_t char_size = vm_pop_int(vm);
+  const int32_t x = vm_pop_int(vm);
+  const int32_t y = vm_pop_int(vm);
+  const int32_t width = vm_pop_int(vm);
+  const int32_t height = vm_pop_int(vm);
+  const int32_t name_x = vm_pop_int(vm);
+  const int32_t name_y = vm_pop_int(vm);
+  const int32_t ruby_size = vm_pop_int(vm);
   vm_log(kLogHistory, "text_init %d, %d, %d, %d, %d, %d, %d, %d", char_size, x, y, width, height,
          name_x, name_y, ruby_size);
   // The sizes also size the reveal buffers and the sprites: refuse what no window can be, and
@@ -82,10 +80,10 @@ uint32_t cmd_text_init(VmContext& vm) {
 }
 
 uint32_t cmd_text_set_icon(VmContext& vm) {
-  const int32_t icon = pop_int(vm);
+  const int32_t icon = vm_pop_int(vm);
   const uint32_t file = vm_pop(vm);
-  const int32_t x = pop_int(vm);
-  const int32_t y = pop_int(vm);
+  const int32_t x = vm_pop_int(vm);
+  const int32_t y = vm_pop_int(vm);
   vm_log(kLogHistory, "text_set_icon %d, 0x%08X, %d, %d", icon, file, x, y);
   if (!initialised(vm, "text_set_icon")) return 0;
   if (icon < 0 || icon >= static_cast<int32_t>(engine::kIconCount)) {
@@ -106,11 +104,11 @@ uint32_t cmd_text_uninit(VmContext& vm) {
 }
 
 uint32_t cmd_text_set_rect(VmContext& vm) {
-  const int32_t image = pop_int(vm);
-  const int32_t width = pop_int(vm);
-  const int32_t height = pop_int(vm);
-  const int32_t cell_width = pop_int(vm);
-  const int32_t cell_height = pop_int(vm);
+  const int32_t image = vm_pop_int(vm);
+  const int32_t width = vm_pop_int(vm);
+  const int32_t height = vm_pop_int(vm);
+  const int32_t cell_width = vm_pop_int(vm);
+  const int32_t cell_height = vm_pop_int(vm);
   vm_log(kLogHistory, "text_set_rect %d, %d, %d, %d, %d", image, width, height, cell_width,
          cell_height);
   if (!initialised(vm, "text_set_rect")) return 0;
@@ -129,9 +127,9 @@ uint32_t cmd_text_set_rect(VmContext& vm) {
 
 uint32_t cmd_text_set_base(VmContext& vm) {
   const uint32_t file = vm_pop(vm);
-  const int32_t x = pop_int(vm);
-  const int32_t y = pop_int(vm);
-  const int32_t keep = pop_int(vm);
+  const int32_t x = vm_pop_int(vm);
+  const int32_t y = vm_pop_int(vm);
+  const int32_t keep = vm_pop_int(vm);
   vm_log(kLogHistory, "text_set_base 0x%08X, %d, %d, %d", file, x, y, keep);
   if (!initialised(vm, "text_set_base")) return 0;
   if (!text_window_image_load(vm, text_window(vm), kImageBase, file, x, y)) return 0;
@@ -140,7 +138,7 @@ uint32_t cmd_text_set_base(VmContext& vm) {
 }
 
 uint32_t cmd_text_set_priority(VmContext& vm) {
-  const int32_t priority = pop_int(vm);
+  const int32_t priority = vm_pop_int(vm);
   vm_log(kLogHistory, "text_set_priority %d", priority);
   engine::text_settings(vm).nPriority = priority;
   return 1;

@@ -41,9 +41,7 @@ bool fires(const VmContext& vm, uint32_t hook, const SystemButton& b, uint32_t p
   return ((keys | held) & hook_keys(hook)) != 0;
 }
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 // Hook numbers 0-31, and 65535 for all where allowed; others are refused.
 bool hook_ok(const char* name, uint32_t hook, bool all_allowed) {

@@ -66,9 +66,7 @@ constexpr const char* kPictureWithoutCells =
     "outside it: a choice picture needs cells, one item high, a row of them for each look "
     "(a PNG has none; ge_writer keeps a picture with its cell size)";
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 bool selectable(const SelectState& s, int32_t i) {
   return (s.dwItemFlags[i] & 2) != 0;

@@ -66,9 +66,7 @@ constexpr uint32_t kTitleBytes = 256;
 constexpr size_t kPathBytes = 515;
 constexpr uint32_t kNoFileChange = 0x8;  // the dialog keeps the working folder
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 std::string cut(const std::string& text, size_t max) {
   return text.substr(0, sjis_fit(kSjisDialogUnits, text.data(), text.size(), max));

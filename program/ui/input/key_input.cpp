@@ -17,9 +17,7 @@ namespace {
 
 constexpr uint32_t kCtrlKey = 0x8;
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 // A key word as the result, logged as "[%d] name".
 uint32_t key_word_result(VmContext& vm, uint32_t word, const char* name) {

@@ -33,9 +33,7 @@ constexpr uint32_t kBoxAlertFlags = 0x40030;  // exclamation icon, topmost
 // The check's units: lead bytes 0x81-0x9F and 0xE0-0xFC.
 constexpr SjisUnits kNameUnits{0x81, 0x9F, 0xE0, 0xFC, 0x00, 0xFF, 0x00, 0xFF};
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 // The box is the library's edit box over the game picture: a widget holding one edit control
 // that fills it.

@@ -13,9 +13,7 @@ using engine::VmContext;
 
 namespace {
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 // The platform's font words are 16-bit fields in a wider result.
 uint32_t low_half(int32_t v) {

@@ -21,9 +21,7 @@ constexpr uint32_t kStandardArrow = 0x0FFFFFFF;
 constexpr int32_t kSystemArrowCursor = 32512;
 constexpr size_t kPathBytes = 260;
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 engine::SystemSettings& settings(VmContext& vm) {
   return engine::system_record(vm).settings;

@@ -24,9 +24,7 @@ constexpr uint32_t kSkipMessage = 1;
 constexpr int32_t kStyleSkipButton = 1;
 constexpr int32_t kStyleAutoButton = 3;
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 // Lights (row 3) or darkens (row 0) the switch's button of the text window's button group.
 // False when the window has no group: the caller's own log line is then left out.

@@ -22,9 +22,7 @@ constexpr int32_t kAspectModes = 4;
 constexpr uint32_t kMetricScreenWidth = 0;
 constexpr uint32_t kMetricScreenHeight = 1;
 
-int32_t as_int(uint32_t v) {
-  return static_cast<int32_t>(v);
-}
+using engine::as_int;
 
 int32_t width_of(const OrvRect& r) {
   return r.right - r.left;

@@ -211,6 +211,44 @@ TEST_F(Buttons, GettersRefuseOutOfRangeVariablesAndNumbers) {
   EXPECT_EQ(cmd(0x080003, {0, 128, 0, 0, 0, 0, 1}), 0u) << "and button 128";
 }
 
+// The commands that name a group refuse a number outside 0-15 with one main-log line of their
+// own, their handler result and, for the getters, their result word; group 0 stays as it was.
+TEST_F(Buttons, CommandsOnAGroupRefuseABadGroupEachWithItsOwnLine) {
+  constexpr uint32_t kUntouched = 0x5A5A5A5Au;
+  struct Case {
+    uint32_t id;
+    std::initializer_list<int32_t> args;
+    uint32_t handler;
+    uint32_t result;
+    const char* line;
+  } cases[] = {
+      {0x080000, {16, 0, 0}, 1, kUntouched, "btn_init  16 over ID"},
+      {0x080001, {-1}, 1, kUntouched, "btn_uninit  -1 over ID"},
+      {0x080008, {16, -1}, 0, kUntouched, "btn group over error : 16"},  // btn_release
+      {0x080011, {16}, 1, 0xFFFFFFFFu, "btn_get_push 16"},
+      {0x080017, {-1}, 1, 0xFFFFFFFFu, "btn_get_onmouse -1"},
+      {0x080019, {99}, 1, 0xFFFFFFFFu, "btn_get_offmouse 99"},
+      {0x080012, {16, 3, 1}, 1, kUntouched, "error : btn_expansion 16 3 over ID"},
+      {0x080013, {16, 0}, 1, kUntouched, "btn_lock  16 over ID"},
+      {0x080014, {16}, 1, kUntouched, "btn_unlock  16 over ID"},
+      {0x08001a, {16}, 1, kUntouched, "btn_onmouse_clear  16 over ID"},
+      {0x08002e, {16}, 0, 0, "***btn_is_processing group 16 error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    vm().reg[0] = kUntouched;
+    const size_t before = log_count(0);
+    EXPECT_EQ(cmd(c.id, c.args), c.handler);
+    EXPECT_EQ(result(), c.result);
+    EXPECT_EQ(log_count(0), before + 1);
+    EXPECT_TRUE(logged(0, c.line));
+  }
+  const engine::ButtonGroup& g = vm().buttons.groups[0];
+  EXPECT_EQ(g.bInit, 1u);
+  EXPECT_EQ(g.bLocked, 0u);
+  for (int no = 0; no < 3; ++no) EXPECT_NE(g.entries[no].lpImage, nullptr);
+}
+
 TEST_F(Buttons, AnyHitAndStylesForTheTextWindow) {
   sample(kLeft, 250, 50);
   EXPECT_TRUE(ui::btn_any_hit(vm()));
