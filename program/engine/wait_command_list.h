@@ -8,7 +8,9 @@
     "waits the given ms (endless: -1); with flags nonzero any skip ends it")                      \
   X(0x070001, "wait_click", 1, cmd_wait_click, "ms", "",                                          \
     "waits for a click (or the given ms) with the text window's click icon; it runs only "        \
-    "while the text window is shown (begun without one, it says so in one log line)")             \
+    "while the text window is shown (begun without one, it says so in one log line); on the "     \
+    "work thread (`work_thread_start`) it does not stop the script, which goes on at once, and "  \
+    "that log line says so")                                                                      \
   X(0x070002, "wait_sync_begin", 0, cmd_wait_sync_begin, "", "",                                  \
     "starts the clock that wait_sync measures from")                                              \
   X(0x070003, "wait_sync", 1, cmd_wait_sync, "ms", "",                                            \
