@@ -56,8 +56,8 @@
 #include "program/ui/settings/settings_command_list.h"
 #include "program/ui/system/skip_mode_command_list.h"
 
-// X(list) for each list macro; list(Y) then expands to Y(id, name, argc, handler, description)
-// per command.
+// X(list) for each list macro; list(Y) then expands to
+// Y(id, name, argc, handler, args, result, description) per command.
 // clang-format off
 #define VELMORA_COMMAND_LISTS(X) \
   X(WAIT_COMMANDS)               \

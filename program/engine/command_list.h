@@ -1,14 +1,17 @@
 // Command lists: each family of script commands is written once, as one list of
-// {id, name, argument count, handler, description}.
+// {id, name, argument count, handler, argument names, result, description}.
 //
 // A family keeps its list in its own *_command_list.h as an X-macro whose lines are
-// `X(id, name, argc, handler, description)`: id is the 32-bit command id (group in the high 16
-// bits), name the command's name in script source, argc the number of arguments the handler
-// pops (-1 when not fixed), description one line for the command reference. The family's own
-// file expands the list with COMMAND_ENTRY into a CommandList beside its handlers; the
-// script assembler expands the same list without the handlers into its name table, so it
-// links none of the game. Lists are installed explicitly at start-up by their owner's attach
-// function (program/subsystems.cpp calls them), never by a static initializer.
+// `X(id, name, argc, handler, args, result, description)`: id is the 32-bit command id (group in
+// the high 16 bits), name the command's name in script source, argc the number of arguments the
+// handler pops (-1 when not fixed), args the argument names in the order `call NAME(...)` takes
+// them ("ms, flags"; "" for none), result what the command puts in the result register ("" when
+// it leaves the register alone), description one line for the command reference. A new command
+// is that one line. The family's own file expands the list with COMMAND_ENTRY into a
+// CommandList beside its handlers; the script assembler and the command reference expand the
+// same list without the handlers, so they link none of the game. Lists are installed explicitly at
+// start-up by their owner's attach function (program/subsystems.cpp calls them), never by a static
+// initializer.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +34,9 @@ struct CommandList {
   uint32_t count;
 };
 
-#define COMMAND_ENTRY(id, name, argc, handler, description) {id, name, argc, handler, description},
+// The game keeps no argument names or result: only the reference and the assembler show them.
+#define COMMAND_ENTRY(id, name, argc, handler, args, result, description) \
+  {id, name, argc, handler, description},
 
 template <size_t N>
 constexpr CommandList command_list(const CommandEntry (&entries)[N]) {

@@ -12,8 +12,8 @@ namespace {
 
 // The lists expanded without their handlers, as the assembler does; a handler written as
 // `nullptr` marks a command that is named but not built.
-#define REFERENCE_ENTRY(id, name, argc, handler, description) \
-  Command{id, name, argc, description, std::string_view(#handler) != "nullptr"},
+#define REFERENCE_ENTRY(id, name, argc, handler, args, result, description) \
+  Command{id, name, argc, description, std::string_view(#handler) != "nullptr", args, result},
 #define REFERENCE_FAMILY(list) Family{#list, {list(REFERENCE_ENTRY)}},
 
 std::vector<Family> make_families() {
@@ -70,9 +70,8 @@ std::string cell(std::string_view text) {
 
 std::string call_of(const Command& c) {
   std::string call = c.name;
-  const Signature* s = signature_of(c.name);
-  if (s) {
-    if (*s->args) call += std::string("(") + s->args + ")";
+  if (c.args) {
+    if (*c.args) call += std::string("(") + c.args + ")";
     return "`" + call + "`";
   }
   if (c.argc < 0) return "`" + call + "(...)` (any number of arguments)";
@@ -82,9 +81,8 @@ std::string call_of(const Command& c) {
 }
 
 std::string result_of(const Command& c) {
-  const Signature* s = signature_of(c.name);
-  if (!s) return "see description";
-  return *s->result ? s->result : "none";
+  if (!c.args) return "see description";
+  return c.result && *c.result ? c.result : "none";
 }
 
 }  // namespace
@@ -139,13 +137,12 @@ std::vector<std::string> reference_faults(const std::vector<Family>& families) {
         faults.push_back(std::string(f.list) + ": " + c.name + " (" + hex_id(c.id) +
                          ") has no description");
       }
-      const Signature* s = signature_of(c.name);
-      if (!s) {
+      if (!c.args) {
         faults.push_back(std::string(f.list) + ": " + c.name + " (" + hex_id(c.id) +
-                         ") has no argument names and result in tools/cmdref/signatures_*.cpp");
-      } else if (c.argc >= 0 && count_args(s->args) != c.argc) {
-        faults.push_back(std::string("tools/cmdref/signatures_*.cpp: ") + c.name + " names " +
-                         std::to_string(count_args(s->args)) + " arguments, its list says " +
+                         ") has no argument names and result in its row");
+      } else if (c.argc >= 0 && count_args(c.args) != c.argc) {
+        faults.push_back(std::string(f.list) + ": " + c.name + " names " +
+                         std::to_string(count_args(c.args)) + " arguments, its list says " +
                          std::to_string(c.argc));
       }
     }

@@ -3,9 +3,9 @@
 // Every list that program/command_lists.h gathers becomes one section, in the order of the
 // lists: a title and a paragraph (families.cpp), then one row per command with its id, the call
 // with its arguments in the order `call NAME(...)` takes them, its result and the list's
-// one-line description. Argument names and results come from the tables of signatures.h; a
-// command that has none there shows its argument count and fails the check. Commands without a
-// handler (subsystems not built yet) are left out.
+// one-line description, all from the command's own row of its list. A command without argument
+// names shows its argument count and fails the check. Commands without a handler (subsystems not
+// built yet) are left out.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,10 @@ struct Command {
   int32_t argc;  // -1: not fixed
   const char* description;
   bool built;  // false: named for the assembler, no handler yet
+  // Argument names in call order ("ms, flags"; "" for none) and the result ("" for none); null
+  // when the row names neither.
+  const char* args = nullptr;
+  const char* result = nullptr;
 };
 
 struct Family {
@@ -39,21 +43,12 @@ struct FamilyText {
 };
 FamilyText family_text(const char* list);
 
-// Argument names in call order ("ms, flags"; "" for none) and the result ("" for none) of a
-// command; null when no table of signatures.h knows the command.
-struct Signature {
-  const char* name;
-  const char* args;
-  const char* result;
-};
-const Signature* signature_of(const char* name);
-
 // The whole reference of families (default: every list) as Markdown.
 std::string render_reference(const std::vector<Family>& families = command_families());
 
 // Faults that make the reference unfit, one line each: a built command with an empty
-// description or without a signature, a signature whose argument names do not match the
-// command's count. Empty when the reference is sound.
+// description or without argument names, argument names that do not match the command's
+// count. Empty when the reference is sound.
 std::vector<std::string> reference_faults(const std::vector<Family>& families = command_families());
 
 }  // namespace cmdref

@@ -26,8 +26,8 @@ bool report_faults() {
   if (!faults.empty()) {
     std::fprintf(stderr,
                  "cmdref: give every command of the lists a one-line description (the last "
-                 "field of its X(...) line) and a row of argument names and result in "
-                 "tools/cmdref/signatures_*.cpp\n");
+                 "field of its X(...) line) and its argument names and result (the two fields "
+                 "before it)\n");
   }
   return faults.empty();
 }

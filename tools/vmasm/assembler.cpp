@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "cmdref/command_reference.h"
 #include "platform/sjis.h"
 #include "shared/byte_codec.h"
 #include "shared/word_scrambler.h"
@@ -367,8 +366,7 @@ struct Assembler {
     auto count = [](size_t n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); };
     std::string text = std::string(c.name) + ": " + count(given) + " given, it takes ";
     text += c.argc == 0 ? "none" : std::to_string(c.argc);
-    const cmdref::Signature* names = cmdref::signature_of(c.name);
-    if (names && names->args[0] != '\0') text += std::string(" (") + names->args + ")";
+    if (c.args && c.args[0] != '\0') text += std::string(" (") + c.args + ")";
     return text;
   }
 

@@ -7,7 +7,7 @@
 namespace vmasm {
 namespace {
 
-#define NAME_ENTRY(id, name, argc, handler, description) {name, id, argc},
+#define NAME_ENTRY(id, name, argc, handler, args, result, description) {name, id, argc, args},
 
 // The names come from the interpreter's own command lists; the handlers are left out.
 #define NAME_LIST(list) list(NAME_ENTRY)

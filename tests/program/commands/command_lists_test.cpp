@@ -18,7 +18,7 @@ struct Listed {
 
 // Every entry of every list, expanded from the one list of lists that the assembler's name
 // table is made from as well.
-#define LISTED_ENTRY(id, name, argc, handler, description) {id, name, argc},
+#define LISTED_ENTRY(id, name, argc, handler, args, result, description) {id, name, argc},
 #define LISTED_LIST(list) list(LISTED_ENTRY)
 const Listed kListed[] = {VELMORA_COMMAND_LISTS(LISTED_LIST)};
 #undef LISTED_LIST

@@ -26,8 +26,8 @@ TEST(CommandReference, RowsSectionsAndFaults) {
            {0x190003, "sparkle_later", 1, "", false},  // not built: left out
        }},
       {"PENDING_COMMANDS", {{0x090029, "get_monitor_size", 2, "", false}}},
-      // A known command whose list says another count than its signature's names.
-      {"WAIT_COMMANDS", {{0x070000, "wait", 3, "waits", true}}},
+      // A command whose row says another count than its argument names.
+      {"WAIT_COMMANDS", {{0x070000, "wait", 3, "waits", true, "ms, flags", ""}}},
   };
   const std::string doc = cmdref::render_reference(families);
   EXPECT_TRUE(has(doc, "\n## Sparkle trail\n")) << doc;  // a list without a paragraph of its own
