@@ -3,6 +3,7 @@
 // edge cases of the slot commands.
 #include <string>
 
+#include "engine/formats/startup_info.h"
 #include "program/save/save_fixture.h"
 #include "save/save_files.h"
 
@@ -61,6 +62,33 @@ TEST_F(SaveCommands, LoadWithoutLoadAfterYieldsAtTheResumePoint) {
   run();
   EXPECT_EQ(vm().tempMem[1], 0u);
   EXPECT_EQ(vm().tempMem[0], 2u);
+}
+
+// A word that is no instruction before a load says nothing about the code after it: the
+// script that then runs to the end of its code only stops there, the game goes on.
+TEST_F(SaveCommands, ALoadForgetsTheWordsSteppedOverBeforeIt) {
+  load(
+      "  call save_point(0)\n"
+      "resume:\n"
+      "  mov r1, 0\n"
+      "  add t[r1], 1\n"
+      "  mov r2, t[r1]\n"
+      "  eq r2, 1\n"
+      "  jz done, r2\n"
+      "  .word 0x0002BEEF\n"
+      "  call save(1, 1)\n"
+      "  call load(1)\n"
+      "done:\n");
+  engine::startup_settings().bScriptFault = 0;
+  run();
+  EXPECT_TRUE(logged(0, "内部コマンドエラー1 code = [0x0002BEEF]"));
+  EXPECT_EQ(vm().tempMem[0], 1u);
+  run();  // resumed after the load: on to the end of the code
+  EXPECT_EQ(vm().tempMem[0], 2u);
+  EXPECT_EQ(vm().runner.dwPc, vm().runner.dwCodeSize);
+  EXPECT_TRUE(logged(engine::kLogError, "the script ran to the end of its code"));
+  EXPECT_EQ(engine::startup_settings().bScriptFault, 0u);
+  EXPECT_EQ(vm().runner.bEndRequested.load(), 0u);
 }
 
 TEST_F(SaveCommands, RefusedLoadsChangeNothing) {
