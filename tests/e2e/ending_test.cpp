@@ -102,12 +102,14 @@ TEST(Ending, WorkThreadScriptEnds) {
 const char kMarker[] = "  .word 0x0002BEEF\n";
 const char kMarkerSeen[] = "0x0002BEEF";
 
-// Runs the game and ends it with SIGTERM a moment after the script has passed the marker.
+// Runs the game and ends it with SIGTERM a moment after the script has passed the marker (or
+// the output has shown another text).
 testsupport::RunResult run_until_signal(const GameFolder& game,
-                                        std::map<std::string, std::string> env = {}) {
+                                        std::map<std::string, std::string> env = {},
+                                        const char* seen = kMarkerSeen) {
   RunControl control;
   control.signal = SIGTERM;
-  control.after_output = kMarkerSeen;
+  control.after_output = seen;
   control.after_ms = 300;
   return game.run({}, env, 30, control);
 }
@@ -216,11 +218,7 @@ TEST(Ending, TheEndOfTheCodeIsSaid) {
     GameFolderOptions o;
     o.script = std::string(kMarkCell) + "  mov r1, 1\n";
     GameFolder game(o);
-    RunControl control;
-    control.signal = SIGTERM;
-    control.after_output = "the end of its code";
-    control.after_ms = 200;
-    const auto r = game.run({}, {}, 30, control);
+    const auto r = run_until_signal(game, {}, "the end of its code");
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_GE(r.ms_after_signal, 0) << r.output;  // it waited for the signal
     EXPECT_NE(r.output.find("Script.src: the script ran to the end of its code (byte "),

@@ -1,7 +1,6 @@
 #include "engine/formats/config_dat_check.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 namespace engine {
@@ -14,12 +13,9 @@ constexpr uint32_t kKnownDisplayFlags = 0x6E1Fu;
 constexpr int32_t kAspectModes = 4;  // stretch, fit, centre, cover
 constexpr int32_t kWaitModes = 3;    // neither, in step with the display, sleep out the frame
 
-__attribute__((format(printf, 1, 2))) std::string phrase(const char* format, ...) {
-  char text[200];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
+std::string hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", value);
   return text;
 }
 
@@ -39,12 +35,12 @@ std::string config_dat_unusable(const StartParams& saved, const DisplayLimits& l
   const int64_t max_width = std::max<int64_t>(widest, int64_t{limits.screen_width} * 2);
   const int64_t max_height = std::max<int64_t>(tallest, int64_t{limits.screen_height} * 2);
   if (saved.client_width > max_width) {
-    return phrase("client width %d is larger than every display (the widest is %d)",
-                  saved.client_width, widest);
+    return "client width " + std::to_string(saved.client_width) +
+           " is larger than every display (the widest is " + std::to_string(widest) + ")";
   }
   if (saved.client_height > max_height) {
-    return phrase("client height %d is larger than every display (the tallest is %d)",
-                  saved.client_height, tallest);
+    return "client height " + std::to_string(saved.client_height) +
+           " is larger than every display (the tallest is " + std::to_string(tallest) + ")";
   }
   if (limits.position_used && !limits.displays.empty()) {
     const int64_t left = saved.window_x, top = saved.window_y;
@@ -53,24 +49,26 @@ std::string config_dat_unusable(const StartParams& saved, const DisplayLimits& l
         std::any_of(limits.displays.begin(), limits.displays.end(),
                     [&](const OrvRect& d) { return overlaps(d, left, top, right, bottom); });
     if (!seen) {
-      return phrase("window position %d, %d is off every display", saved.window_x, saved.window_y);
+      return "window position " + std::to_string(saved.window_x) + ", " +
+             std::to_string(saved.window_y) + " is off every display";
     }
   }
   if ((saved.display_flags & ~kKnownDisplayFlags) != 0) {
-    return phrase("display flags 0x%08X have bits that no setting uses", saved.display_flags);
+    return "display flags " + hex(saved.display_flags) + " have bits that no setting uses";
   }
   const int32_t adapters = std::max<int32_t>(1, static_cast<int32_t>(limits.displays.size()));
   if (saved.adapter < 0 || saved.adapter >= adapters) {
-    return phrase("adapter %d is no display (there are %d)", saved.adapter, adapters);
+    return "adapter " + std::to_string(saved.adapter) + " is no display (there are " +
+           std::to_string(adapters) + ")";
   }
   if (saved.aspect_mode < 0 || saved.aspect_mode >= kAspectModes) {
-    return phrase("aspect mode %d is not 0-3", saved.aspect_mode);
+    return "aspect mode " + std::to_string(saved.aspect_mode) + " is not 0-3";
   }
   if (saved.wait_mode < 0 || saved.wait_mode >= kWaitModes) {
-    return phrase("wait mode %d is not 0-2", saved.wait_mode);
+    return "wait mode " + std::to_string(saved.wait_mode) + " is not 0-2";
   }
   if (saved.movie_format != 0 && saved.movie_format != 1) {
-    return phrase("movie format %d is not 0 or 1", saved.movie_format);
+    return "movie format " + std::to_string(saved.movie_format) + " is not 0 or 1";
   }
   return {};
 }

@@ -247,10 +247,7 @@ TEST_F(InterpreterTest, MalformedScriptsEndCleanly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    logs_.clear();
-    SetUp();
-    load(c.source);
+    restart(c.source);
     engine::startup_settings().bScriptFault = 0;
     run();
     EXPECT_TRUE(logged(0, "script pc outside the code"));
@@ -267,10 +264,7 @@ TEST_F(InterpreterTest, MalformedScriptsEndCleanly) {
   engine::startup_settings().bScriptFault = 0;
 
   // A word that is no instruction is logged and stepped over: the game goes on.
-  TearDown();
-  logs_.clear();
-  SetUp();
-  load("  .word 0x0002BEEF\n  mov r1, 1\n  end\n");
+  restart("  .word 0x0002BEEF\n  mov r1, 1\n  end\n");
   run();
   EXPECT_EQ(vm().reg[1], 1u);
   EXPECT_EQ(engine::startup_settings().bScriptFault, 0u);
@@ -302,10 +296,7 @@ TEST_F(InterpreterTest, TheEndOfTheCodeIsReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    logs_.clear();
-    SetUp();
-    load(c.source);
+    restart(c.source);
     engine::startup_settings().bScriptFault = 0;
     run();
     if (c.work_thread) engine::script_run_async(vm());

@@ -67,23 +67,17 @@ TEST_F(SaveCommands, LoadWithoutLoadAfterYieldsAtTheResumePoint) {
 // A word that is no instruction before a load says nothing about the code after it: the
 // script that then runs to the end of its code only stops there, the game goes on.
 TEST_F(SaveCommands, ALoadForgetsTheWordsSteppedOverBeforeIt) {
-  load(
-      "  call save_point(0)\n"
-      "resume:\n"
-      "  mov r1, 0\n"
-      "  add t[r1], 1\n"
-      "  mov r2, t[r1]\n"
-      "  eq r2, 1\n"
-      "  jz done, r2\n"
-      "  .word 0x0002BEEF\n"
-      "  call save(1, 1)\n"
-      "  call load(1)\n"
-      "done:\n");
+  // The save-and-load script with such a word before its save, and the end of the code in place
+  // of its idle loop.
+  std::string source = kSaveLoad;
+  source.replace(source.find("  call save(1, 1)"), 0, "  .word 0x0002BEEF\n");
+  const std::string idle = "  call wait_frame\n  jmp idle";
+  source.replace(source.find(idle), idle.size(), "  jmp done");
+  source += "done:\n";
+  load(source);
   engine::startup_settings().bScriptFault = 0;
-  run();
+  run();  // the word, the save, the load, its load-after routine, the end of the code
   EXPECT_TRUE(logged(0, "内部コマンドエラー1 code = [0x0002BEEF]"));
-  EXPECT_EQ(vm().tempMem[0], 1u);
-  run();  // resumed after the load: on to the end of the code
   EXPECT_EQ(vm().tempMem[0], 2u);
   EXPECT_EQ(vm().runner.dwPc, vm().runner.dwCodeSize);
   EXPECT_TRUE(logged(engine::kLogError, "the script ran to the end of its code"));
