@@ -461,7 +461,8 @@ TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
     const char* kept_as;
   };
   const Step steps[] = {
-      {&wide, "client width 100000 is larger than every display", "config.dat.bad"},
+      {&wide, "client width 100000 is larger than the window can be on these displays",
+       "config.dat.bad"},
       {&noise, "", "config.dat.bad.1"},
   };
   for (const Step& s : steps) {

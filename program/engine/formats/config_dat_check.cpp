@@ -31,16 +31,18 @@ std::string config_dat_unusable(const StartParams& saved, const DisplayLimits& l
     widest = std::max(widest, d.right - d.left);
     tallest = std::max(tallest, d.bottom - d.top);
   }
-  // Twice the screen: as large as the player can size the window.
+  // The largest display, or twice the screen: as large as the player can size the window.
   const int64_t max_width = std::max<int64_t>(widest, int64_t{limits.screen_width} * 2);
   const int64_t max_height = std::max<int64_t>(tallest, int64_t{limits.screen_height} * 2);
   if (saved.client_width > max_width) {
     return "client width " + std::to_string(saved.client_width) +
-           " is larger than every display (the widest is " + std::to_string(widest) + ")";
+           " is larger than the window can be on these displays (at most " +
+           std::to_string(max_width) + ")";
   }
   if (saved.client_height > max_height) {
     return "client height " + std::to_string(saved.client_height) +
-           " is larger than every display (the tallest is " + std::to_string(tallest) + ")";
+           " is larger than the window can be on these displays (at most " +
+           std::to_string(max_height) + ")";
   }
   if (limits.position_used && !limits.displays.empty()) {
     const int64_t left = saved.window_x, top = saved.window_y;

@@ -70,9 +70,9 @@ TEST(ConfigDatCheck, ValuesTheGameCannotUseNameTheWord) {
   };
   const Case cases[] = {
       {"a width of 100,000", [](StartParams& p) { p.client_width = 100000; },
-       "client width 100000 is larger than every display (the widest is 1920)"},
+       "client width 100000 is larger than the window can be on these displays (at most 2560)"},
       {"a height past twice the screen", [](StartParams& p) { p.client_height = 1441; },
-       "client height 1441 is larger than every display (the tallest is 1080)"},
+       "client height 1441 is larger than the window can be on these displays (at most 1440)"},
       {"left of every display", [](StartParams& p) { p.window_x = -1280; },
        "window position -1280, 180 is off every display"},
       {"in the gap below the second display",
@@ -102,6 +102,7 @@ TEST(ConfigDatCheck, ValuesTheGameCannotUseNameTheWord) {
 
 // A small desktop (SDL's headless 1024 x 768): the game saves its own screen size there, since
 // it plays full screen; that is no damage. With the desktop fixed, the position is not used.
+// Large displays for a small game bound the size by the widest.
 TEST(ConfigDatCheck, TheGamesOwnSizeOnASmallDesktopAndAFixedDesktop) {
   engine::DisplayLimits small;
   small.displays = {OrvRect{0, 0, 1024, 768}};
@@ -117,6 +118,18 @@ TEST(ConfigDatCheck, TheGamesOwnSizeOnASmallDesktopAndAFixedDesktop) {
   small.position_used = false;
   EXPECT_EQ(engine::config_dat_unusable(p, small), "");
 
+  // A small game on large displays: the widest display is the bound.
+  engine::DisplayLimits large = two_displays();
+  large.screen_width = 640;
+  large.screen_height = 360;
+  StartParams q = usable();
+  q.client_width = 1920;
+  q.client_height = 1080;
+  EXPECT_EQ(engine::config_dat_unusable(q, large), "");
+  q.client_width = 1921;
+  EXPECT_EQ(engine::config_dat_unusable(q, large),
+            "client width 1921 is larger than the window can be on these displays (at most 1920)");
+
   // Without any display to ask, only the window's own limit and the words stand.
   engine::DisplayLimits none;
   none.screen_width = 1280;
@@ -124,7 +137,7 @@ TEST(ConfigDatCheck, TheGamesOwnSizeOnASmallDesktopAndAFixedDesktop) {
   EXPECT_EQ(engine::config_dat_unusable(p, none), "");
   p.client_width = 2561;
   EXPECT_EQ(engine::config_dat_unusable(p, none),
-            "client width 2561 is larger than every display (the widest is 0)");
+            "client width 2561 is larger than the window can be on these displays (at most 2560)");
 }
 
 }  // namespace
