@@ -103,7 +103,7 @@ TEST(ConfigDatCheck, ValuesTheGameCannotUseNameTheWord) {
 // A small desktop (SDL's headless 1024 x 768): the game saves its own screen size there, since
 // it plays full screen; that is no damage. With the desktop fixed, the position is not used.
 // Large displays for a small game bound the size by the widest.
-TEST(ConfigDatCheck, TheGamesOwnSizeOnASmallDesktopAndAFixedDesktop) {
+TEST(ConfigDatCheck, SizeBoundsAndAFixedDesktop) {
   engine::DisplayLimits small;
   small.displays = {OrvRect{0, 0, 1024, 768}};
   small.screen_width = 1280;
