@@ -91,19 +91,55 @@ void script_sleep(VmContext& vm, uint32_t ms) {
   }
 }
 
-void script_fault_end(VmContext& vm) {
-  Machine& m = machine(vm);
+namespace {
+
+// Ends the game as a failed start whose box names the position: the error line is written by
+// the caller, the first time only.
+void fault_end(VmContext& vm, uint32_t pc) {
   StartupSettings& s = startup_settings();
   if (!s.bScriptFault) {
     s.bScriptFault = 1;
-    s.dwScriptFaultPc = m.dwCurrentPc;
+    s.dwScriptFaultPc = pc;
+  }
+  machine(vm).runner.bEndRequested.store(1);
+  orv_end_program();
+}
+
+}  // namespace
+
+void script_fault_end(VmContext& vm) {
+  Machine& m = machine(vm);
+  if (!startup_settings().bScriptFault) {
     vm_error_log(
         "Script.src: damaged: the script left its code at byte %u (the code has %u "
         "bytes); the game ends",
         m.dwCurrentPc, m.runner.dwCodeSize);
   }
-  m.runner.bEndRequested.store(1);
-  orv_end_program();
+  fault_end(vm, m.dwCurrentPc);
+}
+
+void script_bad_word(VmContext& vm, uint32_t pc) {
+  ScriptRunner& r = machine(vm).runner;
+  if (r.dwBadWords++ == 0) r.dwFirstBadWordPc = pc;
+}
+
+void script_code_end(VmContext& vm) {
+  ScriptRunner& r = machine(vm).runner;
+  if (r.bExitLabel || r.bEndRequested.load()) return;
+  if (r.dwBadWords == 0) {
+    vm_error_log(
+        "Script.src: the script ran to the end of its code (byte %u) and stops there; the game "
+        "waits until it is closed (a script ends with `end`)",
+        r.dwCodeSize);
+    return;
+  }
+  if (!startup_settings().bScriptFault) {
+    vm_error_log(
+        "Script.src: damaged: the script ran to the end of its code (byte %u) after stepping "
+        "over %u words that are no instruction (the first at byte %u); the game ends",
+        r.dwCodeSize, r.dwBadWords, r.dwFirstBadWordPc);
+  }
+  fault_end(vm, r.dwCodeSize);
 }
 
 }  // namespace engine

@@ -39,4 +39,16 @@ void script_sleep(VmContext& vm, uint32_t ms);
 // exit code 1), but with the player's files written.
 void script_fault_end(VmContext& vm);
 
+// A word that is no instruction was stepped over at code offset pc: counted, for the end of
+// the code below.
+void script_bad_word(VmContext& vm, uint32_t pc);
+
+// The script's position reached the end of its code without the script ending the game. The
+// script stops there for good, so one error line says so (a script ends with `end`). When a
+// word that is no instruction was stepped over since the game started or a save was loaded,
+// the code ran out because the file is damaged: the game ends as for script_fault_end, its box
+// naming the end of the code. Nothing while the program is ending already or the exit label
+// runs.
+void script_code_end(VmContext& vm);
+
 }  // namespace engine

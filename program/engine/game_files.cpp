@@ -80,6 +80,14 @@ std::string game_file_free_name(std::string_view sjis_base) {
   return {};
 }
 
+std::string game_file_keep_aside(std::string_view sjis_path, const std::vector<uint8_t>& bytes) {
+  const std::string bad = game_file_free_name(std::string(sjis_path) + ".bad");
+  if (bad.empty() || !game_file_save(bad, bytes.data(), bytes.size())) {
+    return "the original could not be kept aside";
+  }
+  return "the original is kept as " + game_file_shown_path(bad);
+}
+
 int32_t path_kind(const char* path) {
   if (!path || !*path) return 0;
   const std::vector<FoundFile> found = game_files_find(path);

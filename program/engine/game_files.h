@@ -44,6 +44,11 @@ int game_files_remove_stale_temporaries(std::string_view sjis_folder);
 // first 10,000 are all taken.
 std::string game_file_free_name(std::string_view sjis_base);
 
+// Keeps a damaged file's bytes beside it as "<name>.bad" (".bad.1", ".bad.2", ... when an
+// earlier one is there: each is kept) before the file is written anew. Returns what an error
+// line says about it: "the original is kept as <path>", or that it could not be kept.
+std::string game_file_keep_aside(std::string_view sjis_path, const std::vector<uint8_t>& bytes);
+
 // Reads a data file whole as OrvFileCreate finds it (search folders, loose or in an archive).
 // Returns 0 read, 1 not found, 3 read failed (data then holds what was read).
 int read_data_file(const char* name, std::string* data);

@@ -452,7 +452,9 @@ After run_slow(VmContext& vm, uint32_t word, SliceState* s) {
   if ((word >> 16) != 1) {
     vm_log(kLogMain, kBadWord1, r.dwPc, word);
     vm_log(kLogHistory, kBadWord1, r.dwPc, word);
+    script_bad_word(vm, machine(vm).dwCurrentPc);
   } else {
+    if (!core_op::known(word & 0xFFFF)) script_bad_word(vm, machine(vm).dwCurrentPc);
     const uint32_t ok = run_core_op(vm, word & 0xFFFF);
     if (r.bFetchFault) {
       fetch_fault(vm);
@@ -470,7 +472,8 @@ uint32_t script_run(VmContext& vm) {
   ScriptRunner& r = m.runner;
   if (m.pendingAsyncStep.load() || r.bAsync.load()) return 1;
   r.bRunning.store(1);
-  if (r.dwPc != r.dwCodeSize && !r.bEndRequested.load()) {
+  const bool inside = r.dwPc != r.dwCodeSize;
+  if (inside && !r.bEndRequested.load()) {
     SliceState s;
     slice_state(vm, &s);
     for (;;) {
@@ -536,6 +539,8 @@ uint32_t script_run(VmContext& vm) {
     }
   }
 stop:
+  // The work-thread runner reports the end itself when it takes the script there.
+  if (inside && r.dwPc == r.dwCodeSize && !r.bAsync.load()) script_code_end(vm);
   r.bRunning.store(0);
   return r.bAsync.load() ? 0 : 1;
 }
@@ -554,13 +559,18 @@ void script_run_async(VmContext& vm) {
     if (r.bFetchFault) {
       // Nothing left to run here: the end of the code hands the script back to the game
       // thread, where it stands at its end.
-      if (m.dwCurrentPc != r.dwCodeSize) fetch_fault(vm);
+      if (m.dwCurrentPc != r.dwCodeSize) {
+        fetch_fault(vm);
+      } else {
+        script_code_end(vm);
+      }
       r.bFetchFault = 0;
       r.dwPc = r.dwCodeSize;
       r.bAsync.store(0);
     } else {
       r.dwCommand = word;
       if ((word >> 16) == 1) {
+        if (!core_op::known(word & 0xFFFF)) script_bad_word(vm, m.dwCurrentPc);
         const uint32_t ok = run_core_op(vm, word & 0xFFFF);
         if (r.bFetchFault) {
           fetch_fault(vm);
@@ -571,6 +581,7 @@ void script_run_async(VmContext& vm) {
       } else {
         vm_log(kLogMain, kBadWord2, r.dwPc, r.dwCommand);
         vm_log(kLogHistory, kBadWord2, r.dwPc, r.dwCommand);
+        script_bad_word(vm, m.dwCurrentPc);
       }
     }
     if (locked) orv_render_lock_leave();

@@ -8,6 +8,7 @@
 
 #include "engine/command_log_seam.h"
 #include "engine/command_paths.h"
+#include "engine/formats/config_dat_check.h"
 #include "engine/formats/startup_info.h"
 #include "engine/formats/system_files.h"
 #include "engine/game_files.h"
@@ -122,27 +123,47 @@ void window_mode_decide(StartParams* params) {
   }
 }
 
+// The displays and the game's screen, to judge the saved display settings by.
+DisplayLimits display_limits(const StartParams& params) {
+  DisplayLimits limits;
+  OrvRect display{};
+  for (int32_t i = 0; orv.OrvGetMonitorRectByIndex(i, &display); ++i) {
+    limits.displays.push_back(display);
+  }
+  limits.screen_width = params.screen_width;
+  limits.screen_height = params.screen_height;
+  limits.position_used = !orv.OrvIsDesktopRectFix();
+  return limits;
+}
+
 void display_settings_load(StartParams* params) {
   const std::string path = save_file("config.dat");
   std::vector<uint8_t> bytes;
   const bool read = game_file_load(path, &bytes, 1 << 20);
-  if (!read || !config_dat_decode(bytes.data(), bytes.size(), params)) {
+  StartParams saved = *params;
+  std::string damage;
+  if (read && !config_dat_decode(bytes.data(), bytes.size(), &saved)) {
+    damage =
+        std::to_string(bytes.size()) + " bytes, " + std::to_string(kConfigDatBytes) + " expected";
+  } else if (read) {
+    const StartupSettings& s = startup_settings();
+    if (saved.client_width < kMinClientWidth) saved.client_width = s.nScreenWidth;
+    if (saved.client_height < kMinClientHeight) saved.client_height = s.nScreenHeight;
+    // A value the game never writes would stop every start the same way: the file is damaged.
+    damage = config_dat_unusable(saved, display_limits(saved));
+  }
+  if (!read || !damage.empty()) {
     if (read) {
-      // Before the platform library (and its error log) starts: the line goes to stderr.
-      const bool kept = game_file_save(path + ".bad", bytes.data(), bytes.size());
-      char line[1200];
-      std::snprintf(line, sizeof line, "%s: damaged file (%zu bytes, %zu expected); %s",
-                    game_file_native_path(path).c_str(), bytes.size(), kConfigDatBytes,
-                    kept ? "the original is kept as config.dat.bad, the defaults are used"
-                         : "the defaults are used");
-      platform::stderr_line(line);
+      // Before the platform library (and its error log) starts: the line goes to stderr. Each
+      // damaged file is kept, never one over another.
+      const std::string line = game_file_shown_path(path) + ": damaged file (" + damage + "); " +
+                               game_file_keep_aside(path, bytes) + ", the defaults are used";
+      platform::stderr_line(platform::sjis_to_utf8_lossy(line));
     }
     config_dat_write_default(path, params);
     return;
   }
-  const StartupSettings& s = startup_settings();
-  if (params->client_width < kMinClientWidth) params->client_width = s.nScreenWidth;
-  if (params->client_height < kMinClientHeight) params->client_height = s.nScreenHeight;
+  *params = saved;
 }
 
 void display_settings_save() {

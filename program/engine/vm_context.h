@@ -104,6 +104,11 @@ struct ScriptRunner {
   // The pre-decoded form of pCode (decoded_code.h), one entry per code word; null: none.
   DecodedOp* pDecoded;
   uint32_t dwDecodedCount;
+  // Words that are no instruction, stepped over since the game started or a save was loaded,
+  // and the position of the first of them: a script that runs to the end of its code after
+  // one is a damaged file, not one that forgot its end (end_watch.h).
+  uint32_t dwBadWords;
+  uint32_t dwFirstBadWordPc;
 };
 
 // Words of several owners that steer a run (skip modes, save points, backlog, run batch).

@@ -87,6 +87,10 @@ bool save_image_load(VmContext& vm, const uint8_t* data, size_t size, const std:
   }
   engine::vm_reset(vm);
   save_data_read(vm, data, size, mode);
+  // Words stepped over before the load say nothing about the code the script runs from now on.
+  engine::ScriptRunner& r = machine(vm).runner;
+  r.dwBadWords = 0;
+  r.dwFirstBadWordPc = 0;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -43,12 +44,14 @@ void expect_files_written(const GameFolder& game, const std::string& output) {
 const char kMarker[] = "  .word 0x0002BEEF\n";
 const char kMarkerSeen[] = "0x0002BEEF";
 
-// Runs the game and ends it with SIGTERM a moment after the script has passed the marker.
+// Runs the game and ends it with SIGTERM a moment after the script has passed the marker (or
+// the output has shown another text).
 testsupport::RunResult run_until_signal(const GameFolder& game,
-                                        std::map<std::string, std::string> env = {}) {
+                                        std::map<std::string, std::string> env = {},
+                                        const char* seen = kMarkerSeen) {
   RunControl control;
   control.signal = SIGTERM;
-  control.after_output = kMarkerSeen;
+  control.after_output = seen;
   control.after_ms = 300;
   return game.run({}, env, 30, control);
 }
@@ -198,6 +201,52 @@ TEST(Ending, AScriptThatLeavesItsCodeEndsTheGame) {
                 std::string::npos)
           << r.output;
     }
+    expect_files_written(game, r.output);
+  }
+}
+
+// A script that runs to the end of its code stops there and the game waits, with one line
+// saying so; when words that are no instruction were stepped over on the way (a damaged file),
+// the game ends as one whose script left its code, at the end of the code.
+TEST(Ending, TheEndOfTheCodeIsSaid) {
+  {
+    SCOPED_TRACE("a script without its end");
+    GameFolderOptions o;
+    o.script = std::string(kMarkCell) + "  mov r1, 1\n";
+    GameFolder game(o);
+    const auto r = run_until_signal(game, {}, "the end of its code");
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_GE(r.ms_after_signal, 0) << r.output;  // it waited for the signal
+    EXPECT_NE(r.output.find("Script.src: the script ran to the end of its code (byte "),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("ゲームを開始できませんでした。"), std::string::npos) << r.output;
+    expect_files_written(game, r.output);
+  }
+  {
+    SCOPED_TRACE("a thousand words that are no instruction");
+    // A damaged tail: words outside group 1 (the core operations'), each logged and stepped over.
+    std::string words;
+    uint32_t x = 12345;
+    for (int i = 0; i < 1000; ++i) {
+      x = x * 1103515245u + 12345u;
+      const uint32_t word = (x >> 16) == 1 ? x ^ 0x00100000u : x;
+      char line[32];
+      std::snprintf(line, sizeof line, "  .word 0x%08X\n", word);
+      words += line;
+    }
+    GameFolderOptions o;
+    o.script = std::string(kMarkCell) + words;
+    GameFolder game(o);
+    const auto r = game.run({}, {}, 30);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("Script.src: damaged: the script ran to the end of its code (byte "),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("after stepping over 1000 words"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("ゲームを開始できませんでした。"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Script.src: the script left its code at byte "), std::string::npos)
+        << r.output;
     expect_files_written(game, r.output);
   }
 }
@@ -371,6 +420,65 @@ TEST(Ending, DamagedAccessAndConfigFilesAreReported) {
   EXPECT_EQ(testsupport::read_file(game.save() + "/config.dat.bad"), config);
   EXPECT_EQ(testsupport::read_file(game.save() + "/access.dat").size(), 33u);
   EXPECT_EQ(testsupport::read_file(game.save() + "/config.dat").size(), 36u);
+}
+
+int32_t word_at(const std::string& bytes, size_t at) {
+  int32_t v = 0;
+  std::memcpy(&v, bytes.data() + at, 4);
+  return v;
+}
+
+// A config.dat of the right size whose values the game cannot use (a width of 100,000, random
+// bytes) would stop every start at the window: the file is kept aside, never over an earlier
+// one, the line names it and the value, and the game starts from the defaults. What the game
+// wrote itself on the last start is used as it is.
+TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
+  GameFolder game;
+  ASSERT_EQ(game.run().exit_code, 0);
+  const std::string written = testsupport::read_file(game.save() + "/config.dat");
+  ASSERT_EQ(written.size(), 36u);
+  const auto again = game.run();
+  EXPECT_EQ(again.exit_code, 0) << again.output;
+  EXPECT_EQ(again.output.find("damaged"), std::string::npos) << again.output;
+  EXPECT_FALSE(fs::exists(game.save() + "/config.dat.bad"));
+
+  std::string wide = written;
+  const int32_t width = 100000;
+  std::memcpy(wide.data() + 8, &width, 4);
+  std::string noise(36, '\0');
+  uint32_t x = 4242;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  struct Step {
+    const std::string* bytes;
+    const char* reason;
+    const char* kept_as;
+  };
+  const Step steps[] = {
+      {&wide, "client width 100000 is larger than the window can be on these displays",
+       "config.dat.bad"},
+      {&noise, "", "config.dat.bad.1"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.kept_as);
+    testsupport::write_file(game.save() + "/config.dat", *s.bytes);
+    const auto r = game.run();
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("/save/config.dat: damaged file (" + std::string(s.reason)),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(std::string("the original is kept as ")), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(std::string(s.kept_as) + ", the defaults are used"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(testsupport::read_file(game.save() + "/" + s.kept_as), *s.bytes);
+    const std::string now = testsupport::read_file(game.save() + "/config.dat");
+    ASSERT_EQ(now.size(), 36u);
+    EXPECT_EQ(word_at(now, 8), 1280);  // the game's own size again
+  }
+  EXPECT_EQ(testsupport::read_file(game.save() + "/config.dat.bad"), wide);
 }
 
 }  // namespace

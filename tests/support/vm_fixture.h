@@ -84,6 +84,14 @@ class VmTest : public ::testing::Test {
     ASSERT_TRUE(engine::seen_flags_fit_tables(vm()));
   }
 
+  // A new machine, its log empty, with this script: one case of a table after another.
+  void restart(const std::string& source) {
+    TearDown();
+    logs_.clear();
+    SetUp();
+    load(source);
+  }
+
   // Puts a handler at a command id for this test only.
   void install(uint32_t id, engine::CommandHandler handler) {
     installed_.emplace_back(id, engine::set_command_handler(id, handler));

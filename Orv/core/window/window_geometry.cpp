@@ -352,6 +352,21 @@ void monitor_at(void* arg) {
   q->found = true;
 }
 
+struct MonitorIndexQuery {
+  int32_t index;
+  OrvRect rect;
+  bool found;
+};
+
+// The window thread, or the thread that starts the library before there is a window.
+void monitor_by_index(void* arg) {
+  auto* q = static_cast<MonitorIndexQuery*>(arg);
+  platform::Rect r;
+  if (q->index >= platform::display_count() || !platform::display_bounds(q->index, &r)) return;
+  q->rect = OrvRect{r.left, r.top, r.right, r.bottom};
+  q->found = true;
+}
+
 void move_window(void* arg) {
   ProcessRecord& p = orv_process();
   (void)arg;
@@ -446,6 +461,24 @@ int32_t OrvGetMonitorRect(int32_t x, int32_t y, OrvRect* rect) {
   if (!rect || !orv_core_alive() || !orv_process().window) return 0;
   MonitorQuery q{x, y, OrvRect{}, false};
   window_send(kWndCall, reinterpret_cast<uintptr_t>(&monitor_at), reinterpret_cast<intptr_t>(&q));
+  if (!q.found) return 0;
+  *rect = q.rect;
+  return 1;
+}
+
+int32_t OrvGetMonitorRectByIndex(int32_t index, OrvRect* rect) {
+  if (!rect || index < 0) return 0;
+  MonitorIndexQuery q{index, OrvRect{}, false};
+  if (orv_core_alive() && orv_process().window) {
+    window_send(kWndCall, reinterpret_cast<uintptr_t>(&monitor_by_index),
+                reinterpret_cast<intptr_t>(&q));
+  } else {
+    // Before there is a window SDL knows no display until video starts: the desktop question
+    // starts it, and leaves it running for the window that follows.
+    platform::Rect primary;
+    if (!platform::primary_display_bounds(&primary)) return 0;
+    monitor_by_index(&q);
+  }
   if (!q.found) return 0;
   *rect = q.rect;
   return 1;

@@ -29,6 +29,12 @@
 //     thread (a send from any other thread). 0 and r untouched when r is null, the window is
 //     not running or there is no display. The desktop override does not apply: this is the
 //     monitor as the system reports it.
+//   int32_t OrvGetMonitorRectByIndex(int32_t index, OrvRect* r)  the bounds of the system's
+//     display `index` (0 the primary), so that a caller can walk them all: 1, or 0 and r
+//     untouched when r is null or there is no such display. Without a running window (before
+//     OrvInit, on the thread that then starts the library) the displays are asked on the
+//     calling thread, as for the desktop; while the window runs, on the window thread. The
+//     desktop override does not apply.
 #pragma once
 
 #include <atomic>

@@ -20,7 +20,7 @@
 
 // One line per export, whatever its length (clang-format would wrap them).
 // clang-format off
-#define ORV_EXPORTS_VERSION 8
+#define ORV_EXPORTS_VERSION 9
 
 // ---- the list's version ----
 ORV_EXPORT(uint32_t, OrvApiVersion, (void))
@@ -72,6 +72,7 @@ ORV_EXPORT(int32_t, OrvSetDesktopRect, (int32_t flag, int32_t width, int32_t hei
 ORV_EXPORT(int32_t, OrvIsDesktopRectFix, (void))
 ORV_EXPORT(int32_t, OrvGetDesktopRect, (OrvRect* rect))
 ORV_EXPORT(int32_t, OrvGetMonitorRect, (int32_t x, int32_t y, OrvRect* rect))
+ORV_EXPORT(int32_t, OrvGetMonitorRectByIndex, (int32_t index, OrvRect* rect))
 
 // ---- tasks and waits ----
 ORV_EXPORT(OrvHandle, OrvTaskCreate,

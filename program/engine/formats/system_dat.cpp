@@ -148,17 +148,6 @@ bool system_dat_salvage(const std::vector<uint8_t>& bytes, SystemDatImage* image
   return true;
 }
 
-// Keeps a damaged system file's bytes beside it as "<name>.bad" (".bad.1", ".bad.2", ... when an
-// earlier one is there: each is kept) before the file is written anew. Returns what the error
-// line says about it.
-std::string keep_aside(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string bad = game_file_free_name(path + ".bad");
-  if (bad.empty() || !game_file_save(bad, bytes.data(), bytes.size())) {
-    return "the original could not be kept aside";
-  }
-  return "the original is kept as " + game_file_shown_path(bad);
-}
-
 // system.dat cannot be made without a data file: the system's own line, then one that names
 // the file and the system file it stopped. Returns the failure result of system_dat_create.
 uint32_t data_file_missing(const char* system_line, const char* name) {
@@ -206,7 +195,7 @@ bool system_dat_load(GameState& gs) {
   if (!system_dat_decode(bytes.data(), bytes.size(), &image, &error)) {
     // The player's data is never given up for a damaged file: the original stays beside it
     // before anything is written over it, and what can be read is kept.
-    const std::string kept = keep_aside(path, bytes);
+    const std::string kept = game_file_keep_aside(path, bytes);
     const bool salvaged = system_dat_salvage(bytes, &image);
     vm_error_log("%s: damaged system file (%s); %s; %s", game_file_shown_path(path).c_str(),
                  error.c_str(), salvaged ? "read as far as it goes" : "starting from the defaults",
@@ -330,7 +319,7 @@ void access_dat_load(GameState& gs) {
   if (!game_file_load(path, &bytes, 64u << 20)) return;
   if (bytes.size() % kEntryNameBytes != 0) {
     // The whole records are kept; the original stays beside the file that replaces it.
-    const std::string kept = keep_aside(path, bytes);
+    const std::string kept = game_file_keep_aside(path, bytes);
     vm_error_log("%s: damaged file (%zu bytes, not a whole number of records); %s",
                  game_file_shown_path(path).c_str(), bytes.size(), kept.c_str());
   }

@@ -247,10 +247,7 @@ TEST_F(InterpreterTest, MalformedScriptsEndCleanly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    logs_.clear();
-    SetUp();
-    load(c.source);
+    restart(c.source);
     engine::startup_settings().bScriptFault = 0;
     run();
     EXPECT_TRUE(logged(0, "script pc outside the code"));
@@ -267,14 +264,59 @@ TEST_F(InterpreterTest, MalformedScriptsEndCleanly) {
   engine::startup_settings().bScriptFault = 0;
 
   // A word that is no instruction is logged and stepped over: the game goes on.
-  TearDown();
-  logs_.clear();
-  SetUp();
-  load("  .word 0x0002BEEF\n  mov r1, 1\n");
+  restart("  .word 0x0002BEEF\n  mov r1, 1\n  end\n");
   run();
   EXPECT_EQ(vm().reg[1], 1u);
   EXPECT_EQ(engine::startup_settings().bScriptFault, 0u);
   EXPECT_EQ(log_count(engine::kLogError), 0u);
+}
+
+// A script that runs to the end of its code stops there, with one error line that says so. When
+// a word that is no instruction was stepped over on the way, the code ran out because the file
+// is damaged: the game ends as for a position outside the code, at the end of the code.
+TEST_F(InterpreterTest, TheEndOfTheCodeIsReported) {
+  const std::string kBad = "  .word 0x0002BEEF\n";
+  const std::string kHandOver = "  call work_thread_start -> r0\n";
+  struct Case {
+    std::string what;
+    std::string source;
+    bool work_thread;
+    int lines;  // error lines about the end of the code
+    bool fault;
+  };
+  const Case cases[] = {
+      {"no end", "  mov r1, 1\n", false, 1, false},
+      {"a word outside group 1", kBad + "  mov r1, 1\n", false, 1, true},
+      {"a core word of no operation", "  .word 0x00010022\n  mov r1, 1\n", false, 1, true},
+      {"a bad word, then end", kBad + "  mov r1, 1\n  end\n", false, 0, false},
+      {"a failing command is no bad word", "  call 0x180000 -> r0\n  mov r1, 1\n", false, 1, false},
+      {"on the work thread", kHandOver + "  mov r1, 1\n", true, 1, false},
+      {"a bad word on the work thread", kHandOver + kBad + "  mov r1, 1\n", true, 1, true},
+      {"a bad word before the hand-over", kBad + kHandOver + "  mov r1, 1\n", true, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(c.source);
+    engine::startup_settings().bScriptFault = 0;
+    run();
+    if (c.work_thread) engine::script_run_async(vm());
+    EXPECT_EQ(vm().reg[1], 1u);
+    EXPECT_EQ(vm().runner.dwPc, vm().runner.dwCodeSize);
+    const std::string size = std::to_string(vm().runner.dwCodeSize);
+    const std::string line = "Script.src: " + std::string(c.fault ? "damaged: " : "") +
+                             "the script ran to the end of its code (byte " + size + ")";
+    EXPECT_EQ(logged(engine::kLogError, line), c.lines == 1);
+    EXPECT_EQ(log_count(engine::kLogError), static_cast<size_t>(c.lines));
+    EXPECT_EQ(engine::startup_settings().bScriptFault, c.fault ? 1u : 0u);
+    if (c.fault) {
+      EXPECT_EQ(engine::startup_settings().dwScriptFaultPc, vm().runner.dwCodeSize);
+      EXPECT_EQ(vm().runner.bEndRequested.load(), 1u);
+    }
+    const size_t lines = logs_.size();
+    run();  // stands at its end from now on
+    EXPECT_EQ(logs_.size(), lines);
+  }
+  engine::startup_settings().bScriptFault = 0;
 }
 
 }  // namespace

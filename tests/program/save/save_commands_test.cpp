@@ -3,6 +3,7 @@
 // edge cases of the slot commands.
 #include <string>
 
+#include "engine/formats/startup_info.h"
 #include "program/save/save_fixture.h"
 #include "save/save_files.h"
 
@@ -61,6 +62,27 @@ TEST_F(SaveCommands, LoadWithoutLoadAfterYieldsAtTheResumePoint) {
   run();
   EXPECT_EQ(vm().tempMem[1], 0u);
   EXPECT_EQ(vm().tempMem[0], 2u);
+}
+
+// A word that is no instruction before a load says nothing about the code after it: the
+// script that then runs to the end of its code only stops there, the game goes on.
+TEST_F(SaveCommands, ALoadForgetsTheWordsSteppedOverBeforeIt) {
+  // The save-and-load script with such a word before its save, and the end of the code in place
+  // of its idle loop.
+  std::string source = kSaveLoad;
+  source.replace(source.find("  call save(1, 1)"), 0, "  .word 0x0002BEEF\n");
+  const std::string idle = "  call wait_frame\n  jmp idle";
+  source.replace(source.find(idle), idle.size(), "  jmp done");
+  source += "done:\n";
+  load(source);
+  engine::startup_settings().bScriptFault = 0;
+  run();  // the word, the save, the load, its load-after routine, the end of the code
+  EXPECT_TRUE(logged(0, "内部コマンドエラー1 code = [0x0002BEEF]"));
+  EXPECT_EQ(vm().tempMem[0], 2u);
+  EXPECT_EQ(vm().runner.dwPc, vm().runner.dwCodeSize);
+  EXPECT_TRUE(logged(engine::kLogError, "the script ran to the end of its code"));
+  EXPECT_EQ(engine::startup_settings().bScriptFault, 0u);
+  EXPECT_EQ(vm().runner.bEndRequested.load(), 0u);
 }
 
 TEST_F(SaveCommands, RefusedLoadsChangeNothing) {

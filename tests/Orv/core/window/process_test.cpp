@@ -345,6 +345,42 @@ TEST_F(ProcessTest, MonitorsAreFoundOnTheWindowThread) {
   EXPECT_EQ(OrvUninit(), 1);
 }
 
+// The displays by number answer before OrvInit (where start-up judges its saved settings) and
+// on the window thread once it runs; the desktop override does not apply, and there is nothing
+// past the last display (SDL's dummy driver has one, 1024 x 768 at the origin).
+OrvRect g_first_display{}, g_past_displays{1, 2, 3, 4};
+std::atomic<int32_t> g_display_answers{0};
+int32_t start_asking_displays() {
+  g_display_answers = OrvGetMonitorRectByIndex(0, &g_first_display) +
+                      2 * OrvGetMonitorRectByIndex(1, &g_past_displays);
+  OrvEnd();
+  return 1;
+}
+
+TEST_F(ProcessTest, DisplaysByNumberAnswerBeforeAndAfterOrvInit) {
+  OrvSetDesktopRect(1, 640, 480);
+  OrvRect first{}, untouched{1, 2, 3, 4};
+  EXPECT_EQ(OrvGetMonitorRectByIndex(0, &first), 1);
+  EXPECT_EQ(first.left, 0);
+  EXPECT_EQ(first.top, 0);
+  EXPECT_EQ(first.right, 1024);
+  EXPECT_EQ(first.bottom, 768);
+  EXPECT_EQ(OrvGetMonitorRectByIndex(1, &untouched), 0);
+  EXPECT_EQ(OrvGetMonitorRectByIndex(-1, &untouched), 0);
+  EXPECT_EQ(OrvGetMonitorRectByIndex(0, nullptr), 0);
+  EXPECT_EQ(untouched.right, 3);
+  OrvSetDesktopRect(0, 0, 0);
+
+  params_.start_func = &start_asking_displays;
+  ASSERT_EQ(OrvInit(&params_), 1);
+  EXPECT_EQ(OrvRun(), 0);
+  EXPECT_EQ(g_display_answers, 1);
+  EXPECT_EQ(g_first_display.right, 1024);
+  EXPECT_EQ(g_first_display.bottom, 768);
+  EXPECT_EQ(g_past_displays.right, 3);
+  EXPECT_EQ(OrvUninit(), 1);
+}
+
 // Window requests made on the game thread are forwarded to the window thread at the end of
 // the frame and carried out before the program ends.
 std::atomic<int32_t> g_size_result{0};
