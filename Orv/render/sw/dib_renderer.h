@@ -20,6 +20,7 @@
 
 #include "Orv/render/renderer.h"
 #include "Orv/render/sw/dib_frame.h"
+#include "orv/base_types.h"
 #include "orv/render_types.h"
 #include "platform/frame_memory.h"
 
