@@ -55,6 +55,14 @@ RenderState& orv_render() {
   return orv_core().render;
 }
 
+ImagePool& orv_image_pool() {
+  return orv_core().render.images;
+}
+
+SpriteInfoCache& orv_sprite_info_cache() {
+  return orv_core().render.info_cache;
+}
+
 FontState& font_state() {
   return orv_core().fonts;
 }
