@@ -13,6 +13,7 @@
 #include "Orv/render/image_store.h"
 #include "Orv/render/last_error.h"
 #include "Orv/render/pixel_kernels.h"
+#include "Orv/render/render_list.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/sprite.h"
 #include "Orv/render/sprite_info_cache.h"
