@@ -14,6 +14,7 @@
 #include "Orv/render/render_state.h"
 #include "Orv/render/sw/blend.h"
 #include "Orv/render/sw/dib_damage.h"
+#include "Orv/render/sw/dib_frame.h"
 #include "Orv/render/sw/dib_renderer.h"
 #include "Orv/render/transition/screen_transition.h"
 #include "support/render_fixture.h"
