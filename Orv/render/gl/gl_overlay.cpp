@@ -146,11 +146,11 @@ bool gl_show_widgets_now() {
   if (!gl_presents_here()) return false;
   // The game thread that waits here holds the lock already; the try never waits for another.
   if (!render_lock_try_enter()) return false;
-  const bool shown = gl_renderer().present(nullptr);
+  const bool shown = gl_present(nullptr);
   render_lock_leave();
   return shown;
 }
 
 bool gl_show_widgets_over_held_frame() {
-  return gl_presents_here() && gl_renderer().present(nullptr);
+  return gl_presents_here() && gl_present(nullptr);
 }

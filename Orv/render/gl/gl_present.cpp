@@ -9,6 +9,9 @@
 #include <string>
 
 #include "Orv/render/gl/gl_device.h"
+#include "Orv/render/gl/gl_overlay.h"
+#include "Orv/render/render_state.h"
+#include "platform/gl_context.h"
 
 namespace gl = platform::gl;
 
@@ -113,4 +116,21 @@ void gl_compose(GlRenderer* g, platform::GLuint fbo, int32_t width, int32_t heig
   f.Uniform4f(p.tex_size, gw, gh, 0, 0);
   f.Uniform4f(p.tex_diff_u, 2.0f / gw, 0, 0, 0);
   gl_draw_strip(g, q);
+}
+
+bool gl_present(PresentFn) {
+  GlRenderer* g = gl_device();
+  if (!g || g->lost) return false;
+  gl_textures_purge(g);
+  int32_t w = 0, h = 0;
+  platform::gl_context_drawable_size(g->context, &w, &h);
+  if (w <= 0 || h <= 0) return true;  // minimised: nothing to show
+  // The frame fills the window's picture area (the aspect rectangle), the rest stays black.
+  OrvRect area{0, 0, w, h};
+  auto present_area = orv_render().present_area;
+  if (!present_area || !present_area(&area)) area = OrvRect{0, 0, w, h};
+  gl_compose(g, 0, w, h, area, -1.0f);
+  gl_draw_overlays(g, w, h);
+  platform::gl_context_swap(g->context);
+  return true;
 }

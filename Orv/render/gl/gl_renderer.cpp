@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Orv/render/gl/gl_device.h"
+#include "Orv/render/gl/gl_effects.h"
 #include "Orv/render/gl/gl_overlay.h"
 #include "Orv/render/gl/gl_sizes.h"
 #include "Orv/render/image_store.h"
@@ -216,23 +217,6 @@ BackBufferView gl_read_back() {
   // The game target is opaque: it is read as X8R8G8B8 whatever alpha the blends left.
   for (uint32_t& p : g->read_back) p |= 0xFF000000u;
   return BackBufferView{g->read_back.data(), g->game_w, g->game_h, (g->device_flags & 1) != 0};
-}
-
-bool gl_present(PresentFn) {
-  GlRenderer* g = gl_device();
-  if (!g || g->lost) return false;
-  gl_textures_purge(g);
-  int32_t w = 0, h = 0;
-  platform::gl_context_drawable_size(g->context, &w, &h);
-  if (w <= 0 || h <= 0) return true;  // minimised: nothing to show
-  // The frame fills the window's picture area (the aspect rectangle), the rest stays black.
-  OrvRect area{0, 0, w, h};
-  auto present_area = orv_render().present_area;
-  if (!present_area || !present_area(&area)) area = OrvRect{0, 0, w, h};
-  gl_compose(g, 0, w, h, area, -1.0f);
-  gl_draw_overlays(g, w, h);
-  platform::gl_context_swap(g->context);
-  return true;
 }
 
 bool gl_get_camera(float eye[3], float at[3], float up[3]) {
