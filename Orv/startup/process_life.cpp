@@ -1,4 +1,5 @@
-// The life of the process: OrvInit with the system init, OrvRun, OrvEnd and OrvUninit.
+// The life of the process: OrvInit with the system init, OrvRun, OrvEnd and OrvUninit. It starts
+// and ends every part of the library (core, render, debug), so it stands above them all.
 #include <cstdio>
 #include <string>
 #include <system_error>
