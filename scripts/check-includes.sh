@@ -26,14 +26,14 @@ if [ -n "$hits" ]; then
   exit 1
 fi
 
-# Orv/ has no circles. A module is a header with the source of the same name (Orv/core/task.h
-# and task.cpp; a public header of Orv/include/orv/, included as "orv/...", is a module of its
-# own). An arrow runs from a module to the module of each Orv/ header that its header or its
-# source includes: a source includes what its code calls, a header what its types are made of,
-# and either way the module cannot be built or understood without the other. No chain of
-# arrows may lead back to where it started: the modules of a circle can be neither changed,
-# tested nor understood one without the others, and a service low in the library that reaches
-# up into what uses it is how one forms.
+# Orv/ has no circles. A module is a header with the source of the same name (Orv/core/tasks/task.h
+# and task.cpp; a public header of Orv/include/orv/, included as "orv/...", is a module of its own).
+# An arrow runs from a module to the module of each Orv/ header that its header or its source
+# includes: a source includes what its code calls, a header what its types are made of, and either
+# way the module cannot be built or understood without the other. No chain of arrows may lead back
+# to where it started: the modules of a circle can be neither changed, tested nor understood one
+# without the others, and a service low in the library that reaches up into what uses it is how one
+# forms.
 orv_module_arrows() {
   find Orv \( -name '*.h' -o -name '*.cpp' \) | sort | while read -r file; do
     from=${file%.*}

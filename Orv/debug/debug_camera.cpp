@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 #include "Orv/core/window/input.h"
 #include "Orv/render/render_system.h"
 #include "Orv/render/sine_table.h"

@@ -12,7 +12,7 @@
 #include "Orv/core/seams.h"
 #include "Orv/core/sound/sound_system.h"
 #include "Orv/core/sound/sound_watch.h"
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 #include "Orv/core/widgets/widgets.h"
 #include "Orv/core/window/app_messages.h"
 #include "Orv/core/window/frame_draw.h"

@@ -2,10 +2,10 @@
 #include "Orv/core/window/game_thread.h"
 
 #include "Orv/core/core_services.h"
-#include "Orv/core/frame_time.h"
 #include "Orv/core/movie/video_player.h"
 #include "Orv/core/seams.h"
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/frame_time.h"
+#include "Orv/core/tasks/task.h"
 #include "Orv/core/window/app_messages.h"
 #include "Orv/core/window/frame_draw.h"
 #include "Orv/core/window/frame_pacing.h"

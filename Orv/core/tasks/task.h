@@ -76,7 +76,7 @@
 // (Waits and frame time: see task_wait.h.)
 #pragma once
 
-#include "Orv/core/task_tree.h"
+#include "Orv/core/tasks/task_tree.h"
 #include "orv/types.h"
 
 // The live task of an id, 0 = the current task; else null.

@@ -1,6 +1,6 @@
 // The pool of task records and the passes over the task tree.
 
-#include "Orv/core/task_tree.h"
+#include "Orv/core/tasks/task_tree.h"
 #include "Orv/core/handle_table.h"
 #include "Orv/core/memory.h"
 #include "Orv/render/render_lock.h"
