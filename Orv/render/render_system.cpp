@@ -1,6 +1,6 @@
 #include "Orv/render/render_system.h"
 
-#include "Orv/render/fx_record.h"
+#include "Orv/render/effects/fx_record.h"
 #include "Orv/render/image_store.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/sprite.h"

@@ -6,8 +6,8 @@
 
 #include "Orv/core/error_report.h"
 #include "Orv/core/handle_table.h"
+#include "Orv/render/effects/fx_record.h"
 #include "Orv/render/float_int.h"
-#include "Orv/render/fx_record.h"
 #include "Orv/render/image/sprite_pictures.h"
 #include "Orv/render/image/vkx_image.h"
 #include "Orv/render/image_store.h"
