@@ -32,7 +32,7 @@ using DebugDialogCommand = bool (*)(int32_t control);
 // handler then finds no running tool).
 void debug_dialog_camera_command_set(DebugDialogCommand command);
 
-// A button of a tool's window was clicked: the camera window's reset buttons set the live
-// vectors they name to (0, 0, 0). Takes the render lock; does nothing when the tool that owns
-// the window is not running. True when the click did something.
+// A button of a tool's window was clicked: through the camera tool's handler, the camera
+// window's reset buttons set the live vectors they name to (0, 0, 0). Takes the render lock; does
+// nothing when the tool that owns the window is not running. True when the click did something.
 bool debug_dialog_command(int32_t dialog, int32_t control);
