@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "Orv/render/render_lock.h"
+#include "Orv/core/render_lock.h"
 
 namespace {
 

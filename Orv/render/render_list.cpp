@@ -7,8 +7,8 @@
 
 #include "Orv/core/error_report.h"
 #include "Orv/core/handle_table.h"
+#include "Orv/core/render_lock.h"
 #include "Orv/render/last_error.h"
-#include "Orv/render/render_lock.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/render_system.h"
 #include "orv/orv.h"
@@ -238,11 +238,14 @@ void render_node_set_key(RenderNode* node, int32_t key) {
   }
 }
 
-bool render_lock_enter() {
+namespace {
+
+// The render lock's operations (Orv/core/render_lock.h): the active list's own lock.
+bool list_lock_enter() {
   return OrvRenderLockEnter() != 0 && t_entered != nullptr;
 }
 
-bool render_lock_try_enter() {
+bool list_lock_try_enter() {
   RenderList* list = render_list_active();
   if (!list) return false;
   if (!list->lock.try_lock()) return false;
@@ -252,13 +255,21 @@ bool render_lock_try_enter() {
   return true;
 }
 
-void render_lock_leave() {
+void list_lock_leave() {
   OrvRenderLockLeave();
 }
 
-bool render_lock_held_here() {
+bool list_lock_held_here() {
   return t_entered != nullptr && t_enter_depth > 0;
 }
+
+// Installed as the library loads, before any thread that could take the lock is started.
+[[maybe_unused]] const bool g_lock_installed =
+    (render_lock_install(
+         {list_lock_enter, list_lock_try_enter, list_lock_leave, list_lock_held_here}),
+     true);
+
+}  // namespace
 
 bool render_frame_draw() {
   RenderState& st = rs();

@@ -3,7 +3,7 @@
 #include "Orv/core/tasks/task_tree.h"
 #include "Orv/core/handle_table.h"
 #include "Orv/core/memory.h"
-#include "Orv/render/render_lock.h"
+#include "Orv/core/render_lock.h"
 #include "orv/orv.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "Orv/core/core_services.h"
 #include "Orv/core/movie/video_player.h"
+#include "Orv/core/render_lock.h"
 #include "Orv/core/seams.h"
 #include "Orv/core/tasks/frame_time.h"
 #include "Orv/core/tasks/task.h"
@@ -13,7 +14,6 @@
 #include "Orv/core/window/process.h"
 #include "Orv/core/window/window_geometry.h"
 #include "Orv/render/font/fonts.h"
-#include "Orv/render/render_lock.h"
 #include "Orv/render/transition/screen_transition.h"
 #include "orv/orv.h"
 #include "platform/clock.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "Orv/core/render_lock.h"
 #include "Orv/core/widgets/widgets.h"
 #include "Orv/render/gl/gl_device.h"
-#include "Orv/render/render_lock.h"
 #include "Orv/render/render_state.h"
 #include "platform/gl_context.h"
 #include "platform/window.h"
