@@ -223,6 +223,16 @@ void gl_compose(GlRenderer* gl, platform::GLuint fbo, int32_t width, int32_t hei
 // The table's present: the game target composed into the window's picture area, the overlays
 // over it, swapped. False without an open device or after a lost one.
 bool gl_present(PresentFn);
+// The peer's overlay entries of the table (gl_overlay.h says when they show the widgets).
+// Shows the last frame again with the widgets over it and swaps. False (nothing done) on a
+// thread where the GL peer does not draw, without the GL peer, after a failed present, or while
+// another thread holds the render lock.
+bool gl_show_widgets_now();
+
+// The same for the frame draw while another thread holds the render lock because it waits in a
+// dialog (RenderState::dialog_waits_locked): that thread changes nothing meanwhile, so the last
+// frame is shown without the lock.
+bool gl_show_widgets_over_held_frame();
 // The target-list entries of the table (gl_targets.cpp).
 bool gl_targets_begin();
 void gl_targets_end();
