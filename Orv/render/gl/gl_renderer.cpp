@@ -17,15 +17,6 @@
 
 namespace gl = platform::gl;
 
-GlRenderer* gl_device() {
-  GlRenderer* g = orv_render().gl;
-#ifndef NDEBUG
-  // Debug builds: a GL entry on a thread without the context is a fault of the caller.
-  assert(!g || platform::gl_context_current_here(g->context));
-#endif
-  return g;
-}
-
 namespace {
 
 // Everything the peer makes from the context except the textures: the targets, the screen
