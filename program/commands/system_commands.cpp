@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <string>
 
-#include "commands/command_util.h"
 #include "commands/script_format.h"
 #include "commands/system_command_list.h"
 #include "engine/command_list.h"
 #include "engine/command_paths.h"
+#include "engine/command_util.h"
 #include "engine/dispatch.h"
 #include "engine/end_watch.h"
 #include "engine/game_files.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/interpreter.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"

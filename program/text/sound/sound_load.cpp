@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/data_search.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/interpreter.h"
 #include "engine/operand.h"
 #include "engine/orv_api.h"

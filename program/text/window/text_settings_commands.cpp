@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
