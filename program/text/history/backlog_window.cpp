@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/formats/startup_info.h"
+#include "engine/neighbour_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "graphics/layers/image_record.h"
@@ -18,7 +19,6 @@
 #include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 #include "text/window/voice_replay.h"
-#include "ui/ui_state.h"
 
 namespace backlog {
 namespace {
@@ -275,7 +275,7 @@ void history_update(VmContext& vm) {
       orv.OrvSpriteViewCtrl(h.hHighlight, 1);
     }
     const uint32_t keys =
-        button_system(vm).bKeyRelease ? orv.OrvInputGetKeyPull() : orv.OrvInputGetKeyPush();
+        button_run_words(vm).bKeyRelease ? orv.OrvInputGetKeyPull() : orv.OrvInputGetKeyPush();
     if (keys & kLeftButton) {
       textwindow::voice_replay(vm, std::string(voice, strnlen(voice, sizeof h.entries[0].voice)),
                                kReplayFlags);

@@ -5,6 +5,7 @@
 
 #include "engine/command_util.h"
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
@@ -16,7 +17,6 @@
 #include "text/sound/sound_state.h"
 #include "text/sound/voice_autopan.h"
 #include "text/window/text_window_ops.h"
-#include "ui/ui_state.h"
 
 namespace engine {
 namespace {
@@ -40,8 +40,8 @@ bool fast_forward(VmContext& vm) {
 
 // The buttons hold still while a blocking effect plays.
 void button_hold_start(VmContext& vm) {
-  button_system(vm).dwWaitStart = orv.OrvClockGetTime();
-  button_system(vm).dwInvalidTime = 0xFFFFFFFF;
+  button_run_words(vm).dwWaitStart = orv.OrvClockGetTime();
+  button_run_words(vm).dwInvalidTime = 0xFFFFFFFF;
 }
 
 void release(SeChannel& ch) {
@@ -476,7 +476,7 @@ bool se_wait_poll(VmContext& vm) {
     }
   }
   if (done) {
-    button_system(vm).dwInvalidTime = 0;  // the buttons react again
+    button_run_words(vm).dwInvalidTime = 0;  // the buttons react again
     s.dwBlockingSe = 0;
   }
   machine(vm).runner.bYield = 1;
