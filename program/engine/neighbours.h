@@ -156,6 +156,9 @@ struct InteractionServices {
   NeighbourStep player_name_reset;
   // Clears every system-button hook (a script that starts again from its beginning).
   NeighbourStep system_buttons_clear;
+  // Logs each system-button hook's init and enable flags with key 10 (debug_break). Null:
+  // nothing.
+  NeighbourStep system_buttons_report;
   // Appends the script state to the snapshot buffer from the offset the caller set.
   NeighbourStep save_snapshot_make;
   // Reads the state back from the snapshot buffer; the pc becomes the resume pc.

@@ -49,6 +49,7 @@ void ui_attach() {
   s.system_buttons_clear = [](engine::VmContext& vm) {
     for (engine::SystemButton& b : engine::system_buttons(vm)) b = {};
   };
+  s.system_buttons_report = system_buttons_report;
   // The text window's calls on the buttons.
   textwindow::TextWindowSeams& tw = textwindow::text_window_seams;
   tw.button_hit = btn_any_hit;
