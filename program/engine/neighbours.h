@@ -19,6 +19,10 @@
 
 #include "engine/vm_context.h"
 
+namespace layers {
+struct ImageRecord;
+}
+
 namespace engine {
 
 using NeighbourStep = void (*)(VmContext& vm);
@@ -103,7 +107,8 @@ struct TextSoundServices {
   // An action section's sound effect: starts sound-effect channel ch (0..15, loaded by se_load)
   // looping when loop is set (the channel's loop flag is set too), with a fade-in of fade_ms
   // when fade_in is set. While the player skips (skip toggle, Ctrl, scene or history skip) a
-  // one-shot effect plays nothing. False for a channel outside 0..15, which changes nothing.
+  // one-shot effect plays nothing, and a channel with nothing loaded plays nothing. False for a
+  // channel outside 0..15, which changes nothing.
   // Null: no effect plays.
   bool (*se_play_for_action)(VmContext& vm, int32_t ch, uint32_t loop, uint32_t fade_in,
                              uint32_t fade_ms);
@@ -123,6 +128,14 @@ struct TextSoundServices {
   // Logs the window's current line "name=%s / voice=%s / %s" (key 0), so that a script error
   // can be found in the script. Null: nothing.
   NeighbourStep text_line_report;
+  // The text window's base picture, which a screen shake that targets the window moves. Null
+  // entry, or null: the window is not shaken.
+  layers::ImageRecord* (*text_window_base)(VmContext& vm);
+  // Draws markup text into a sprite (draw_text) with the text window's character and ruby
+  // sizes and colours, starting at (*x, *y) in an area of width x height; x and y receive where
+  // the text ended. Null: nothing is drawn.
+  void (*text_draw_in_sprite)(VmContext& vm, uint32_t sprite, const char* text, int32_t* x,
+                              int32_t* y, int32_t width, int32_t height);
   // The label number that a history skip runs at its end (the backlog's jump label), 0 none.
   // Null: 0.
   uint32_t (*history_jump_label)(VmContext& vm);

@@ -11,7 +11,6 @@
 #include "graphics/layers/layer_slots.h"
 #include "graphics/layers/layer_state.h"
 #include "graphics/layers/run_command_list.h"
-#include "text/window/text_window.h"
 
 namespace layers {
 namespace {
@@ -212,7 +211,7 @@ uint32_t display_op_queue_anim_start(engine::VmContext& vm, uint32_t no) {
 void display_ops_commit(engine::VmContext& vm) {
   engine::DisplayOp op;
   while (engine::display_op_pop(vm, &op)) apply(vm, op);
-  text_window(vm).bAdvanceRequest = 0;
+  text_wait_words(vm).bAdvanceRequest = 0;
   machine(vm).run.bRunNoWait = 0;
 }
 

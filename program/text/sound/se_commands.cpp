@@ -489,8 +489,9 @@ bool se_play_for_action(VmContext& vm, int32_t n, uint32_t loop, uint32_t fade_i
   if (!loop && (get_skip_state(vm) & kSkipSkipping)) return true;
   SeChannel& ch = sound_state(vm).se[n];
   if (loop) ch.flags |= kSeLoop;
+  if (fade_in) ch.flags |= kSeFadeIn;
+  if (!ch.sound) return true;  // nothing loaded on the channel
   if (fade_in) {
-    ch.flags |= kSeFadeIn;
     orv.OrvSoundPlayFade(ch.sound, loop ? 1 : 0, static_cast<int32_t>(fade_ms));
   } else {
     orv.OrvSoundPlay(ch.sound, loop ? 1 : 0);
