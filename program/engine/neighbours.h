@@ -206,6 +206,19 @@ struct InteractionServices {
   void (*select_show)(VmContext& vm, int32_t on);
   // A queued display request of the buttons (ids 0x80000-0x8ffff) applied at the commit.
   void (*button_display_op)(VmContext& vm, uint32_t id, const uint32_t* args);
+  // The hover and click sound words that btn_init stored for group (0 none, kButtonSoundEntry0
+  // File.dat entry 0): false for a group outside 0-15, which leaves both alone. Null: false.
+  bool (*btn_group_sounds)(VmContext& vm, uint32_t group, uint32_t* hover, uint32_t* click);
+  // The backlog's buttons: makes button no of script group `group` from a picture name at
+  // (x, y) with click and hover label numbers (0 none), a button already there deleted first;
+  // null when the group or number is out of range, the group is not made, or the picture does
+  // not load. Null entry: no button is made.
+  layers::ImageRecord* (*history_button_create)(VmContext& vm, uint32_t group, uint32_t no,
+                                                const char* name, int32_t x, int32_t y,
+                                                uint32_t click_label, uint32_t hover_label);
+  // Deletes button no of a group (its leave label runs first when it is the hovered one). Null:
+  // nothing.
+  void (*history_button_delete)(VmContext& vm, uint32_t group, uint32_t no);
 };
 
 // Screen transitions.

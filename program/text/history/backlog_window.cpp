@@ -6,11 +6,11 @@
 
 #include "engine/formats/startup_info.h"
 #include "engine/neighbour_state.h"
+#include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/sprite_loader.h"
-#include "text/history/backlog_buttons.h"
 #include "text/history/history_entry.h"
 #include "text/lines/text_line.h"
 #include "text/render/text_render.h"
@@ -62,6 +62,18 @@ int32_t draw(VmContext& vm, OrvHandle sprite, const char* text) {
   const textrender::TextDrawResult r =
       textrender::draw_text_tagged(vm, engine::text_settings(vm).render, req, nullptr);
   return engine::text_settings(vm).render.nHeightOffset + r.linePitch + r.y;
+}
+
+// The backlog's buttons are script buttons: the button system makes and deletes them.
+layers::ImageRecord* history_button_create(VmContext& vm, uint32_t group, uint32_t no,
+                                           const char* name, int32_t x, int32_t y,
+                                           uint32_t click_label, uint32_t hover_label) {
+  auto create = engine::neighbours.interaction.history_button_create;
+  return create ? create(vm, group, no, name, x, y, click_label, hover_label) : nullptr;
+}
+void history_button_delete(VmContext& vm, uint32_t group, uint32_t no) {
+  auto del = engine::neighbours.interaction.history_button_delete;
+  if (del) del(vm, group, no);
 }
 
 // Releases line l's sprites and buttons.
