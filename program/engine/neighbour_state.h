@@ -5,6 +5,10 @@
 // the game's record (program/game_state.h) defines. Everything else of the neighbours the
 // machine reaches through the neighbour tables (neighbours.h).
 //
+// A subsystem that reads words of another it may not include (the subsystems include each other
+// in one direction only: the text the buttons' run words and the player's name, the layers the
+// text window's advance request) reads them here too.
+//
 // The records live in the zero-filled game state: every field is valid when zero.
 #pragma once
 
