@@ -280,6 +280,7 @@ OrvBool OrvSoundPause(OrvSoundHandle handle, int32_t pause, int32_t fade_ms) {
     c->fade_start = OrvtimeGetTime();
     c->fade_kind = want ? kFadeOut : kFadeIn;
   }
+  sound_record().wake.set();  // the sound thread may be asleep with nothing to step
   return 1;
 }
 
@@ -548,6 +549,7 @@ OrvSoundHandle OrvSoundCopy(OrvSoundHandle handle, int32_t type) {
   to->data_offset = from->data_offset;
   to->source = nullptr;
   to->buffer = duplicate;
+  sound_record().wake.set();  // a command or a fade of the copy is the sound thread's to step
   return handle_of(to);
 }
 

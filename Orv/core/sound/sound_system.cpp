@@ -79,11 +79,31 @@ bool start_streams(SoundRecord& r) {
   return true;
 }
 
+// The sound thread steps the channels every 10 ms while a step has something to do: a fade, a
+// command waiting, or music playing (its position follows the play cursor). Otherwise nothing
+// changes until a command, a stream's notification or the end wakes it, and a still game with no
+// sound leaves it asleep; the long wait only bounds what a command written without a wake-up
+// would wait.
+constexpr uint32_t kStepMs = 10;
+constexpr uint32_t kIdleWaitMs = 250;
+
+bool steps_have_work(SoundRecord& r) {
+  std::lock_guard<std::recursive_mutex> lock(r.lock);
+  for (const SoundChannel& c : r.channels) {
+    if (!c.loaded) continue;
+    const int32_t command = c.command.load();
+    if (c.fade_kind != kFadeNone || (command != kCmdLoaded && command != kCmdDone)) return true;
+    if (sound_channel_is_music(&c) && c.playing) return true;
+  }
+  return false;
+}
+
 void thread_main(SoundRecord& r) {
   while (!r.quit.load()) {
-    r.wake.wait(10);
+    r.wake.wait(steps_have_work(r) ? kStepMs : kIdleWaitMs);
     if (r.quit.load()) break;
     sound_pass();
+    r.passes.fetch_add(1);
   }
 }
 

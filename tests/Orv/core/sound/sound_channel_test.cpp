@@ -13,6 +13,7 @@
 #include "Orv/core/sound/sound_system.h"
 #include "orv/orv.h"
 #include "platform/clock.h"
+#include "platform/sleep.h"
 #include "support/sound_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -705,6 +706,40 @@ TEST(SoundThread, QueuedCommandsAreTakenByTheThread) {
   EXPECT_EQ(OrvSoundGetParam(0, 7), 0);
   sound_system_destroy();
   EXPECT_EQ(sound_mixer(), nullptr);
+}
+
+// With nothing to step (no fade, no command waiting, no music) the thread sleeps instead of
+// passing every 10 ms, and a command still reaches it at once: a pause of a playing sound.
+TEST(SoundThread, SleepsWithNothingToStepAndWakesForACommand) {
+  ASSERT_TRUE(sound_system_start(SoundStartOptions{true, true}));
+  SoundRecord& r = sound_record();
+  auto passes_over = [&r](uint32_t ms) {
+    const uint32_t before = r.passes.load();
+    platform::sleep_ms(ms);
+    return r.passes.load() - before;
+  };
+  passes_over(30);
+  EXPECT_LE(passes_over(600), 4u);
+
+  testsupport::TempDir dir;
+  WavLayout layout;
+  layout.samples = testsupport::indexed_frames(44100 * 3);
+  testsupport::write_file(dir / "se.wav", testsupport::make_wav(layout));
+  const OrvSoundHandle h = OrvSoundLoad((dir / "se.wav").c_str(), 5, nullptr);
+  ASSERT_NE(h, 0u);
+  ASSERT_EQ(OrvSoundPlay(h, 0), 1);
+  OrvUpdateTime();
+  passes_over(60);  // the play's fade-in ends; nothing is left to step
+  EXPECT_LE(passes_over(600), 4u);
+  ASSERT_EQ(OrvSoundPause(h, 1, 0), 1);
+  const uint64_t asked = platform::counter_ns();
+  while (sound_channel(h)->command.load() != kCmdDone &&
+         platform::counter_ns() - asked < 2000000000u) {
+    platform::sleep_ms(1);
+  }
+  EXPECT_EQ(sound_channel(h)->command.load(), kCmdDone);
+  EXPECT_LT(platform::counter_ns() - asked, 100000000u);  // well inside the thread's long wait
+  sound_system_destroy();
 }
 
 }  // namespace
