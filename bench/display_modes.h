@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +108,27 @@ inline std::vector<std::string> environment(const Mode& mode, std::vector<std::s
     if (e.rfind("SDL_VIDEODRIVER=", 0) != 0) out.push_back(std::move(e));
   }
   out.insert(out.end(), mode.env.begin(), mode.env.end());
+  return out;
+}
+
+// The options of a benchmark that runs the modes: how many rounds (`count_flag`N, else
+// `count`), and --only=TEXT for the modes whose name holds TEXT.
+struct Options {
+  int count = 1;
+  std::string only;
+  bool wants(const Mode& mode) const {
+    return only.empty() || mode.name.find(only) != std::string::npos;
+  }
+};
+inline Options options(int argc, char** argv, const std::string& count_flag, int count) {
+  Options out;
+  out.count = count;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind(count_flag, 0) == 0)
+      out.count = std::max(1, std::atoi(a.c_str() + count_flag.size()));
+    if (a.rfind("--only=", 0) == 0) out.only = a.substr(7);
+  }
   return out;
 }
 

@@ -58,13 +58,7 @@ double share_of_a_core(pid_t pid, int settle) {
 
 int main(int argc, char** argv) {
   // --rounds=N (default 5); --only=TEXT runs the modes whose name holds TEXT.
-  int rounds = kRounds;
-  std::string only;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a.rfind("--rounds=", 0) == 0) rounds = std::max(1, std::atoi(a.c_str() + 9));
-    if (a.rfind("--only=", 0) == 0) only = a.substr(7);
-  }
+  const benchdisplay::Options opt = benchdisplay::options(argc, argv, "--rounds=", kRounds);
   char folder[] = "/tmp/velmora-bench-idle-XXXXXX";
   if (!mkdtemp(folder)) return 1;
   const std::string root = folder;
@@ -87,10 +81,10 @@ int main(int argc, char** argv) {
   };
   std::vector<Result> results;
   for (const benchdisplay::Mode& mode : benchdisplay::modes(x)) {
-    if (!only.empty() && mode.name.find(only) == std::string::npos) continue;
+    if (!opt.wants(mode)) continue;
     std::printf("%s:\n", mode.name.c_str());
     std::vector<double> ours, floor;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < opt.count; ++round) {
       double demo = -1, bare = -1;
       for (int turn = 0; turn < 2; ++turn) {
         if ((turn == 0) == (round % 2 == 0)) {

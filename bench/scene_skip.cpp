@@ -160,13 +160,7 @@ double freetype_lines_ms() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = kRuns;
-  std::string only;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a.rfind("--runs=", 0) == 0) runs = std::max(1, std::atoi(a.c_str() + 7));
-    if (a.rfind("--only=", 0) == 0) only = a.substr(7);
-  }
+  const benchdisplay::Options opt = benchdisplay::options(argc, argv, "--runs=", kRuns);
   char folder[] = "/tmp/velmora-bench-skip-XXXXXX";
   if (!mkdtemp(folder)) return 1;
   const std::string root = folder;
@@ -174,10 +168,10 @@ int main(int argc, char** argv) {
   std::printf("%s\n", benchdisplay::x_note(x));
   bool any = false;
   for (const benchdisplay::Mode& mode : benchdisplay::modes(x)) {
-    if (!only.empty() && mode.name.find(only) == std::string::npos) continue;
+    if (!opt.wants(mode)) continue;
     std::printf("%s:\n", mode.name.c_str());
     std::vector<double> rates, cpu_per_line, peer_rates;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < opt.count; ++run) {
       const Run lines = run_program(root + "/lines", kLines, mode);
       const Run none = run_program(root + "/none", 0, mode);
       const double peer_ms = freetype_lines_ms();

@@ -70,19 +70,6 @@ bool drawn_at_once(GlRenderer* g) {
   return true;
 }
 
-DibOp sprite_op(const DrawRequest& request) {
-  DibOp op;
-  op.kind = DibOpKind::kSprite;
-  op.in = request;
-  op.in.fx = nullptr;
-  if (request.fx) {
-    op.fx = *request.fx;
-    op.has_fx = true;
-  }
-  op.in_key = dib_image_key(request.image);
-  return op;
-}
-
 }  // namespace
 
 void gl_frame_begin(GlRenderer* g, uint32_t argb) {
@@ -102,21 +89,13 @@ void gl_frame_begin(GlRenderer* g, uint32_t argb) {
 
 int32_t gl_frame_sprite(GlRenderer* g, const DrawRequest& request) {
   if (drawn_at_once(g)) return gl_sprite_now(g, request);
-  return take(g, sprite_op(request));
+  return take(g, dib_sprite_op(request));
 }
 
 int32_t gl_frame_crossfade(GlRenderer* g, const DrawRequest& incoming, const DrawRequest& outgoing,
                            float t) {
   if (drawn_at_once(g)) return gl_crossfade_now(g, incoming, outgoing, t);
-  DibOp op;
-  op.kind = DibOpKind::kCrossfade;
-  op.in = incoming;
-  op.out = outgoing;
-  op.in.fx = op.out.fx = nullptr;  // a pair is drawn without effect blends
-  op.t = t;
-  op.in_key = dib_image_key(incoming.image);
-  op.out_key = dib_image_key(outgoing.image);
-  return take(g, op);
+  return take(g, dib_crossfade_op(incoming, outgoing, t));
 }
 
 void gl_frame_effect(GlRenderer* g, const FxResult& fx) {
