@@ -123,9 +123,8 @@ int main(int argc, char** argv) {
   const double copy = seconds_since(copy_start) / copies;
 
   // The floor: ffmpeg decoding the same clip to raw BGRA with one thread.
-  const std::string floor_out =
-      run("ffmpeg -nostdin -benchmark -threads 1 -i " + clip +
-          " -sws_flags bilinear -f rawvideo -pix_fmt bgra -y /dev/null 2>&1");
+  const std::string floor_out = run("ffmpeg -nostdin -benchmark -threads 1 -i " + clip +
+                                    " -sws_flags bilinear -f rawvideo -pix_fmt bgra -y /dev/null 2>&1");
   std::remove(clip.c_str());
   double rtime = 0;
   const size_t at = floor_out.find("rtime=");
