@@ -127,6 +127,7 @@ int32_t channel_field(SoundChannel* c, int32_t field) {
     case 22:
       return int32_t(c->prev_cursor);
     case 23:
+      sound_music_position_update(c);
       return int32_t(c->play_pos);
     default:
       return 0;

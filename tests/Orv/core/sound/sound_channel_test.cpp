@@ -406,7 +406,8 @@ TEST_F(SoundChannels, MusicWithoutLoopPlaysOnceAndReleasesItself) {
       if (f != 0) last_frame = f;
     }
     frames_out += 441;
-    if (frames_out <= 44100) {
+    // Once its last frame is out, the channel may go at the same pass.
+    if (frames_out < 44100) {
       ASSERT_EQ(OrvSoundGetParam(0, 7), 1) << "released before its end";
     }
   }
@@ -739,6 +740,20 @@ TEST(SoundThread, SleepsWithNothingToStepAndWakesForACommand) {
   }
   EXPECT_EQ(sound_channel(h)->command.load(), kCmdDone);
   EXPECT_LT(platform::counter_ns() - asked, 100000000u);  // well inside the thread's long wait
+
+  // Music playing needs no steps either: its buffer's halves wake the thread, and its position
+  // is brought up to date when it is read (dummy output plays in real time: 176,400 bytes a
+  // second).
+  testsupport::write_file(dir / "bgm.wav", testsupport::make_wav(layout));
+  const OrvSoundHandle music = OrvSoundLoad((dir / "bgm.wav").c_str(), 3, nullptr);
+  ASSERT_EQ(OrvSoundPlay(music, 0), 1);
+  OrvUpdateTime();
+  passes_over(60);
+  const int32_t before = OrvSoundGetParam(0, 23);
+  EXPECT_LE(passes_over(500), 4u);
+  const int32_t after = OrvSoundGetParam(0, 23);
+  EXPECT_GT(after - before, 176400 / 4);  // a quarter of a second at least in half a second
+  EXPECT_LT(after - before, 176400);
   sound_system_destroy();
 }
 
