@@ -754,6 +754,13 @@ TEST(SoundThread, SleepsWithNothingToStepAndWakesForACommand) {
   const int32_t after = OrvSoundGetParam(0, 23);
   EXPECT_GT(after - before, 176400 / 4);  // a quarter of a second at least in half a second
   EXPECT_LT(after - before, 176400);
+  // Whenever it is read, the position says what the play cursor says (within less than the
+  // 4,096 bytes the output takes at a time), not what it said at the thread's last pass.
+  for (int read = 0; read < 6; ++read) {
+    platform::sleep_ms(37);
+    const int32_t played = OrvSoundGetParam(0, 23) - OrvSoundGetParam(0, 0);
+    EXPECT_NEAR(played % int32_t(kStreamBufferBytes), OrvSoundGetParam(0, 6), 4095);
+  }
   sound_system_destroy();
 }
 
