@@ -19,6 +19,7 @@
 #include "platform/gl_context.h"
 #include "platform/window.h"
 #include "support/gl_available.h"
+#include "support/random_scene.h"
 #include "support/render_fixture.h"
 
 namespace rendertest {
@@ -60,31 +61,6 @@ struct Frames {
   std::string first_fault;
 };
 
-// A picture of w x h with detail everywhere: colours from the rng, and (when opaque is false)
-// clear and half-clear patches and a clear border.
-OrvHandle picture(OrvHandle list, std::mt19937& rng, int32_t w, int32_t h, bool opaque,
-                  int32_t priority) {
-  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-  const uint32_t seed = rng();
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) {
-      uint32_t c = (seed ^ (x * 2654435761u) ^ (y * 40503u)) & 0xFFFFFFu;
-      uint32_t a = 255;
-      if (!opaque) {
-        if (x == 0 || y == 0 || x == w - 1 || y == h - 1 || (x / 3 + y / 5) % 7 == 0)
-          a = 0;
-        else if ((x + y) % 5 == 0)
-          a = (x * 37u + y * 11u) & 255u;
-      }
-      px[static_cast<size_t>(y) * w + x] = a << 24 | c;
-    }
-  }
-  OrvHandle s = sprite_create_from_bgra(list, w, h, px.data(), w, priority);
-  EXPECT_NE(s, 0u);
-  OrvSpriteViewCtrl(s, 1);
-  return s;
-}
-
 // A long random run of what changes a frame, and of frames that change nothing. With `whole`
 // every frame is drawn and shown whole (the reference); otherwise the window's pixels are lost
 // now and then, and a frame that is not shown must leave the game target as the window has it.
@@ -112,10 +88,11 @@ Frames run(bool whole) {
   auto uniform = [&](int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
   };
-  picture(list, rng, kGW, kGH, true, 1000);  // the background
+  scene_picture(list, rng, kGW, kGH, true, 1000);  // the background
   std::vector<OrvHandle> sprites;
   for (int i = 0; i < 6; ++i) {
-    OrvHandle s = picture(list, rng, uniform(4, 70), uniform(4, 60), i % 3 != 0, uniform(0, 50));
+    OrvHandle s =
+        scene_picture(list, rng, uniform(4, 70), uniform(4, 60), i % 3 != 0, uniform(0, 50));
     OrvSpriteSetPos(s, static_cast<float>(uniform(-20, kGW)), static_cast<float>(uniform(-20, kGH)),
                     0);
     sprites.push_back(s);
@@ -132,79 +109,54 @@ Frames run(bool whole) {
     const int actions = uniform(0, 9) < 6 ? 0 : uniform(1, 2);
     for (int a = 0; a < actions; ++a) {
       OrvHandle s = sprites[uniform(0, int32_t(sprites.size()) - 1)];
-      int32_t kind = uniform(0, 44);
-      if (kind > 20) kind %= 10;
+      // The changes every renderer draws come most often, then the rest of the transform.
+      int32_t kind = uniform(0, 59);
+      if (kind >= 48) {
+        kind = 12;
+      } else if (kind > 22) {
+        kind %= 11;
+      }
+      if (scene_sprite_change(s, kind, kGW, kGH, rng)) continue;
       switch (kind) {
-        case 0:
-          OrvSpriteSetPos(s, static_cast<float>(uniform(-40, kGW + 10)),
-                          static_cast<float>(uniform(-40, kGH + 10)), 0);
-          break;
-        case 1:
-          OrvSpriteSetRotate(s, uniform(0, 9) < 3 ? 0 : uniform(-600, 600));
-          break;
-        case 2: {
-          const float scales[] = {1.0f, 1.0f, 0.5f, 0.73f, 1.5f, 0.0f};
-          OrvSpriteSetScale(s, scales[uniform(0, 5)], scales[uniform(0, 4)]);
-          break;
-        }
-        case 3:
-          OrvSpriteSetColor(s, static_cast<uint32_t>(uniform(0, 255)) << 24 |
-                                   (uniform(0, 1) ? 0xFFFFFFu : 0x80C0FFu));
-          break;
-        case 4:  // the modes beyond 3 too, which only this peer draws
+        case 11:  // the modes beyond 3 too, which only this peer draws
           OrvSpriteSetRenderMode(s, uniform(1, 11));
           break;
-        case 5:
-          OrvSpriteViewCtrl(s, uniform(0, 3) != 0);
-          break;
-        case 6:
-          OrvSpriteChangePriority(s, uniform(0, 60));
-          break;
-        case 7: {
-          OrvRect r{uniform(-3, 10), uniform(-3, 10), uniform(5, 80), uniform(5, 70)};
-          OrvSpriteSetRect(s, &r);
-          break;
-        }
-        case 8:
-          OrvSpriteBoxFill(s, uniform(0, 20), uniform(0, 20), uniform(1, 30), uniform(1, 30),
-                           static_cast<uint32_t>(rng()));
-          break;
-        case 9:  // the rest of the transform, which the software peer does not draw
+        case 12:  // the rest of the transform alone, which the software peer does not draw
           if (uniform(0, 1)) {
-            OrvSpriteSetRotateEx(s, uniform(-60, 60), uniform(-60, 60), uniform(-60, 60));
+            OrvSpriteSetRotateEx(s, uniform(-60, 60), uniform(-60, 60), 0);
           } else {
             OrvSpriteSetCenterOffset(s, uniform(-8, 8), uniform(-8, 8));
           }
           break;
-        case 10:
+        case 13:
           if (sprites.size() < 12) {
-            OrvHandle made =
-                picture(list, rng, uniform(2, 90), uniform(2, 70), uniform(0, 1), uniform(0, 50));
+            OrvHandle made = scene_picture(list, rng, uniform(2, 90), uniform(2, 70), uniform(0, 1),
+                                           uniform(0, 50));
             OrvSpriteSetPos(made, static_cast<float>(uniform(-30, kGW)),
                             static_cast<float>(uniform(-30, kGH)), 0);
             sprites.push_back(made);
           }
           break;
-        case 11:
+        case 14:
           if (sprites.size() > 3 && s != fx_sprite && !fading) {
             OrvSpriteRelease(list, s);
             sprites.erase(std::find(sprites.begin(), sprites.end(), s));
           }
           break;
-        case 12:
+        case 15:
           if (!fading) {
             OrvHandle in = sprites[uniform(0, int32_t(sprites.size()) - 1)];
             if (in != s && OrvSpriteSetTransition(list, in, s, 1, g_now, uniform(50, 300), fade))
               fading = true;
           }
           break;
-        case 13:
+        case 16:
           if (!OrvEffectIs()) {
             const int32_t types[] = {1, 2, 3, 5, 6};
             EXPECT_EQ(OrvEffectEx(types[uniform(0, 4)], uniform(30, 200), 0, 0), 1);
           }
           break;
-        case 14: {
+        case 17: {
           uint32_t block[3] = {static_cast<uint32_t>(uniform(200, 2000)), 0, 0};
           const float amp = static_cast<float>(uniform(1, 6));
           std::memcpy(&block[1], &amp, 4);
@@ -215,7 +167,7 @@ Frames run(bool whole) {
           }
           break;
         }
-        case 15:
+        case 18:
           if (screen_fx_frames == 0) {
             uint32_t block[3] = {1000, 0, 0};
             const float amp = 2.0f;
@@ -225,32 +177,30 @@ Frames run(bool whole) {
             screen_fx_frames = uniform(2, 12);
           }
           break;
-        case 16:
+        case 19:
           orv_render().clear_color = uniform(0, 3) ? 0xFF000000u : 0xFF203040u;
           break;
-        case 17: {
+        case 20: {
           uint32_t thumb[40 * 30];
           OrvThumbnailCreate(thumb, sizeof thumb, 40, 30);
           break;
         }
-        case 18: {  // drawn into the game target outside the frame draw
+        case 21: {  // drawn into the game target outside the frame draw
           DrawRequest r;
           sprite_draw_request(sprite_from(s), &r);
           render_renderer()->draw_sprite(r);
           break;
         }
-        case 19: {  // the camera that sprites turned about x or y are seen through
+        case 22: {  // the camera that sprites turned about x or y are seen through
           const float eye[3] = {static_cast<float>(uniform(-1, 1)), 0,
                                 -5.0f - static_cast<float>(uniform(0, 2))};
           const float at[3] = {0, 0, 0}, up[3] = {0, 1, 0};
           gl_renderer_set_camera(eye, at, up);
           break;
         }
-        case 20:
-          g_read_in_frame = true;  // a read-back while the frame is drawn
-          break;
       }
     }
+    g_read_in_frame = uniform(0, 29) == 0;  // a read-back while the frame is drawn
     if (fx_sprite && --fx_frames <= 0) {
       OrvSpriteSetFxEffect(fx_sprite, 0, 0, 0, nullptr);
       fx_sprite = 0;
