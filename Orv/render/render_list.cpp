@@ -296,7 +296,7 @@ bool render_frame_draw() {
   st.targets_drawn = targets;
   // A peer that redraws only what changed may draw the frame's requests at its present: the
   // render-list lock is held from the walk to then, so that no sprite (nor its picture) is
-  // released in between. (A GL swap may wait for the display: it is not held for that.)
+  // released in between.
   std::unique_lock<std::recursive_mutex> nodes(st.list_lock, std::defer_lock);
   if (renderer->redraw_whole) nodes.lock();
   if (st.fullscreen_movie.load()) {

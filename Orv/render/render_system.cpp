@@ -107,6 +107,10 @@ void render_targets_rebuild_soon() {
   orv_render().targets_generation.fetch_add(1);
 }
 
+void render_window_lost() {
+  orv_render().window_lost.fetch_add(1);
+}
+
 // With the GPU renderer, images made from now on are stored in power-of-two sizes (the
 // textures made from them follow); the software renderer draws images at their own size, so
 // there the flag changes nothing.

@@ -38,11 +38,12 @@ void gl_renderer_use_context(platform::GlContext* context);
 // until close.
 bool gl_renderer_set_camera(const float eye[3], const float at[3], const float up[3]);
 
-// Counters of the work done, for the benchmark and tests: texture uploads and draw calls
-// since open (or the last reset).
+// Counters of the work done, for the benchmark and tests: texture uploads, draw calls and
+// frames shown on the window (swaps) since open (or the last reset).
 struct GlRendererStats {
   uint64_t uploads = 0;
   uint64_t draws = 0;
+  uint64_t presents = 0;
 };
 GlRendererStats gl_renderer_stats();
 void gl_renderer_reset_stats();
