@@ -127,5 +127,6 @@ if [ -d program ]; then
     echo "$climbs"
     exit 1
   fi
-  program_subsystem_circles "$(echo "$layers" | tr ' ' '\n' | sed -n 's/=2$//p' | tr '\n' ' ')" || exit 1
+  subsystems=$(echo "$layers" | tr ' ' '\n' | sed -n 's/=2$//p' | tr '\n' ' ')
+  program_subsystem_circles "$subsystems" || exit 1
 fi
