@@ -1,21 +1,26 @@
-// Sitting on a text line: the demo game (headless, software renderer, real clock) clicked
+// Sitting on a text line: the demo game (headless with the software renderer, and under an X
+// server with each renderer when Xvfb is there; real clock) clicked
 // through its title by scripted input to its first line, where it waits for a click with music
 // playing, the background, the character, the text window and the waiting icon's animation on
 // screen. Measured: the processor time of all its threads over five seconds, once the line has
 // long finished revealing, as a share of one core; beside a bare SDL program that presents the
 // same still frame 60 times a second (bench/floor/present_floor.cpp --still) over five seconds of
-// its own. Five rounds, the two taking turns; the medians are printed side by side. Aim: the demo
-// on its line at most 2 % of a core.
+// its own (under X through the window surface, as the software renderer shows its frames). Five
+// rounds per mode, the two taking turns; the medians are printed side by side. Aims: the demo on
+// its line at most 2 % of a core headless, 5 % with GL on llvmpipe and 1 % with the software
+// renderer under X.
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/display_modes.h"
 #include "bench/game_folder_run.h"
 #include "bench/process_figures.h"
 
@@ -51,7 +56,9 @@ double share_of_a_core(pid_t pid, int settle) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // --rounds=N (default 5); --only=TEXT runs the modes whose name holds TEXT.
+  const benchdisplay::Options opt = benchdisplay::options(argc, argv, "--rounds=", kRounds);
   char folder[] = "/tmp/velmora-bench-idle-XXXXXX";
   if (!mkdtemp(folder)) return 1;
   const std::string root = folder;
@@ -63,33 +70,53 @@ int main() {
   std::filesystem::copy_file(benchgame::program_dir() + "/Velmora", game + "/Velmora");
   std::filesystem::copy(benchgame::program_dir() + "/dll", game + "/dll",
                         std::filesystem::copy_options::recursive);
+  const benchdisplay::XServer x;
   std::printf(
       "the demo waiting on its first line, and a bare SDL loop showing a still frame; "
-      "%% of one core over %d s (aim: the demo at most 2 %%):\n",
-      kMeasureSeconds);
-  std::vector<double> ours, floor;
-  for (int round = 0; round < kRounds; ++round) {
-    double demo = -1, bare = -1;
-    for (int turn = 0; turn < 2; ++turn) {
-      if ((turn == 0) == (round % 2 == 0)) {
-        std::filesystem::remove_all(root + "/user");
-        std::filesystem::create_directories(root + "/user");
-        const pid_t pid = benchgame::spawn_program(
-            game + "/Velmora", game,
-            benchgame::headless_environment(root + "/user", {kToTheFirstLine}));
-        demo = share_of_a_core(pid, kSettleSeconds);
-      } else {
-        const pid_t pid = benchgame::spawn_program(
-            VELMORA_FLOOR_BIN, root, benchgame::headless_environment(root), {"--still"});
-        bare = share_of_a_core(pid, 1);
+      "%% of one core over %d s (aim: the demo at most 2 %% headless); %s:\n",
+      kMeasureSeconds, benchdisplay::x_note(x));
+  struct Result {
+    std::string mode;
+    double ours, floor;
+  };
+  std::vector<Result> results;
+  for (const benchdisplay::Mode& mode : benchdisplay::modes(x)) {
+    if (!opt.wants(mode)) continue;
+    std::printf("%s:\n", mode.name.c_str());
+    std::vector<double> ours, floor;
+    for (int round = 0; round < opt.count; ++round) {
+      double demo = -1, bare = -1;
+      for (int turn = 0; turn < 2; ++turn) {
+        if ((turn == 0) == (round % 2 == 0)) {
+          std::filesystem::remove_all(root + "/user");
+          std::filesystem::create_directories(root + "/user");
+          const pid_t pid = benchgame::spawn_program(
+              game + "/Velmora", game,
+              benchdisplay::environment(
+                  mode, benchgame::headless_environment(root + "/user", {kToTheFirstLine})),
+              mode.args);
+          demo = share_of_a_core(pid, kSettleSeconds);
+        } else {
+          // Under X the bare loop takes the window surface as the software renderer does.
+          const pid_t pid = benchgame::spawn_program(
+              VELMORA_FLOOR_BIN, root,
+              benchdisplay::environment(
+                  mode, benchgame::headless_environment(root, {"SDL_FRAMEBUFFER_ACCELERATION=0"})),
+              {"--still"});
+          bare = share_of_a_core(pid, 1);
+        }
       }
+      std::printf("  round %d: demo %.2f %%, bare SDL loop %.2f %%\n", round + 1, demo, bare);
+      std::fflush(stdout);
+      if (demo >= 0) ours.push_back(demo);
+      if (bare >= 0) floor.push_back(bare);
     }
-    std::printf("  round %d: demo %.2f %%, bare SDL loop %.2f %%\n", round + 1, demo, bare);
-    if (demo >= 0) ours.push_back(demo);
-    if (bare >= 0) floor.push_back(bare);
+    results.push_back({mode.name, median(ours), median(floor)});
   }
   std::filesystem::remove_all(root);
-  std::printf("median: demo on its line %.2f %% of a core, bare SDL loop %.2f %%\n", median(ours),
-              median(floor));
-  return ours.empty() ? 1 : 0;
+  for (const Result& r : results) {
+    std::printf("median, %s: demo on its line %.2f %% of a core, bare SDL loop %.2f %%\n",
+                r.mode.c_str(), r.ours, r.floor);
+  }
+  return results.empty() || results.front().ours < 0 ? 1 : 0;
 }

@@ -1,6 +1,8 @@
 // Saving and loading a full snapshot: the snapshot of a game state with a thumbnail
 // of 1.7 MB and a full backlog, written to its slot file (through a temporary file, flushed and
-// renamed), and loaded back (read, checked whole, reset and restored). The floor does what
+// renamed), and loaded back (read, checked whole, reset and restored); and the same save with
+// its thumbnail taken from the screen (the software renderer's 1280 x 720 frame scaled into
+// it), as a player's save does. The floor does what
 // makes a save crash-safe, and nothing else: the same bytes written to a temporary file,
 // fsync, renamed over the old file and the folder fsynced. The aims: save within 1.2 times
 // the floor, load below it.
@@ -18,12 +20,16 @@
 
 #include <fcntl.h>
 
+#include "Orv/core_record.h"
+#include "Orv/render/render_system.h"
+#include "Orv/render/sprite.h"
 #include "engine/command_paths.h"
 #include "engine/orv_calls.h"
 #include "engine/orv_static_bind.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "game_state.h"
+#include "orv/orv.h"
 #include "save/save_commands.h"
 #include "save/save_files.h"
 #include "save/save_load.h"
@@ -45,6 +51,27 @@ double time_ms(F f) {
   const auto t0 = Clock::now();
   f();
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// A 1280 x 720 game on the software renderer with one frame drawn (a full-screen picture), for
+// the thumbnail to be taken from. The render list, 0 when it could not be made.
+uint32_t screen_start() {
+  RenderParams params;
+  params.game_width = params.window_width = 1280;
+  params.game_height = params.window_height = 720;
+  bool ok = false;
+  render_system_init(params, &ok);
+  if (!ok) return 0;
+  orv_core().alive = true;
+  const uint32_t list = OrvRenderInit();
+  OrvRenderSetActive(list);
+  std::vector<uint32_t> px(size_t{1280} * 720);
+  for (size_t i = 0; i < px.size(); ++i)
+    px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  const OrvHandle s = sprite_create_from_bgra(list, 1280, 720, px.data(), 1280, 0);
+  OrvSpriteViewCtrl(s, 1);
+  render_frame_draw();
+  return list;
 }
 
 }  // namespace
@@ -112,12 +139,40 @@ int main() {
       ::close(dir);
     }));
   }
+  // The save again with its thumbnail taken from the screen.
+  std::vector<double> captured_ms, captured_snap_ms;
+  const uint32_t list = screen_start();
+  if (list) {
+    s.bThumbEnabled = 1;
+    for (int round = 0; round < kRounds; ++round) {
+      captured_ms.push_back(time_ms([&] {
+        s.dwResumePc = 12;
+        s.dwSnapOffset = 0;
+        captured_snap_ms.push_back(time_ms([&] { save::save_snapshot_make(vm); }));
+        if (!s.bSnapValid || !save::save_file_write(vm, path)) std::abort();
+      }));
+    }
+    s.bThumbEnabled = 0;
+    sprite_release_all();
+    OrvRenderUninit(list);
+    render_system_uninit();
+    orv_core().alive = false;
+  }
   const double save = median(save_ms), load = median(load_ms), floor = median(floor_ms);
   std::printf("snapshot of %u bytes (thumbnail 660 x 660), median of %d rounds\n", bytes, kRounds);
   std::printf("save (snapshot + slot file)        %8.3f ms  %.2fx the floor (aim <= 1.2)\n", save,
               save / floor);
   std::printf("load (read, check, reset, restore) %8.3f ms  %.2fx the floor (aim < 1)\n", load,
               load / floor);
+  if (!captured_ms.empty()) {
+    const double captured = median(captured_ms);
+    std::printf(
+        "save with the screen captured      %8.3f ms  %.2fx the floor (of it the snapshot with "
+        "the capture %.3f ms)\n",
+        captured, captured / floor, median(captured_snap_ms));
+  } else {
+    std::printf("save with the screen captured: no software renderer here\n");
+  }
   std::printf("floor (write, fsync, rename, fsync of the folder) %8.3f ms\n", floor);
   std::printf("of the save, the snapshot itself   %8.3f ms\n", median(snap_ms));
   engine::vm_reset(vm);

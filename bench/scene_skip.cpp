@@ -1,4 +1,5 @@
-// Skipping a scene in the real Velmora (headless, software renderer, 1280 x 720 at 60 fps): a
+// Skipping a scene in the real Velmora (1280 x 720 at 60 fps; headless with the software
+// renderer, and under an X server of its own with each renderer when Xvfb is there): a
 // background, the text window and 2,000 distinct lines, each a text_w line followed by
 // wait(2000, 1), all passed over in skip mode (skip_set(1) with set_skip_unread(1), so unread
 // lines are skipped too). The script reads the program's millisecond clock before the first line
@@ -8,7 +9,7 @@
 // The peer: FreeType alone rendering every glyph of the same lines, as the least text work a
 // line needs (the text window is redrawn with every line; the lines shown per frame while
 // skipping are the program's own). Aim: at least 1,000 lines a second. Median of five runs, the
-// two sides taking turns.
+// two sides taking turns, per mode (--runs=N, --only=TEXT for the modes whose name holds it).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
@@ -18,9 +19,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/display_modes.h"
 #include "bench/game_folder_run.h"
 #include "bench/process_figures.h"
 #include "platform/image_codec.h"
@@ -86,7 +89,7 @@ struct Run {
   double cpu_ms = 0;  // the whole process
 };
 
-Run run_program(const std::string& root, int lines) {
+Run run_program(const std::string& root, int lines, const benchdisplay::Mode& mode) {
   Run out;
   const std::vector<std::pair<std::string, std::string>> pictures = {
       {"BACK.png", png(1280, 720,
@@ -100,8 +103,9 @@ Run run_program(const std::string& root, int lines) {
   };
   const std::string product = "VelmoraBenchSkip" + std::to_string(getpid());
   if (!benchgame::make_game_folder(root, product, script(lines), pictures)) return out;
-  const pid_t pid =
-      benchgame::spawn_program(root + "/Velmora", root, benchgame::headless_environment(root));
+  const pid_t pid = benchgame::spawn_program(
+      root + "/Velmora", root,
+      benchdisplay::environment(mode, benchgame::headless_environment(root)), mode.args);
   if (pid < 0 || !benchgame::wait_program(pid, &out.cpu_ms)) {
     std::fprintf(stderr, "Velmora did not run to its end (%d lines)\n", lines);
     return out;
@@ -155,34 +159,44 @@ double freetype_lines_ms() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const benchdisplay::Options opt = benchdisplay::options(argc, argv, "--runs=", kRuns);
   char folder[] = "/tmp/velmora-bench-skip-XXXXXX";
   if (!mkdtemp(folder)) return 1;
   const std::string root = folder;
-  std::vector<double> rates, cpu_per_line, peer_rates;
-  for (int run = 0; run < kRuns; ++run) {
-    const Run lines = run_program(root + "/lines", kLines);
-    const Run none = run_program(root + "/none", 0);
-    const double peer_ms = freetype_lines_ms();
-    if (!lines.ok || !none.ok || lines.ms <= 0) {
-      std::printf("run %d: no figures\n", run + 1);
-      continue;
+  const benchdisplay::XServer x;
+  std::printf("%s\n", benchdisplay::x_note(x));
+  bool any = false;
+  for (const benchdisplay::Mode& mode : benchdisplay::modes(x)) {
+    if (!opt.wants(mode)) continue;
+    std::printf("%s:\n", mode.name.c_str());
+    std::vector<double> rates, cpu_per_line, peer_rates;
+    for (int run = 0; run < opt.count; ++run) {
+      const Run lines = run_program(root + "/lines", kLines, mode);
+      const Run none = run_program(root + "/none", 0, mode);
+      const double peer_ms = freetype_lines_ms();
+      if (!lines.ok || !none.ok || lines.ms <= 0) {
+        std::printf("  run %d: no figures\n", run + 1);
+        continue;
+      }
+      rates.push_back(kLines * 1000.0 / lines.ms);
+      cpu_per_line.push_back((lines.cpu_ms - none.cpu_ms) / kLines);
+      if (peer_ms > 0) peer_rates.push_back(kLines * 1000.0 / peer_ms);
+      std::printf(
+          "  run %d: %.0f lines/s (%.0f ms), %.2f ms processor time per line; FreeType alone "
+          "%.0f lines/s\n",
+          run + 1, rates.back(), lines.ms, cpu_per_line.back(),
+          peer_ms > 0 ? peer_rates.back() : 0.0);
+      std::fflush(stdout);
     }
-    rates.push_back(kLines * 1000.0 / lines.ms);
-    cpu_per_line.push_back((lines.cpu_ms - none.cpu_ms) / kLines);
-    if (peer_ms > 0) peer_rates.push_back(kLines * 1000.0 / peer_ms);
+    if (rates.empty()) continue;
+    any = true;
     std::printf(
-        "run %d: %.0f lines/s (%.0f ms), %.2f ms processor time per line; FreeType alone "
-        "%.0f lines/s\n",
-        run + 1, rates.back(), lines.ms, cpu_per_line.back(),
-        peer_ms > 0 ? peer_rates.back() : 0.0);
+        "  %d skipped lines, median of %zu runs: %.0f lines/s, %.2f ms processor time per line; "
+        "FreeType alone: %.0f lines/s; ratio %.2f (aim: at least 1000 lines/s)\n",
+        kLines, rates.size(), median(rates), median(cpu_per_line), median(peer_rates),
+        median(rates) / std::max(1.0, median(peer_rates)));
   }
   std::filesystem::remove_all(root);
-  if (rates.empty()) return 1;
-  std::printf(
-      "%d skipped lines, median of %zu runs: %.0f lines/s, %.2f ms processor time per line; "
-      "FreeType alone: %.0f lines/s; ratio %.2f (aim: at least 1000 lines/s)\n",
-      kLines, rates.size(), median(rates), median(cpu_per_line), median(peer_rates),
-      median(rates) / std::max(1.0, median(peer_rates)));
-  return 0;
+  return any ? 0 : 1;
 }

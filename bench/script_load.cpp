@@ -3,7 +3,9 @@
 // of moves, arithmetic, comparisons, a forward jump and a command call in every six), beside
 // a plain copy of the same code bytes as the floor. Prints nanoseconds per instruction at each
 // size (median of five loads into one game state, as a game reloads its script), the
-// pre-decoding alone among them: the cost should grow with the script, not faster.
+// pre-decoding alone among them, and the first load into a fresh game state (median of five,
+// each into a new one, as a game starts: its memory is touched for the first time): the cost
+// should grow with the script, not faster.
 // Aim: at most 8 ns per instruction at 1 million.
 #include <algorithm>
 #include <chrono>
@@ -53,6 +55,7 @@ struct Figures {
   double load_ns = -1;  // per instruction
   double decode_ns = -1;
   double copy_ns = -1;
+  double first_ns = -1;  // the first load into a fresh game state
 };
 
 Figures measure(uint32_t count) {
@@ -68,7 +71,16 @@ Figures measure(uint32_t count) {
   };
   const engine::ScriptFileBytes bytes{span(files.script), span(files.file), span(files.text),
                                       span(files.mem), span(files.point)};
-  std::vector<double> load, decode, copy;
+  std::vector<double> load, decode, copy, first;
+  for (int run = 0; run < 5; ++run) {
+    auto fresh = std::make_unique<engine::GameState>();
+    const auto t0 = Clock::now();
+    const bool ok = engine::script_files_load(fresh->vm, bytes);
+    const auto t1 = Clock::now();
+    if (!ok) return {};
+    first.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / count);
+    engine::script_files_free(fresh->vm);
+  }
   auto gs = std::make_unique<engine::GameState>();
   for (int run = 0; run < 5; ++run) {
     const auto t0 = Clock::now();
@@ -90,7 +102,7 @@ Figures measure(uint32_t count) {
     benchmark_keep(block[files.script.size() / 2]);
   }
   engine::script_files_free(gs->vm);
-  return {median(load), median(decode), median(copy)};
+  return {median(load), median(decode), median(copy), median(first)};
 }
 
 }  // namespace
@@ -98,15 +110,16 @@ Figures measure(uint32_t count) {
 int main() {
   engine::orv_static_bind();
   if (!engine::command_list_install(engine::math_commands)) return 1;
-  std::printf("%-14s %22s %24s %24s\n", "instructions", "load (ns/instruction)",
-              "of it pre-decoding", "copy floor (ns/instr.)");
+  std::printf("%-14s %22s %24s %24s %24s\n", "instructions", "load (ns/instruction)",
+              "of it pre-decoding", "first load, fresh game", "copy floor (ns/instr.)");
   for (uint32_t count : {10'000u, 100'000u, 1'000'000u}) {
     const Figures f = measure(count);
     if (f.load_ns < 0) {
       std::printf("script_load: the script of %u instructions could not be loaded\n", count);
       return 1;
     }
-    std::printf("%-14u %22.2f %24.2f %24.2f\n", count, f.load_ns, f.decode_ns, f.copy_ns);
+    std::printf("%-14u %22.2f %24.2f %24.2f %24.2f\n", count, f.load_ns, f.decode_ns, f.first_ns,
+                f.copy_ns);
   }
   std::printf("aim: at most 8 ns per instruction at 1,000,000\n");
   return 0;

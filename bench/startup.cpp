@@ -10,7 +10,9 @@
 // first frame the game drew (not the window's clear colour) at most 1.5 times the floor. Also
 // printed: the processor time each process had used by then, all its threads together (read from
 // the kernel's per-thread run times when the line arrives): on a loaded machine the wall clock
-// mostly counts the waits for a processor, the processor time does not.
+// mostly counts the waits for a processor, the processor time does not. Every run is ended before
+// the game writes its system file, so each is a first start; a second start is timed too, in a
+// copy of the demo folder whose system file a run ended normally has written.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -43,8 +45,11 @@ constexpr const char* kDrawnMarker = "first drawn frame shown";  // Velmora's on
 // program ends or 20 s pass without it. *cpu_ms gets the processor time used by then. With
 // drawn_ms, the reading goes on to the drawn-frame marker, whose time goes there and the
 // processor time by then to *drawn_cpu_ms (-1 without).
+// The process is killed at once (nothing written), or with end_signal SIGTERM ends as a player
+// closing the game does, writing its files.
 double run_once(const std::string& program, const std::vector<std::string>& args,
-                const std::string& cwd, double* cpu_ms, double* drawn_ms, double* drawn_cpu_ms) {
+                const std::string& cwd, double* cpu_ms, double* drawn_ms, double* drawn_cpu_ms,
+                int end_signal = SIGKILL) {
   std::vector<char*> argv;
   std::string p = program;
   argv.push_back(p.data());
@@ -87,7 +92,7 @@ double run_once(const std::string& program, const std::vector<std::string>& args
         break;
       }
     }
-    kill(pid, SIGKILL);
+    kill(pid, end_signal);
     int status = 0;
     waitpid(pid, &status, 0);
   }
@@ -175,6 +180,21 @@ int main(int argc, char** argv) {
       {"bare SDL floor", VELMORA_FLOOR_BIN, VELMORA_DEMO_DIR, false, {}},
       {"Velmora", VELMORA_DEMO_DIR "/Velmora", VELMORA_DEMO_DIR, true, {}},
   };
+  // The second start: a copy of the demo folder, started once and ended normally, so that its
+  // system file is there for every timed run.
+  const std::string second = std::string(own_runtime ? runtime : "/tmp") + "/second";
+  std::error_code ec;
+  std::filesystem::remove_all(second, ec);
+  std::filesystem::copy(VELMORA_DEMO_DIR, second, std::filesystem::copy_options::recursive, ec);
+  double unused = -1, drawn_ms = -1, drawn_cpu_ms = -1;
+  if (!ec) {
+    run_once(second + "/Velmora", {"/DIB"}, second, &unused, &drawn_ms, &drawn_cpu_ms, SIGTERM);
+  }
+  if (std::filesystem::exists(second + "/save/system.dat")) {
+    entries.push_back({"Velmora, second start", second + "/Velmora", second, true, {}});
+  } else {
+    std::printf("second start: the first run left no save/system.dat; not timed\n");
+  }
   if (!before.empty()) entries.push_back({"Velmora before", before, before_dir, true, {}});
   int failed = 0;
   for (int round = 0; round < rounds; ++round) {
@@ -198,6 +218,7 @@ int main(int argc, char** argv) {
       to.drawn_cpu_ms.push_back(round_samples[i].drawn_cpu_ms[0]);
     }
   }
+  std::filesystem::remove_all(second, ec);
   if (own_runtime) std::filesystem::remove_all(runtime);
   const Samples& floor = entries[0].samples;
   if (floor.first_ms.empty()) {

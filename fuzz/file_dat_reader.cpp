@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/orv_static_bind.h"

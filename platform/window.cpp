@@ -135,6 +135,16 @@ bool video_init(std::string* error) {
   }
   // SDL turns text input on with video; the input method stays off until an edit box.
   SDL_StopTextInput();
+  // The software renderer's frames are scaled on the processor into the window surface. Left
+  // to itself, SDL backs that surface with a texture it draws through GL at every update, which
+  // on a software GL costs a core's tenth for a still text line; X11 has a surface of its own
+  // in shared memory that takes the rectangles as they are. Other drivers (Wayland) have no
+  // surface but the texture, so the choice is made for X11 alone; the environment's
+  // SDL_FRAMEBUFFER_ACCELERATION still wins.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (g_wake_type.load() == 0) {
     const uint32_t type = SDL_RegisterEvents(1);
     if (type != static_cast<uint32_t>(-1)) g_wake_type.store(type);

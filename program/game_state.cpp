@@ -41,11 +41,15 @@ VELMORA_ACCESSOR(MovieWait, movie_wait, movieWait)
 VELMORA_ACCESSOR(SoundWork, sound_work, soundWork)
 VELMORA_ACCESSOR(UiWork, ui_work, uiWork)
 
-// The words of neighbour_state.h, which the records of the text window, the screen effects
-// and the buttons begin with.
+// The words of neighbour_state.h, which the records of the text window, the screen effects,
+// the buttons and the player's name begin with.
 VELMORA_ACCESSOR(TextWaitWords, text_wait_words, text)
 VELMORA_ACCESSOR(EffectJobs, effect_jobs, screenEffects)
 VELMORA_ACCESSOR(ButtonRunWords, button_run_words, buttons)
+
+const PlayerNameWords& player_name_words(const VmContext& vm) {
+  return vm.playerName;
+}
 
 #undef VELMORA_ACCESSORS
 #undef VELMORA_ACCESSOR

@@ -50,11 +50,45 @@ if [ -n "$loops" ]; then
   exit 1
 fi
 
+# Among program/'s subsystem folders no circle either: one subsystem includes another's headers
+# only where the other includes none of its own, through a source or a header. What a subsystem
+# lower in that order needs of one above it is declared below both (a neighbour table's entry,
+# a shared word of engine/neighbour_state.h) and filled in from above, as between the layers.
+# Folders that include each other can be neither built, tested nor understood one without the
+# other. $1: the subsystem folders.
+program_subsystem_circles() {
+  local subsystems=" $1 " from to arrows loops members others
+  arrows=$(for from in $1; do
+    [ -d "program/$from" ] || continue
+    { grep -rhE '^\s*#\s*include\s*"' "program/$from" --include='*.h' --include='*.cpp' || true; } |
+      sed -nE 's@^\s*#\s*include\s*"(program/)?([A-Za-z0-9_]+)/.*@\2@p' | sort -u |
+      while read -r to; do
+        case "$subsystems" in *" $to "*) [ "$to" = "$from" ] || echo "$from $to" ;; esac
+      done
+  done)
+  loops=$(echo "$arrows" | tsort 2>&1 >/dev/null || true)
+  [ -n "$loops" ] || return 0
+  members=$(echo "$loops" | sed -nE 's/^tsort: ([A-Za-z0-9_]+)$/\1/p' | sort -u)
+  others=$(echo "$members" | paste -sd'|')
+  echo "subsystem folders of program/ in a circle (each includes headers of the next; the last of a"
+  echo "circle includes the first's; route what one needs of another through the neighbour tables"
+  echo "or the shared words of engine/neighbour_state.h):"
+  echo "$loops" | sed -E 's/^tsort: -: input contains a loop:/circle:/; s/^tsort: /  /'
+  echo "the includes between them:"
+  for from in $members; do
+    { grep -rnE "^\s*#\s*include\s*\"(program/)?($others)/" "program/$from" --include='*.h' \
+      --include='*.cpp' || true; } | { grep -vE "\"(program/)?$from/" || true; } |
+      sed -E 's@^([^:]+:[0-9]+):.*"([^"]+)".*@  \1 includes \2@'
+  done
+  return 1
+}
+
 # Inside program/ no include climbs. The layers, from the top:
 #   4  program/          the game's record (game_state.h, each subsystem's member reached through
 #                        its own accessor) and the attach list
 #   3  program/save/     snapshots, slots and load: it walks every subsystem's save block
-#   2  program/graphics/, text/, ui/, movie/, commands/: the subsystems, side by side
+#   2  program/graphics/, text/, ui/, movie/, commands/: the subsystems, side by side, in no
+#                        circle (program_subsystem_circles above)
 #   1  program/engine/   the script machine (with formats/ and save_block/): it includes no
 #                        subsystem folder
 # A file includes headers of its own layer and of the layers below it, never of one above: what
@@ -98,4 +132,6 @@ if [ -d program ]; then
     echo "$climbs"
     exit 1
   fi
+  subsystems=$(echo "$layers" | tr ' ' '\n' | sed -n 's/=2$//p' | tr '\n' ' ')
+  program_subsystem_circles "$subsystems" || exit 1
 fi

@@ -107,6 +107,9 @@ struct RenderState {
   // Raised by render_targets_rebuild_soon (any thread); a GPU peer that has not yet rebuilt
   // for the value it reads rebuilds its targets before the next frame.
   std::atomic<uint32_t> targets_generation{0};
+  // Raised by render_window_lost (any thread): a peer that shows its own frames and keeps the
+  // window's last frame while nothing changes shows the next frame again.
+  std::atomic<uint32_t> window_lost{0};
 
   // Seams filled by the other subsystems; null ones are skipped.
   ImageDecoder decode_image = decode_image_object;

@@ -113,6 +113,10 @@ void render_targets_rebuild_soon() {
   orv_render().targets_generation.fetch_add(1);
 }
 
+void render_window_lost() {
+  orv_render().window_lost.fetch_add(1);
+}
+
 // With the GPU renderer, images made from now on are stored in power-of-two sizes (the
 // textures made from them follow); the software renderer draws images at their own size, so
 // there the flag changes nothing.
@@ -199,7 +203,7 @@ bool render_frame_draw() {
   st.targets_drawn = targets;
   // A peer that redraws only what changed may draw the frame's requests at its present: the
   // render-list lock is held from the walk to then, so that no sprite (nor its picture) is
-  // released in between. (A GL swap may wait for the display: it is not held for that.)
+  // released in between.
   std::unique_lock<std::recursive_mutex> nodes(st.list_lock, std::defer_lock);
   if (renderer->redraw_whole) nodes.lock();
   if (st.fullscreen_movie.load()) {

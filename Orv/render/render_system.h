@@ -52,8 +52,8 @@ BackBufferView render_back_buffer();
 // Error" once for each run of failed presents).
 bool render_frame_draw();
 
-// The next frame is drawn whole, however little changed (renderer.h: redraw_whole; the GL peer
-// draws every frame whole anyway). For benchmarks that time one scene drawn over and over.
+// The next frame is drawn whole, however little changed (renderer.h: redraw_whole). For
+// benchmarks that time one scene drawn over and over.
 // Game thread, or under the render lock.
 void render_redraw_whole();
 
@@ -84,3 +84,8 @@ void render_aspect_crop_set(bool active, int32_t monitor_w, int32_t monitor_h, i
 // screen quad and programs on the game thread at the next frame's start; images survive. The
 // software peer has nothing to rebuild. Any thread.
 void render_targets_rebuild_soon();
+
+// The window's pixels were lost or moved (an expose, a resize, a restore): a peer that shows
+// its own frames (GL) and does not show a frame that did not change shows the next one all the
+// same. Any thread.
+void render_window_lost();

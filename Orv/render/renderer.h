@@ -117,11 +117,12 @@ struct Renderer {
   // Fills the whole frame with one ARGB colour (alpha kept as given). The frame draw calls it
   // first in every frame; a peer may take it as the frame's start.
   void (*clear)(uint32_t argb) = nullptr;
-  // A peer that redraws only what changed since the last frame (the software peer: sw/dib_frame.h)
-  // draws the next frame whole, or the rest of the frame being drawn; the frame draw asks for it
+  // A peer that redraws only what changed since the last frame (the software peer:
+  // sw/dib_frame.h; the GL peer, which draws a frame that changed whole: gl/gl_frame.h) draws
+  // the next frame whole, or the rest of the frame being drawn; the frame draw asks for it
   // while a screen transition runs and in the frame after, after a change of the window's mode,
   // size, aspect or crop, and after a failed present. Null in a peer that draws every frame
-  // whole (GL).
+  // whole.
   void (*redraw_whole)() = nullptr;
   // Draws one sprite over what is drawn, with its blend and its effect blend (request.fx).
   // Returns 0 when the request has no image (nothing drawn), else 1; a request wholly off
@@ -163,7 +164,7 @@ struct Renderer {
   // Shows the finished frame: the software peer hands its back buffer to `sink` with what
   // changed (null: the frame is kept and not shown), or, when nothing was drawn over the
   // frame's clear, the clear colour to RenderState::present_colour when that is set; a GPU peer
-  // swaps. False when showing failed; the frame draw then draws and presents the next frame
+  // swaps, unless the frame is the one the window shows already. False when showing failed; the frame draw then draws and presents the next frame
   // whole, until a present succeeds.
   bool (*present)(PresentFn sink) = nullptr;
 

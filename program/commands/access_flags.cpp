@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "commands/access_flag_command_list.h"
-#include "commands/command_util.h"
 #include "commands/library_commands.h"
 #include "engine/command_list.h"
+#include "engine/command_util.h"
 #include "engine/dispatch.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"

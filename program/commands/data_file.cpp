@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "commands/command_util.h"
 #include "commands/data_file_command_list.h"
 #include "engine/command_list.h"
+#include "engine/command_util.h"
 #include "engine/dispatch.h"
 #include "engine/formats/data_file_format.h"
 #include "engine/game_files.h"

@@ -13,13 +13,13 @@
 #include "engine/command_list.h"
 #include "engine/dispatch.h"
 #include "engine/formats/startup_info.h"
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "platform/message_box.h"
-#include "ui/ui_state.h"
 
 namespace engine {
 namespace {
@@ -140,11 +140,8 @@ uint32_t cmd_debug_break(VmContext& vm) {
   vm_log(kLogHistory, "scrpt point: 0x%X", m.runner.dwPc);
   vm_log(kLogHistory, "stack point: 0x%X (%d / MAX 64)", m.nArgCount, m.nArgCount);
   vm_log(kLogHistory, "ebp : 0x%08X (%d)", m.frame.dwEbp, m.frame.dwEbp);
-  vm_log(kLogHistory, "btn dwInvalidTime=%d", button_system(vm).dwInvalidTime);
-  for (int i = 0; i < 32; ++i) {
-    vm_log(kLogHistory, "btn [%d] bInit=%d / bEnable=%d", i, system_buttons(vm)[i].bInit,
-           system_buttons(vm)[i].bEnable);
-  }
+  vm_log(kLogHistory, "btn dwInvalidTime=%d", button_run_words(vm).dwInvalidTime);
+  neighbour_run(neighbours.interaction.system_buttons_report, vm);
   const int32_t depth = m.nArgCount < kArgumentDepthMax ? m.nArgCount : kArgumentDepthMax;
   for (int32_t i = depth - 1; i >= 0; --i) {
     vm_log(kLogHistory, "stack -- %d[%d (0x%08X)] --", i, m.argStack[i], m.argStack[i]);

@@ -1,9 +1,9 @@
 #include "commands/file_commands.h"
 
-#include "commands/command_util.h"
 #include "commands/file_command_list.h"
 #include "engine/command_list.h"
 #include "engine/command_paths.h"
+#include "engine/command_util.h"
 #include "engine/dispatch.h"
 #include "engine/game_files.h"
 #include "engine/orv_api.h"

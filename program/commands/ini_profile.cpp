@@ -1,9 +1,9 @@
 #include "commands/ini_profile.h"
 
-#include "commands/command_util.h"
 #include "commands/ini_command_list.h"
 #include "engine/command_list.h"
 #include "engine/command_paths.h"
+#include "engine/command_util.h"
 #include "engine/dispatch.h"
 #include "engine/formats/ini_file.h"
 #include "engine/orv_api.h"

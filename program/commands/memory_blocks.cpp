@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_util.h"
 #include "commands/memory_block_command_list.h"
 #include "engine/command_list.h"
 #include "engine/command_paths.h"
+#include "engine/command_util.h"
 #include "engine/dispatch.h"
 #include "engine/game_files.h"
 #include "engine/orv_api.h"

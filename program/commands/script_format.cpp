@@ -1,6 +1,6 @@
 #include "commands/script_format.h"
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 
 namespace engine {
 

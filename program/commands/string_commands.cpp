@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "commands/command_util.h"
 #include "commands/script_format.h"
 #include "commands/string_command_list.h"
 #include "engine/command_list.h"
+#include "engine/command_util.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 

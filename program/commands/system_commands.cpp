@@ -3,15 +3,16 @@
 #include <cstddef>
 #include <string>
 
-#include "commands/command_util.h"
 #include "commands/script_format.h"
 #include "commands/system_command_list.h"
 #include "engine/command_list.h"
 #include "engine/command_paths.h"
+#include "engine/command_util.h"
 #include "engine/dispatch.h"
 #include "engine/end_watch.h"
 #include "engine/game_files.h"
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/operand.h"
 #include "engine/orv_api.h"
@@ -20,7 +21,6 @@
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "platform/system_query.h"
-#include "ui/ui_state.h"
 
 namespace engine {
 
@@ -405,8 +405,8 @@ uint32_t cmd_leave_sub_scene(VmContext& vm) {
   if (neighbour_ask(neighbours.interaction.select_close, vm, false)) {
     // The buttons' cooldown, so that the click that closed the menu presses nothing.
     if (get_skip_state(vm) == 0) {
-      button_system(vm).dwWaitStart = orv.OrvtimeGetTime();
-      button_system(vm).dwInvalidTime = 100;
+      button_run_words(vm).dwWaitStart = orv.OrvtimeGetTime();
+      button_run_words(vm).dwInvalidTime = 100;
     }
     neighbour_run(neighbours.interaction.system_buttons_enable, vm);
     input_clear();

@@ -5,6 +5,10 @@
 // the game's record (program/game_state.h) defines. Everything else of the neighbours the
 // machine reaches through the neighbour tables (neighbours.h).
 //
+// A subsystem that reads words of another it may not include (the subsystems include each other
+// in one direction only: the text the buttons' run words and the player's name, the layers the
+// text window's advance request) reads them here too.
+//
 // The records live in the zero-filled game state: every field is valid when zero.
 #pragma once
 
@@ -44,6 +48,19 @@ struct EffectJobs {
 };
 EffectJobs& effect_jobs(VmContext& vm);
 
+// The script button groups: a group number from a script is checked against this count.
+constexpr uint32_t kButtonGroups = 16;
+
+// A group's hover or click sound from File.dat entry 0, whose reference 0 would read as no
+// sound: kept as this value, the "no file" reference that btn_init never stores otherwise (it
+// leaves the sound out), so the button block keeps it without a change of layout. A reader that
+// does not know it resolves it to no name: silence, as before.
+constexpr uint32_t kButtonSoundEntry0 = 0x0FFFFFFF;
+// The file reference a group's sound word names; the word 0 (no sound) is the caller's to test.
+constexpr uint32_t button_sound_file(uint32_t stored) {
+  return stored == kButtonSoundEntry0 ? 0 : stored;
+}
+
 // The buttons' words (ui/ui_state.h) that the frame procedure and the skip state read.
 struct ButtonRunWords {
   uint32_t bKeyRelease;  // decide keys act on release (btn_mode); get_skip_state reads it too
@@ -52,5 +69,11 @@ struct ButtonRunWords {
   uint32_t bRunSkip;  // btn_run_skip: no button processing while set
 };
 ButtonRunWords& button_run_words(VmContext& vm);
+
+// The name the player entered (ui/ui_state.h), which the text puts into its lines.
+struct PlayerNameWords {
+  char szName[32];  // may be full with no terminator
+};
+const PlayerNameWords& player_name_words(const VmContext& vm);
 
 }  // namespace engine

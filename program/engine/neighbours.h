@@ -19,6 +19,10 @@
 
 #include "engine/vm_context.h"
 
+namespace layers {
+struct ImageRecord;
+}
+
 namespace engine {
 
 using NeighbourStep = void (*)(VmContext& vm);
@@ -103,7 +107,8 @@ struct TextSoundServices {
   // An action section's sound effect: starts sound-effect channel ch (0..15, loaded by se_load)
   // looping when loop is set (the channel's loop flag is set too), with a fade-in of fade_ms
   // when fade_in is set. While the player skips (skip toggle, Ctrl, scene or history skip) a
-  // one-shot effect plays nothing. False for a channel outside 0..15, which changes nothing.
+  // one-shot effect plays nothing, and a channel with nothing loaded plays nothing. False for a
+  // channel outside 0..15, which changes nothing.
   // Null: no effect plays.
   bool (*se_play_for_action)(VmContext& vm, int32_t ch, uint32_t loop, uint32_t fade_in,
                              uint32_t fade_ms);
@@ -123,6 +128,14 @@ struct TextSoundServices {
   // Logs the window's current line "name=%s / voice=%s / %s" (key 0), so that a script error
   // can be found in the script. Null: nothing.
   NeighbourStep text_line_report;
+  // The text window's base picture, which a screen shake that targets the window moves. Null
+  // entry, or null: the window is not shaken.
+  layers::ImageRecord* (*text_window_base)(VmContext& vm);
+  // Draws markup text into a sprite (draw_text) with the text window's character and ruby
+  // sizes and colours, starting at (*x, *y) in an area of width x height; x and y receive where
+  // the text ended. Null: nothing is drawn.
+  void (*text_draw_in_sprite)(VmContext& vm, uint32_t sprite, const char* text, int32_t* x,
+                              int32_t* y, int32_t width, int32_t height);
   // The label number that a history skip runs at its end (the backlog's jump label), 0 none.
   // Null: 0.
   uint32_t (*history_jump_label)(VmContext& vm);
@@ -156,6 +169,9 @@ struct InteractionServices {
   NeighbourStep player_name_reset;
   // Clears every system-button hook (a script that starts again from its beginning).
   NeighbourStep system_buttons_clear;
+  // Logs each system-button hook's init and enable flags with key 10 (debug_break). Null:
+  // nothing.
+  NeighbourStep system_buttons_report;
   // Appends the script state to the snapshot buffer from the offset the caller set.
   NeighbourStep save_snapshot_make;
   // Reads the state back from the snapshot buffer; the pc becomes the resume pc.
@@ -190,6 +206,19 @@ struct InteractionServices {
   void (*select_show)(VmContext& vm, int32_t on);
   // A queued display request of the buttons (ids 0x80000-0x8ffff) applied at the commit.
   void (*button_display_op)(VmContext& vm, uint32_t id, const uint32_t* args);
+  // The hover and click sound words that btn_init stored for group (0 none, kButtonSoundEntry0
+  // File.dat entry 0): false for a group outside 0-15, which leaves both alone. Null: false.
+  bool (*btn_group_sounds)(VmContext& vm, uint32_t group, uint32_t* hover, uint32_t* click);
+  // The backlog's buttons: makes button no of script group `group` from a picture name at
+  // (x, y) with click and hover label numbers (0 none), a button already there deleted first;
+  // null when the group or number is out of range, the group is not made, or the picture does
+  // not load. Null entry: no button is made.
+  layers::ImageRecord* (*history_button_create)(VmContext& vm, uint32_t group, uint32_t no,
+                                                const char* name, int32_t x, int32_t y,
+                                                uint32_t click_label, uint32_t hover_label);
+  // Deletes button no of a group (its leave label runs first when it is the hovered one). Null:
+  // nothing.
+  void (*history_button_delete)(VmContext& vm, uint32_t group, uint32_t no);
 };
 
 // Screen transitions.

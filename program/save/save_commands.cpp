@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/formats/startup_info.h"
 #include "engine/game_files.h"
 #include "engine/game_task.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/save_block/save_stream.h"

@@ -3,6 +3,7 @@
 #include "engine/command_list.h"
 #include "engine/neighbours.h"
 #include "text/window/text_window_seams.h"
+#include "ui/buttons/backlog_buttons.h"
 #include "ui/buttons/buttons.h"
 #include "ui/buttons/system_buttons.h"
 #include "ui/buttons/text_window_buttons.h"
@@ -49,6 +50,16 @@ void ui_attach() {
   s.system_buttons_clear = [](engine::VmContext& vm) {
     for (engine::SystemButton& b : engine::system_buttons(vm)) b = {};
   };
+  s.system_buttons_report = system_buttons_report;
+  s.btn_group_sounds = [](engine::VmContext& vm, uint32_t group, uint32_t* hover, uint32_t* click) {
+    if (group >= engine::kButtonGroups) return false;
+    const engine::ButtonGroup& g = engine::button_system(vm).groups[group];
+    *hover = g.dwHoverSound;
+    *click = g.dwClickSound;
+    return true;
+  };
+  s.history_button_create = backlog::history_button_create;
+  s.history_button_delete = backlog::history_button_delete;
   // The text window's calls on the buttons.
   textwindow::TextWindowSeams& tw = textwindow::text_window_seams;
   tw.button_hit = btn_any_hit;
@@ -56,6 +67,9 @@ void ui_attach() {
     btn_view_ctrl(vm, static_cast<int32_t>(group), -1, on ? 1 : 0);
   };
   tw.button_group_styles = text_window_style_buttons;
+  tw.button_group_bind = [](engine::VmContext& vm, uint32_t group) {
+    engine::button_system(vm).groups[group].dwLockLength = 0;
+  };
 }
 
 }  // namespace ui

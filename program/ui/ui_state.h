@@ -20,7 +20,6 @@ struct ImageRecord;
 
 namespace engine {
 
-constexpr uint32_t kButtonGroups = 16;
 constexpr uint32_t kButtonsPerGroup = 128;
 constexpr uint32_t kSystemButtons = 32;
 constexpr uint32_t kSelectSlots = 16;
@@ -51,16 +50,6 @@ enum ButtonStyleField : uint32_t {
   kStyleFields
 };
 
-// A group's hover or click sound from File.dat entry 0, whose reference 0 would read as no
-// sound: kept as this value, the "no file" reference that btn_init never stores otherwise (it
-// leaves the sound out), so the button block keeps it without a change of layout. A reader that
-// does not know it resolves it to no name: silence, as before.
-constexpr uint32_t kButtonSoundEntry0 = 0x0FFFFFFF;
-// The file reference a group's sound word names; the word 0 (no sound) is the caller's to test.
-constexpr uint32_t button_sound_file(uint32_t stored) {
-  return stored == kButtonSoundEntry0 ? 0 : stored;
-}
-
 struct ButtonGroup {
   uint32_t bInit;
   uint32_t bSlideEnded;  // btn_slide_begin / btn_slide_end
@@ -70,7 +59,7 @@ struct ButtonGroup {
   int32_t nLastPush, nLastOn, nLastOff;  // last clicked, hovered and left numbers
   OrvHandle hGroup;                      // the platform button group
   ButtonEntry* lpHovered;                // the entry now hovered, null none
-  uint32_t dwHoverSound, dwClickSound;   // file references, 0 none (kButtonSoundEntry0 below)
+  uint32_t dwHoverSound, dwClickSound;   // file references, 0 none (or kButtonSoundEntry0)
   ButtonEntry entries[kButtonsPerGroup];
   layers::ImageRecord* lpHoverImage;
   OrvSpriteInfo hoverInfo;  // the hovered sprite's info when the hover began
@@ -133,11 +122,11 @@ struct NameEditWindow {
   NameBoxPlace placed;
 };
 
-// The player's name (ui/name_entry/name_entry.h) and its entry window.
-struct PlayerNameBlock {
+// The player's name (ui/name_entry/name_entry.h) and its entry window; the name itself comes
+// first (PlayerNameWords), for the text that shows it.
+struct PlayerNameBlock : PlayerNameWords {
   uint32_t bWindow;
   uint32_t nLimit;
-  char szName[32];        // may be full with no terminator
   uint32_t dwNameLength;  // bytes of the name (saved with it)
   uint32_t bChanged;      // the player changed the name (saved with it)
   NameEditWindow window;  // the box while bWindow is set

@@ -164,6 +164,64 @@ TEST(Scripts, IncludeCheckRefusesAnIncludeThatClimbsInsideTheProgram) {
   }
 }
 
+// The include check on a small tree of its own: program/'s subsystem folders include each other
+// only in one direction. A circle between folders, whether its includes sit in sources or in
+// headers and whether they are written from program/ or not, fails the check, which names every
+// include of it; a chain, includes inside one folder and includes of engine/ do not.
+TEST(Scripts, IncludeCheckRefusesACircleOfProgramSubsystems) {
+  const std::string kCheck = std::string(VELMORA_SOURCE_DIR) + "/scripts/check-includes.sh";
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> files;  // below program/ -> the header it includes
+    bool circle;
+  } kCases[] = {
+      {"two folders, through sources",
+       {{"graphics/layers/layer_text.cpp", "text/window/text_window.h"},
+        {"text/window/text_page.cpp", "graphics/layers/image_record.h"}},
+       true},
+      {"through a header, rooted",
+       {{"ui/buttons/buttons.h", "program/text/window/text_window.h"},
+        {"text/lines/text_line.cpp", "ui/ui_state.h"}},
+       true},
+      {"three folders",
+       {{"graphics/effects/shake.cpp", "ui/ui_state.h"},
+        {"ui/choices/select.cpp", "commands/string_commands.h"},
+        {"commands/debug_commands.cpp", "graphics/layers/layer_state.h"}},
+       true},
+      {"a chain",
+       {{"ui/choices/select.cpp", "text/window/text_window.h"},
+        {"movie/movie_commands.cpp", "text/sound/music.h"},
+        {"text/window/text_page.cpp", "graphics/layers/image_record.h"},
+        {"graphics/layers/layer_text.cpp", "engine/neighbours.h"}},
+       false},
+      {"inside one folder, and engine/ from both",
+       {{"text/window/text_page.cpp", "text/lines/text_line.h"},
+        {"text/lines/text_line.cpp", "text/window/text_page.h"},
+        {"graphics/layers/display_ops.cpp", "engine/neighbour_state.h"},
+        {"text/window/text_wait.cpp", "engine/neighbour_state.h"}},
+       false},
+  };
+  for (const auto& c : kCases) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "scripts/check-includes.sh", testsupport::read_file(kCheck));
+    testsupport::write_file(dir / "Orv/core/plain.h", "");  // the check walks Orv/ too
+    for (const char* folder : {"engine", "graphics", "text", "ui", "movie", "commands", "save"}) {
+      testsupport::write_file(dir / (std::string("program/") + folder + "/plain.h"), "");
+    }
+    for (const auto& [file, header] : c.files) {
+      testsupport::write_file(dir / ("program/" + file), "#include \"" + header + "\"\n");
+    }
+    const auto run = testsupport::run_program("/bin/bash", {dir / "scripts/check-includes.sh"});
+    EXPECT_EQ(run.exit_code, c.circle ? 1 : 0) << c.name << "\n" << run.output;
+    for (const auto& [file, header] : c.files) {
+      EXPECT_EQ(run.output.find("program/" + file + ":1 includes " + header) != std::string::npos,
+                c.circle)
+          << c.name << ": " << file << "\n"
+          << run.output;
+    }
+  }
+}
+
 // A folder of program/ that the order does not place is refused until it is placed.
 TEST(Scripts, IncludeCheckRefusesAProgramFolderOutsideTheLayerOrder) {
   testsupport::TempDir dir;

@@ -127,6 +127,7 @@ int32_t channel_field(SoundChannel* c, int32_t field) {
     case 22:
       return int32_t(c->prev_cursor);
     case 23:
+      sound_music_position_update(c);
       return int32_t(c->play_pos);
     default:
       return 0;
@@ -280,6 +281,7 @@ OrvBool OrvSoundPause(OrvSoundHandle handle, int32_t pause, int32_t fade_ms) {
     c->fade_start = OrvtimeGetTime();
     c->fade_kind = want ? kFadeOut : kFadeIn;
   }
+  sound_record().wake.set();  // the sound thread may be asleep with nothing to step
   return 1;
 }
 
@@ -548,6 +550,7 @@ OrvSoundHandle OrvSoundCopy(OrvSoundHandle handle, int32_t type) {
   to->data_offset = from->data_offset;
   to->source = nullptr;
   to->buffer = duplicate;
+  sound_record().wake.set();  // a command or a fade of the copy is the sound thread's to step
   return handle_of(to);
 }
 

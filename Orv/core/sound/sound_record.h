@@ -107,7 +107,8 @@ struct SoundRecord {
   std::thread thread;
   std::atomic<bool> thread_running{false};
   std::atomic<bool> quit{false};
-  platform::Event wake;  // notifications wake the sound thread before its 10 ms are up
+  platform::Event wake;  // commands and notifications wake the sound thread before its wait is up
+  std::atomic<uint32_t> passes{0};  // the sound thread's passes so far (tests watch it sleep)
   std::atomic<uint32_t> pending_events{0};  // bit stream*3 + (0: offset 0, 1: half, 2: stop)
   SoundNotifyTag notify_tags[4] = {};
   std::atomic<int32_t> completion{0};

@@ -79,11 +79,31 @@ bool start_streams(SoundRecord& r) {
   return true;
 }
 
+// The sound thread steps the channels every 10 ms while a step has something to do: a fade or
+// a command waiting. Otherwise nothing changes until a command, a stream's notification or the
+// end wakes it (music's position is brought up to date by whoever reads it, and the
+// notifications of each half of its buffer come well within a turn of the buffer), and a still
+// game leaves it asleep; the long wait only bounds what a command written without a wake-up would
+// wait.
+constexpr uint32_t kStepMs = 10;
+constexpr uint32_t kIdleWaitMs = 250;
+
+bool steps_have_work(SoundRecord& r) {
+  std::lock_guard<std::recursive_mutex> lock(r.lock);
+  for (const SoundChannel& c : r.channels) {
+    if (!c.loaded) continue;
+    const int32_t command = c.command.load();
+    if (c.fade_kind != kFadeNone || (command != kCmdLoaded && command != kCmdDone)) return true;
+  }
+  return false;
+}
+
 void thread_main(SoundRecord& r) {
   while (!r.quit.load()) {
-    r.wake.wait(10);
+    r.wake.wait(steps_have_work(r) ? kStepMs : kIdleWaitMs);
     if (r.quit.load()) break;
     sound_pass();
+    r.passes.fetch_add(1);
   }
 }
 
@@ -175,16 +195,7 @@ void do_resume(SoundRecord& r, SoundChannel* c) {
 void step_channel(SoundRecord& r, SoundChannel* c) {
   if (!c->loaded) return;
   platform::Mixer* m = r.mixer.get();
-  if (sound_channel_is_music(c) && c->playing) {
-    uint32_t cursor = 0;
-    m->get_position(c->buffer, &cursor, nullptr);
-    const uint32_t moved = cursor >= c->prev_cursor ? cursor - c->prev_cursor
-                                                    : c->buffer_bytes - c->prev_cursor + cursor;
-    uint64_t position = uint64_t(c->play_pos) + moved;
-    if (position >= c->end) position = c->loop ? position - (c->end - c->loop_pos) : c->end;
-    c->play_pos = uint32_t(std::min<uint64_t>(position, c->end));
-    c->prev_cursor = cursor;
-  }
+  sound_music_position_update(c);
   const uint32_t now = OrvtimeGetTime();
   if (c->fade_kind != kFadeNone) {
     if (c->command == kCmdResume) {
@@ -247,6 +258,8 @@ void step_channel(SoundRecord& r, SoundChannel* c) {
 }
 
 void handle_events(uint32_t bits) {
+  // A refill decides by the music's position whether it has played out.
+  for (uint32_t s = 0; s < 2; ++s) sound_music_position_update(stream_channel(s));
   for (uint32_t s = 0; s < 4; ++s) {
     SoundChannel* c = stream_channel(s);
     if ((bits & (1u << (s * 3))) && c->loaded) sound_stream_refill(c, 1);
@@ -319,6 +332,19 @@ int sound_group_of_type(int32_t type) {
     default:
       return 3;
   }
+}
+
+void sound_music_position_update(SoundChannel* c) {
+  platform::Mixer* m = sound_mixer();
+  if (!m || !c->loaded || !c->playing || !sound_channel_is_music(c)) return;
+  uint32_t cursor = 0;
+  m->get_position(c->buffer, &cursor, nullptr);
+  const uint32_t moved = cursor >= c->prev_cursor ? cursor - c->prev_cursor
+                                                  : c->buffer_bytes - c->prev_cursor + cursor;
+  uint64_t position = uint64_t(c->play_pos) + moved;
+  if (position >= c->end) position = c->loop ? position - (c->end - c->loop_pos) : c->end;
+  c->play_pos = uint32_t(std::min<uint64_t>(position, c->end));
+  c->prev_cursor = cursor;
 }
 
 void sound_pass() {

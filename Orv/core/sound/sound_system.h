@@ -52,4 +52,8 @@ void sound_stream_refill(SoundChannel* channel, int half);
 // Reads a stream's next bytes with its loop and end (the readers of the data Part).
 uint32_t sound_stream_read(SoundChannel* channel, uint8_t* destination, uint32_t length);
 bool sound_channel_is_music(const SoundChannel* channel);
+// Moves a playing music channel's position (play_pos) on by what its play cursor went since the
+// last update; nothing for any other channel. Under the sound lock; an update at least once per
+// turn of the buffer keeps it exact (each half's notification brings one).
+void sound_music_position_update(SoundChannel* channel);
 bool sound_channel_is_streamed(const SoundChannel* channel);

@@ -233,6 +233,8 @@ void work_thread_main() {
     }
     return 0;
   };
-  while (go_on) p.work_queue.dispatch_one(handle, 100);
+  // Asleep until a job or the stop arrives (a post wakes the wait): nothing else ends the loop,
+  // so a still game does not wake this thread at all.
+  while (go_on) p.work_queue.dispatch_one(handle, platform::Event::kInfinite);
   p.work_finished.set();
 }

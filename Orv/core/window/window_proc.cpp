@@ -152,10 +152,16 @@ void on_finger(const platform::WindowEvent& ev) {
 }
 
 // The window's pixels are lost or stale: the software renderer's frame is shown whole again at
-// once (a still frame is not handed over again). The GL renderer redraws its window itself.
+// once (a still frame is not handed over again). The GL renderer shows its next frame, which
+// comes within a frame, even when nothing in it changed.
 void redraw_window() {
   const ProcessRecord& p = orv_process();
-  if (p.window && !(p.params.display_flags & kDisplayFlagDirect3D)) frame_present_whole();
+  if (!p.window) return;
+  if (p.params.display_flags & kDisplayFlagDirect3D) {
+    render_window_lost();
+  } else {
+    frame_present_whole();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Orv/render/gl/gl_effect_record.h"
+#include "Orv/render/gl/gl_frame_state.h"
 #include "Orv/render/gl/gl_renderer_stats.h"
 #include "Orv/render/gl/gl_sprite_space.h"
 #include "Orv/render/renderer.h"
@@ -140,10 +141,19 @@ struct GlRenderer {
   uint32_t targets_generation = 0;
   uint32_t rebuilds = 0;
   bool lost = false;
+  GlFrame frame;  // the frames' requests, to draw and show only what differs (gl_frame.h)
 };
 
 // The open peer's record, or null.
 GlRenderer* gl_device();
+
+// The peer's drawing entries as they draw at once, into the current target (gl_frame.h decides
+// when): the clear of the game target, a sprite, a cross-fade pair and a full-screen effect.
+void gl_clear_now(GlRenderer* gl, uint32_t argb);
+int32_t gl_sprite_now(GlRenderer* gl, const DrawRequest& request);
+int32_t gl_crossfade_now(GlRenderer* gl, const DrawRequest& incoming, const DrawRequest& outgoing,
+                         float t);
+void gl_effect_now(GlRenderer* gl, const FxResult& fx);
 
 // Builds the sprite program; false with the compiler's log in *error.
 // The vertex program of the passes that draw a quad in target pixels (cross-fade, wave): the

@@ -22,6 +22,7 @@ struct OverlayTexture {
   platform::GLuint id = 0;
   int32_t width = 0, height = 0;
   Picture picture;
+  int32_t x = 0, y = 0;  // where it was drawn last
 };
 
 // The textures of the widgets shown in the last frame, in the order they were drawn, for the
@@ -110,6 +111,8 @@ void gl_draw_overlays(GlRenderer* g, int32_t width, int32_t height) {
   for (size_t i = 0; i < overlays.size(); ++i) {
     const platform::Overlay& o = overlays[i];
     OverlayTexture& t = c.textures[i];
+    t.x = o.x;
+    t.y = o.y;
     if (!o.pixels || o.width <= 0 || o.height <= 0 || !upload(g, t, o, keep[i])) continue;
     f.BindTexture(gl::kTexture2D, t.id);
     const float l = static_cast<float>(o.x), r = static_cast<float>(o.x + o.width);
@@ -119,6 +122,23 @@ void gl_draw_overlays(GlRenderer* g, int32_t width, int32_t height) {
     gl_draw_quad(g, q, width, height, -1.0f, 0xFFFFFFFFu, kGlModeModulate);
   }
   f.Disable(gl::kBlend);
+}
+
+bool gl_overlays_unchanged(GlRenderer* g, int32_t width, int32_t height) {
+  const OverlayCache& c = cache();
+  std::vector<platform::Overlay> overlays;
+  std::vector<Picture> keep;
+  widgets_overlays(width, height, &overlays, &keep);
+  if (c.owner != g || overlays.size() != c.textures.size()) return false;
+  for (size_t i = 0; i < overlays.size(); ++i) {
+    const OverlayTexture& t = c.textures[i];
+    const platform::Overlay& o = overlays[i];
+    if (t.picture != keep[i] || t.x != o.x || t.y != o.y || t.width != o.width ||
+        t.height != o.height) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void gl_overlays_release(GlRenderer* g) {

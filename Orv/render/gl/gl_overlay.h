@@ -28,6 +28,10 @@ struct GlRenderer;
 // client area.
 void gl_draw_overlays(GlRenderer* gl, int32_t width, int32_t height);
 
+// Whether the widgets shown now are those drawn over the last frame shown, with the same
+// pictures in the same places (a still frame need not be shown again for them).
+bool gl_overlays_unchanged(GlRenderer* gl, int32_t width, int32_t height);
+
 // Forgets the widgets' textures at the peer's close, deleting them when its context is current
 // here (otherwise they went, or go, with the context).
 void gl_overlays_release(GlRenderer* gl);

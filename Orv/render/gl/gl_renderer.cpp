@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <new>
 #include <string>
 
 #include "Orv/render/gl/gl_device.h"
 #include "Orv/render/gl/gl_effects.h"
+#include "Orv/render/gl/gl_frame.h"
 #include "Orv/render/gl/gl_overlay.h"
 #include "Orv/render/gl/gl_sizes.h"
 #include "Orv/render/image_store.h"
@@ -89,6 +91,7 @@ void rebuild_if_asked(GlRenderer* g) {
   g->lost = !make_device_objects(g);
   if (g->lost) drop_device_objects(g);
   ++g->rebuilds;
+  gl_frame_forget(g);  // new targets hold nothing of the last frame
 }
 
 void gl_close() {
@@ -155,49 +158,31 @@ void gl_clear(uint32_t argb) {
   GlRenderer* g = gl_device();
   if (!g) return;
   rebuild_if_asked(g);
-  g->f.BindFramebuffer(gl::kFramebuffer, g->game.fbo);
-  g->f.Viewport(0, 0, g->game_w, g->game_h);
-  g->f.Disable(gl::kScissorTest);
-  auto ch = [argb](int shift) { return static_cast<float>((argb >> shift) & 255u) / 255.0f; };
-  g->f.ClearColor(ch(16), ch(8), ch(0), ch(24));
-  g->f.Clear(gl::kColorBufferBit);
+  gl_frame_begin(g, argb);
+}
+
+void gl_redraw_whole() {
+  if (GlRenderer* g = gl_device()) gl_frame_whole(g);
 }
 
 int32_t gl_draw_sprite(const DrawRequest& request) {
   GlRenderer* g = gl_device();
-  if (!g || !request.image) return 0;
-  gl_bind_current(g);
-  if (request.fx && request.fx->effect == 1) return gl_draw_sprite_wave(g, request);
-  if (request.fx && request.fx->effect == 2) {
-    // Without its program the sprite is not drawn while its radial blur runs.
-    if (!(g->effects.loaded & kGlEffectRadialBlur)) return 1;
-    const GlTexture* tex = gl_texture_for(g, request.image);
-    if (!image_pixels(request.image, nullptr, nullptr)) return 0;
-    if (!tex) return 1;
-    gl_draw_texture_into(g, tex->id, tex->width, tex->height, request, g->game_w, g->game_h, 0,
-                         request.fx);
-    return 1;
-  }
-  return gl_draw_sprite_into(g, request, g->game_w, g->game_h);
+  return g ? gl_frame_sprite(g, request) : 0;
 }
 
 int32_t gl_draw_crossfade(const DrawRequest& incoming, const DrawRequest& outgoing, float t) {
   GlRenderer* g = gl_device();
-  if (!g) return 0;
-  gl_bind_current(g);
-  return gl_draw_crossfade_pair(g, incoming, outgoing, t);
+  return g ? gl_frame_crossfade(g, incoming, outgoing, t) : 0;
 }
 
 void gl_draw_effect(const FxResult& fx) {
-  GlRenderer* g = gl_device();
-  if (!g) return;
-  if (fx.effect == 1) gl_draw_frame_wave(g, fx);
-  if (fx.effect == 2) gl_draw_frame_radial(g, fx);
+  if (GlRenderer* g = gl_device()) gl_frame_effect(g, fx);
 }
 
 BackBufferView gl_read_back() {
   GlRenderer* g = gl_device();
   if (!g) return {};
+  gl_frame_flush(g);  // a frame held back is drawn for its reader
   const platform::GlFunctions& f = g->f;
   g->read_back.resize(static_cast<size_t>(g->game_w) * static_cast<size_t>(g->game_h));
   f.BindFramebuffer(gl::kFramebuffer, g->game.fbo);
@@ -237,6 +222,7 @@ constexpr Renderer kGl{
     .close = gl_close,
     .caps = gl_caps,
     .clear = gl_clear,
+    .redraw_whole = gl_redraw_whole,
     .draw_sprite = gl_draw_sprite,
     .draw_crossfade = gl_draw_crossfade,
     .draw_effect = gl_draw_effect,
@@ -258,6 +244,43 @@ const Renderer& gl_renderer() {
   return kGl;
 }
 
+void gl_clear_now(GlRenderer* g, uint32_t argb) {
+  g->f.BindFramebuffer(gl::kFramebuffer, g->game.fbo);
+  g->f.Viewport(0, 0, g->game_w, g->game_h);
+  g->f.Disable(gl::kScissorTest);
+  auto ch = [argb](int shift) { return static_cast<float>((argb >> shift) & 255u) / 255.0f; };
+  g->f.ClearColor(ch(16), ch(8), ch(0), ch(24));
+  g->f.Clear(gl::kColorBufferBit);
+}
+
+int32_t gl_sprite_now(GlRenderer* g, const DrawRequest& request) {
+  if (!request.image) return 0;
+  gl_bind_current(g);
+  if (request.fx && request.fx->effect == 1) return gl_draw_sprite_wave(g, request);
+  if (request.fx && request.fx->effect == 2) {
+    // Without its program the sprite is not drawn while its radial blur runs.
+    if (!(g->effects.loaded & kGlEffectRadialBlur)) return 1;
+    const GlTexture* tex = gl_texture_for(g, request.image);
+    if (!image_pixels(request.image, nullptr, nullptr)) return 0;
+    if (!tex) return 1;
+    gl_draw_texture_into(g, tex->id, tex->width, tex->height, request, g->game_w, g->game_h, 0,
+                         request.fx);
+    return 1;
+  }
+  return gl_draw_sprite_into(g, request, g->game_w, g->game_h);
+}
+
+int32_t gl_crossfade_now(GlRenderer* g, const DrawRequest& incoming, const DrawRequest& outgoing,
+                         float t) {
+  gl_bind_current(g);
+  return gl_draw_crossfade_pair(g, incoming, outgoing, t);
+}
+
+void gl_effect_now(GlRenderer* g, const FxResult& fx) {
+  if (fx.effect == 1) gl_draw_frame_wave(g, fx);
+  if (fx.effect == 2) gl_draw_frame_radial(g, fx);
+}
+
 void gl_renderer_use_context(platform::GlContext* context) {
   orv_render().gl_context = context;
 }
@@ -274,6 +297,8 @@ bool gl_renderer_set_camera(const float eye[3], const float at[3], const float u
   // A camera that gives no view (the debug camera's reset buttons zero its vectors) would
   // draw every sprite in model space nowhere: the last one that gave a view stays.
   if (!gl_camera_gives_view(camera)) return false;
+  // Sprites drawn in model space move with the camera, which no request carries.
+  if (std::memcmp(&camera, &g->camera, sizeof camera) != 0) gl_frame_whole(g);
   g->camera = camera;
   return true;
 }
@@ -292,7 +317,10 @@ void gl_renderer_reset_stats() {
 }
 
 void gl_renderer_use_blend_forms_for_test(bool on) {
-  if (GlRenderer* g = gl_device()) g->blend_forms = on;
+  GlRenderer* g = gl_device();
+  if (!g) return;
+  g->blend_forms = on;
+  gl_frame_whole(g);
 }
 
 void gl_renderer_refuse_targets_for_test(bool on) {

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// Counters of the work done, for the benchmark and tests: texture uploads and draw calls
-// since open (or the last reset).
+// Counters of the work done, for the benchmark and tests: texture uploads, draw calls and
+// frames shown on the window (swaps) since open (or the last reset).
 struct GlRendererStats {
   uint64_t uploads = 0;
   uint64_t draws = 0;
+  uint64_t presents = 0;
 };

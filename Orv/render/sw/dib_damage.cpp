@@ -75,6 +75,33 @@ DibImageKey dib_image_key(const ImageObject* image) {
   return key;
 }
 
+DibOp dib_sprite_op(const DrawRequest& request) {
+  DibOp op;
+  op.kind = DibOpKind::kSprite;
+  op.in = request;
+  op.in.fx = nullptr;
+  if (request.fx) {
+    op.fx = *request.fx;
+    op.has_fx = true;
+  }
+  op.in_key = dib_image_key(request.image);
+  return op;
+}
+
+DibOp dib_crossfade_op(const DrawRequest& incoming, const DrawRequest& outgoing, float t) {
+  DibOp op;
+  op.kind = DibOpKind::kCrossfade;
+  op.in = incoming;
+  op.out = outgoing;
+  op.in.fx = op.out.fx = nullptr;
+  op.t = t;
+  // The weight as draw_crossfade_dib works it out.
+  op.mix = static_cast<uint32_t>(std::clamp(t, 0.0f, 1.0f) * 255.0f);
+  op.in_key = dib_image_key(incoming.image);
+  op.out_key = dib_image_key(outgoing.image);
+  return op;
+}
+
 bool dib_op_same(const DibOp& a, const DibOp& b) {
   if (a.kind != b.kind || a.has_fx != b.has_fx || a.whole != b.whole) return false;
   if (a.has_fx && !same_fx(a.fx, b.fx)) return false;

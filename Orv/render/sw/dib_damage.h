@@ -52,6 +52,13 @@ struct DibFrameLog {
 // The key of an image (all 0 for none or one without pixels).
 DibImageKey dib_image_key(const ImageObject* image);
 
+// The record of a sprite request (its effect blend kept in the op, has_fx set when it has one)
+// and of a cross-fade pair at progress t (drawn without effect blends; mix is the 8-bit weight
+// of the incoming picture that t gives), with their pictures' keys; bounds and whole are the
+// caller's.
+DibOp dib_sprite_op(const DrawRequest& request);
+DibOp dib_crossfade_op(const DrawRequest& incoming, const DrawRequest& outgoing, float t);
+
 // Whether two requests draw the same pixels: same kind, same pictures at the same write count,
 // and the same parameters as far as this renderer draws them (the GL-only fields of a request
 // are left out).

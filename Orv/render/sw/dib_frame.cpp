@@ -31,11 +31,6 @@ bool meets_a_clip(const DibRenderer* dib, const OrvRect& r) {
   return false;
 }
 
-// The cross-fade's weight as draw_crossfade_dib works it out.
-uint32_t mix_of(float t) {
-  return static_cast<uint32_t>(std::clamp(t, 0.0f, 1.0f) * 255.0f);
-}
-
 void draw_op(DibRenderer* dib, const DibOp& op) {
   if (!op.whole && !meets_a_clip(dib, op.bounds)) return;
   switch (op.kind) {
@@ -110,15 +105,7 @@ int32_t dib_frame_sprite(DibRenderer* dib, const DrawRequest& request) {
     f.whole_next = true;
     return draw_sprite_dib(dib, request);
   }
-  DibOp op;
-  op.kind = DibOpKind::kSprite;
-  op.in = request;
-  op.in.fx = nullptr;
-  if (request.fx) {
-    op.fx = *request.fx;
-    op.has_fx = true;
-  }
-  op.in_key = dib_image_key(request.image);
+  DibOp op = dib_sprite_op(request);
   // A sprite under a raster wave is warped across the frame: the frame is drawn whole. Other
   // effects draw the sprite plainly here.
   op.whole = op.has_fx && op.fx.effect == 1;
@@ -136,15 +123,7 @@ int32_t dib_frame_crossfade(DibRenderer* dib, const DrawRequest& incoming,
     f.whole_next = true;
     return draw_crossfade_dib(dib, incoming, outgoing, t);
   }
-  DibOp op;
-  op.kind = DibOpKind::kCrossfade;
-  op.in = incoming;
-  op.out = outgoing;
-  op.in.fx = op.out.fx = nullptr;  // a pair is drawn without effect blends
-  op.t = t;
-  op.mix = mix_of(t);
-  op.in_key = dib_image_key(incoming.image);
-  op.out_key = dib_image_key(outgoing.image);
+  DibOp op = dib_crossfade_op(incoming, outgoing, t);  // a pair is drawn without effect blends
   op.bounds = grown(dib, draw_crossfade_bounds(dib, op.in, op.out));
   // Two pictures whose rectangles differ in height draw nothing and answer 0.
   int32_t result = 1;

@@ -1,5 +1,6 @@
 // Kinds that start something once and keep no state: a sound effect (9), a cell of the
 // image's cell grid (11) or a source rectangle (12), and showing (22) or hiding (23) a layer.
+#include "engine/neighbours.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "graphics/actions/action_kind_common.h"
@@ -7,36 +8,19 @@
 #include "graphics/actions/action_state.h"
 #include "graphics/layers/layer_args.h"
 #include "graphics/layers/layer_state.h"
-#include "text/sound/sound_state.h"
 
 namespace actions {
 namespace {
 
 using engine::VmContext;
 
-// Skip toggle, Ctrl held, scene or history skip: only looping sound effects play then.
-constexpr uint32_t kSkipQuiet = 0x35;
-constexpr uint32_t kSeLoop = 0x1, kSeFadeIn = 0x4;
-constexpr uint32_t kSeChannels = sizeof(engine::SoundState::se) / sizeof(engine::SeChannel);
-
-// Plays the sound that se_load put on the channel; the section's time is the fade-in time.
+// Plays the sound that se_load put on the channel (the sound's own rules: while the player
+// skips only a loop plays); the section's time is the fade-in time.
 void* se_play_create(VmContext& vm, ActionSection s) {
-  const uint32_t channel = s.params[0];
-  if (channel >= kSeChannels) {
-    engine::vm_log(engine::kLogMain, "action_se_play channel over [%d]", as_int(channel));
-    return kNoStateMarker;
-  }
-  const uint32_t loop = s.params[1], fade = s.params[2];
-  if ((engine::get_skip_state(vm) & kSkipQuiet) && !loop) return kNoStateMarker;
-  engine::SeChannel& se = sound_state(vm).se[channel];
-  if (loop) se.flags |= kSeLoop;
-  if (fade) se.flags |= kSeFadeIn;
-  if (!se.sound) return kNoStateMarker;
-  const int32_t looped = loop ? 1 : 0;
-  if (fade) {
-    orv.OrvSoundPlayFade(se.sound, looped, as_int(s.dwDuration));
-  } else {
-    orv.OrvSoundPlay(se.sound, looped);
+  const int32_t channel = as_int(s.params[0]);
+  auto play = engine::neighbours.text.se_play_for_action;
+  if (play && !play(vm, channel, s.params[1], s.params[2], s.dwDuration)) {
+    engine::vm_log(engine::kLogMain, "action_se_play channel over [%d]", channel);
   }
   return kNoStateMarker;
 }

@@ -1,12 +1,12 @@
 #include "graphics/actions/action_kind_common.h"
 
+#include "engine/neighbours.h"
 #include "engine/vm_log.h"
-#include "text/window/text_window_ops.h"
 
 namespace actions {
 
 void report_current_line(engine::VmContext& vm) {
-  textwindow::debug_print_current_line(vm);
+  engine::neighbour_run(engine::neighbours.text.text_line_report, vm);
 }
 
 void report_missing(engine::VmContext& vm, const char* line) {

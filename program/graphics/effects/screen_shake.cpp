@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/interpreter.h"
+#include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
@@ -11,7 +12,6 @@
 #include "graphics/effects/screen_effects.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/layer_state.h"
-#include "text/window/text_window.h"
 
 namespace effects {
 namespace {
@@ -46,10 +46,16 @@ void put(layers::ImageRecord* image, Offset o) {
   image->frame.shakeY = o.y;
 }
 
+// The text window's base picture, null when the window has none (or is not attached).
+layers::ImageRecord* text_window_base(VmContext& vm) {
+  auto base = engine::neighbours.text.text_window_base;
+  return base ? base(vm) : nullptr;
+}
+
 void shake_end(VmContext& vm) {
   ScreenEffectState& fx = screen_effects(vm);
   for (uint32_t n = 0; n < kShakenLayers; ++n) put(layer_slots(vm)[n].lpImage, {0, 0});
-  if (fx.shakeArgs[3] & kTargetTextWindow) put(text_window(vm).lpBase, {0, 0});
+  if (fx.shakeArgs[3] & kTargetTextWindow) put(text_window_base(vm), {0, 0});
   if (fx.dwSyncBits & kSyncShake) {
     engine::script_point_pop(vm);
     fx.dwSyncBits &= ~kSyncShake;
@@ -124,7 +130,7 @@ bool effect_shake_update(VmContext& vm) {
   }
   const uint32_t mode = fx.shakeArgs[0];
   const uint32_t target = fx.shakeArgs[3];
-  if (target & kTargetTextWindow) put(text_window(vm).lpBase, draw_offset(mode, range));
+  if (target & kTargetTextWindow) put(text_window_base(vm), draw_offset(mode, range));
   const Offset together = (target & kTargetTogether) ? draw_offset(mode, range) : Offset{0, 0};
   for (uint32_t n = 0; n < kShakenLayers; ++n) {
     const engine::LayerSlot& slot = layer_slots(vm)[n];

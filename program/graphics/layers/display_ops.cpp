@@ -1,6 +1,7 @@
 #include "graphics/layers/display_ops.h"
 
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
@@ -10,8 +11,6 @@
 #include "graphics/layers/layer_slots.h"
 #include "graphics/layers/layer_state.h"
 #include "graphics/layers/run_command_list.h"
-#include "text/window/text_window.h"
-#include "ui/ui_state.h"
 
 namespace layers {
 namespace {
@@ -118,8 +117,8 @@ void start_screen_transition(engine::VmContext& vm, int32_t effect, int32_t time
   if (engine::get_skip_state(vm)) {
     engine::vm_log(engine::kLogHistory, stacked ? "run_stack[1][skip]" : "run  skip");
   } else {
-    button_system(vm).dwWaitStart = orv.OrvtimeGetTime();
-    button_system(vm).dwInvalidTime = 100;
+    button_run_words(vm).dwWaitStart = orv.OrvtimeGetTime();
+    button_run_words(vm).dwInvalidTime = 100;
     orv.OrvEffectEx(effect, time, skippable, 0);
     if (stacked) {
       engine::vm_log(engine::kLogHistory, "run_stack[1][%d][%d][%d]", effect, time, skippable);
@@ -212,7 +211,7 @@ uint32_t display_op_queue_anim_start(engine::VmContext& vm, uint32_t no) {
 void display_ops_commit(engine::VmContext& vm) {
   engine::DisplayOp op;
   while (engine::display_op_pop(vm, &op)) apply(vm, op);
-  text_window(vm).bAdvanceRequest = 0;
+  text_wait_words(vm).bAdvanceRequest = 0;
   machine(vm).run.bRunNoWait = 0;
 }
 

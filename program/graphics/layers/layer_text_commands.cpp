@@ -1,6 +1,7 @@
 // The layer text commands (layer_text_command_list.h).
 #include <cstring>
 
+#include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
@@ -11,9 +12,6 @@
 #include "graphics/layers/layer_state.h"
 #include "graphics/layers/layer_text_command_list.h"
 #include "graphics/layers/layer_text_items.h"
-#include "text/render/text_render.h"
-#include "text/window/text_settings.h"
-#include "text/window/text_window.h"
 
 namespace layers {
 namespace {
@@ -125,10 +123,8 @@ uint32_t cmd_draw_text(VmContext& vm) {
   orv.OrvSpriteGetInfo(sprite, &si);
   OrvRect kept{};
   orv.OrvSpriteGetRect(sprite, &kept);
-  const auto& tw = text_window(vm);
-  textrender::draw_text_tagged(vm, engine::text_settings(vm).render, sprite, arg.text(), &x, &y,
-                               si.width, si.height, tw.nCharSize, tw.nRubySize, tw.dwColor,
-                               tw.dwShadowColor, nullptr);
+  auto draw = engine::neighbours.text.text_draw_in_sprite;
+  if (draw) draw(vm, sprite, arg.text(), &x, &y, si.width, si.height);
   orv.OrvSpriteSetRect(sprite, &kept);
   return 1;
 }

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
+#include "engine/neighbour_state.h"
+#include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"
@@ -14,7 +16,6 @@
 #include "text/history/history_entry.h"
 #include "text/history/history_write.h"
 #include "text/sound/sound_load.h"
-#include "ui/ui_state.h"
 
 namespace backlog {
 namespace {
@@ -198,10 +199,11 @@ uint32_t cmd_history_set_btn(VmContext& vm) {
   h.dwFaceCallLabel = 0;
   if (!h.bFaceOn) return 1;
   for (OrvSoundHandle& s : h.hButtonSounds) sound_release(s);
-  if (group < engine::kButtonGroups) {
-    const engine::ButtonGroup& g = button_system(vm).groups[group];
-    h.hButtonSounds[0] = group_sound(vm, g.dwHoverSound);
-    h.hButtonSounds[1] = group_sound(vm, g.dwClickSound);
+  uint32_t hover = 0, click = 0;
+  auto sounds = engine::neighbours.interaction.btn_group_sounds;
+  if (sounds && sounds(vm, group, &hover, &click)) {
+    h.hButtonSounds[0] = group_sound(vm, hover);
+    h.hButtonSounds[1] = group_sound(vm, click);
   }
   h.hButtonSounds[2] = sound_of(vm, file);
   h.dwFaceCallLabel = label;

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "engine/formats/startup_info.h"
+#include "engine/neighbour_state.h"
+#include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "graphics/layers/image_record.h"
 #include "graphics/layers/sprite_loader.h"
-#include "text/history/backlog_buttons.h"
 #include "text/history/history_entry.h"
 #include "text/lines/text_line.h"
 #include "text/render/text_render.h"
@@ -18,7 +19,6 @@
 #include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 #include "text/window/voice_replay.h"
-#include "ui/ui_state.h"
 
 namespace backlog {
 namespace {
@@ -62,6 +62,18 @@ int32_t draw(VmContext& vm, OrvHandle sprite, const char* text) {
   const textrender::TextDrawResult r =
       textrender::draw_text_tagged(vm, engine::text_settings(vm).render, req, nullptr);
   return engine::text_settings(vm).render.nHeightOffset + r.linePitch + r.y;
+}
+
+// The backlog's buttons are script buttons: the button system makes and deletes them.
+layers::ImageRecord* history_button_create(VmContext& vm, uint32_t group, uint32_t no,
+                                           const char* name, int32_t x, int32_t y,
+                                           uint32_t click_label, uint32_t hover_label) {
+  auto create = engine::neighbours.interaction.history_button_create;
+  return create ? create(vm, group, no, name, x, y, click_label, hover_label) : nullptr;
+}
+void history_button_delete(VmContext& vm, uint32_t group, uint32_t no) {
+  auto del = engine::neighbours.interaction.history_button_delete;
+  if (del) del(vm, group, no);
 }
 
 // Releases line l's sprites and buttons.
@@ -275,7 +287,7 @@ void history_update(VmContext& vm) {
       orv.OrvSpriteViewCtrl(h.hHighlight, 1);
     }
     const uint32_t keys =
-        button_system(vm).bKeyRelease ? orv.OrvInputGetKeyPull() : orv.OrvInputGetKeyPush();
+        button_run_words(vm).bKeyRelease ? orv.OrvInputGetKeyPull() : orv.OrvInputGetKeyPush();
     if (keys & kLeftButton) {
       textwindow::voice_replay(vm, std::string(voice, strnlen(voice, sizeof h.entries[0].voice)),
                                kReplayFlags);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
@@ -14,7 +15,6 @@
 #include "text/lines/text_line.h"
 #include "text/render/text_render.h"
 #include "text/window/text_window.h"
-#include "ui/ui_state.h"
 
 namespace textlines {
 namespace {

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
@@ -23,7 +24,6 @@
 #include "text/window/text_settings.h"
 #include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
-#include "ui/ui_state.h"
 
 namespace textlines {
 namespace {
@@ -84,8 +84,8 @@ std::string speaker_name_resolve(VmContext& vm, TextWindow& tw, uint32_t name_op
   // The colour is looked up first: an entry named "/n" colours the player's name.
   name_colour_apply(vm, tw, name);
   if (name.compare(0, 2, "/n") == 0) {
-    const char* player = player_name(vm).szName;
-    name.assign(player, strnlen(player, sizeof player_name(vm).szName));
+    const char* player = player_name_words(vm).szName;
+    name.assign(player, strnlen(player, sizeof player_name_words(vm).szName));
   }
   return name;
 }

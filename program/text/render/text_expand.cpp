@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/neighbour_state.h"
 #include "engine/vm_context.h"
 #include "engine/vm_log.h"
 #include "shared/sjis_units.h"
 #include "text/render/text_render.h"
 #include "text/render/text_units.h"
-#include "ui/ui_state.h"
 
 namespace textrender {
 
@@ -87,8 +87,8 @@ size_t text_expand(engine::VmContext& vm, char* dst, size_t capacity, const char
   const char* p = src ? src : "";
   while (*p && !out.full) {
     if (p[0] == '/' && p[1] == 'n') {
-      const char* name = player_name(vm).szName;
-      const size_t name_length = strnlen(name, sizeof player_name(vm).szName);
+      const char* name = player_name_words(vm).szName;
+      const size_t name_length = strnlen(name, sizeof player_name_words(vm).szName);
       out.put(name, sjis_cut_incomplete_tail(kSjisRendererUnits, name, name_length));
       p += 2;
       continue;

@@ -162,7 +162,7 @@ int32_t draw_text_tagged(engine::VmContext& vm, const TextRenderSettings& settin
 // ---- text preparation ----
 
 // Expands src into dst (capacity bytes, zero-terminated; capacity 0 writes nothing):
-//   "/n" at a unit boundary: the player name (player_name(vm));
+//   "/n" at a unit boundary: the player name (player_name_words(vm));
 //   "&" letter "[" index "]": the word of system ("f"), user ("m") or temporary ("t") memory as
 //     full-width digits, a negative value after the full-width minus (0x81 0x7C); an index
 //     outside its memory or another letter reads 0 (key-0 line); an "&" with no "]" is copied;

@@ -6,7 +6,7 @@
 // over by then and stay silent.
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/orv_api.h"
 #include "engine/save_block/save_block.h"
 #include "engine/system_settings.h"

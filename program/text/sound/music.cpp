@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"

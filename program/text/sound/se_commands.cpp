@@ -3,8 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
@@ -16,7 +17,6 @@
 #include "text/sound/sound_state.h"
 #include "text/sound/voice_autopan.h"
 #include "text/window/text_window_ops.h"
-#include "ui/ui_state.h"
 
 namespace engine {
 namespace {
@@ -40,8 +40,8 @@ bool fast_forward(VmContext& vm) {
 
 // The buttons hold still while a blocking effect plays.
 void button_hold_start(VmContext& vm) {
-  button_system(vm).dwWaitStart = orv.OrvClockGetTime();
-  button_system(vm).dwInvalidTime = 0xFFFFFFFF;
+  button_run_words(vm).dwWaitStart = orv.OrvClockGetTime();
+  button_run_words(vm).dwInvalidTime = 0xFFFFFFFF;
 }
 
 void release(SeChannel& ch) {
@@ -476,7 +476,7 @@ bool se_wait_poll(VmContext& vm) {
     }
   }
   if (done) {
-    button_system(vm).dwInvalidTime = 0;  // the buttons react again
+    button_run_words(vm).dwInvalidTime = 0;  // the buttons react again
     s.dwBlockingSe = 0;
   }
   machine(vm).runner.bYield = 1;
@@ -489,8 +489,9 @@ bool se_play_for_action(VmContext& vm, int32_t n, uint32_t loop, uint32_t fade_i
   if (!loop && (get_skip_state(vm) & kSkipSkipping)) return true;
   SeChannel& ch = sound_state(vm).se[n];
   if (loop) ch.flags |= kSeLoop;
+  if (fade_in) ch.flags |= kSeFadeIn;
+  if (!ch.sound) return true;  // nothing loaded on the channel
   if (fade_in) {
-    ch.flags |= kSeFadeIn;
     orv.OrvSoundPlayFade(ch.sound, loop ? 1 : 0, static_cast<int32_t>(fade_ms));
   } else {
     orv.OrvSoundPlay(ch.sound, loop ? 1 : 0);

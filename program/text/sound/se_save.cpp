@@ -5,7 +5,7 @@
 // played once are over by then.
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/orv_api.h"
 #include "engine/save_block/save_block.h"
 #include "engine/vm_log.h"

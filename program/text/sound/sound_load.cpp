@@ -4,21 +4,22 @@
 #include <cstring>
 #include <vector>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/data_search.h"
+#include "engine/neighbour_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "text/sound/sound_state.h"
-#include "ui/ui_state.h"
 
 namespace engine {
 
 bool sound_wait_advance(VmContext& vm) {
   constexpr uint32_t kAdvanceKeys = 0x800006;  // Space, Enter, left button
   if (get_skip_state(vm) != 0) return true;
-  const uint32_t keys = button_system(vm).bKeyRelease ? orv_input_key_pull() : orv_input_key_push();
+  const uint32_t keys =
+      button_run_words(vm).bKeyRelease ? orv_input_key_pull() : orv_input_key_push();
   return (keys & kAdvanceKeys) != 0;
 }
 

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/operand.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
@@ -19,7 +20,6 @@
 #include "text/sound/voice_calls.h"
 #include "text/sound/voice_command_list.h"
 #include "text/sound/voices.h"
-#include "ui/ui_state.h"
 
 namespace engine {
 namespace {
@@ -295,8 +295,8 @@ uint32_t cmd_voice_wait(VmContext& vm) {
     script_retry_call(vm);
     machine(vm).runner.bYield = 1;
     // The buttons hold still until the wait ends.
-    button_system(vm).dwWaitStart = orv.OrvClockGetTime();
-    button_system(vm).dwInvalidTime = 0xFFFFFFFF;
+    button_run_words(vm).dwWaitStart = orv.OrvClockGetTime();
+    button_run_words(vm).dwInvalidTime = 0xFFFFFFFF;
   }
   vm_log(kLogHistory, "voice_wait %d", slot);
   return 1;

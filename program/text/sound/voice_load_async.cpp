@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/orv_api.h"
 #include "platform/sleep.h"
 #include "text/sound/sound_state.h"

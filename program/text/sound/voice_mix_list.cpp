@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/game_files.h"
 
 namespace engine {

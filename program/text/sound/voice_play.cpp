@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/system_settings.h"
@@ -19,7 +20,6 @@
 #include "text/sound/voice_load_async.h"
 #include "text/sound/voice_mix_list.h"
 #include "text/sound/voices.h"
-#include "ui/ui_state.h"
 
 namespace engine {
 namespace {
@@ -286,7 +286,7 @@ bool voice_wait_poll(VmContext& vm) {
     }
   }
   if (s.dwVoiceWaitMask == 0) {
-    button_system(vm).dwInvalidTime = 0;  // the buttons react again
+    button_run_words(vm).dwInvalidTime = 0;  // the buttons react again
   } else if (!(skip & kSkipFastForward)) {
     script_retry_call(vm);
   }

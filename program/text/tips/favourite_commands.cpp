@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/game_files.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 
 namespace tips {
 

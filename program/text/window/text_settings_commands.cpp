@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
@@ -24,8 +25,8 @@
 #include "text/window/text_time_check.h"
 #include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
+#include "text/window/text_window_seams.h"
 #include "text/window/voice_replay.h"
-#include "ui/ui_state.h"
 
 namespace textwindow {
 namespace {
@@ -105,7 +106,7 @@ uint32_t cmd_text_set_btn(VmContext& vm) {
     return 0;
   }
   text_window(vm).dwButtonGroup = group;
-  button_system(vm).groups[group].dwLockLength = 0;
+  if (text_window_seams.button_group_bind) text_window_seams.button_group_bind(vm, group);
   return 1;
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/orv_api.h"
 #include "engine/system_settings.h"
 #include "engine/vm_services.h"

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/interpreter.h"
+#include "engine/neighbour_state.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
@@ -17,7 +18,6 @@
 #include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 #include "text/window/text_window_seams.h"
-#include "ui/ui_state.h"
 
 namespace textwindow {
 namespace {
@@ -58,8 +58,8 @@ void apply(VmContext& vm, TextWindow& tw, int32_t distance) {
 // A click on a button of the game does not advance the text.
 uint32_t without_button_click(VmContext& vm, uint32_t input) {
   if (!(input & 8)) return input;
-  const uint32_t keys =
-      button_system(vm).bKeyRelease ? engine::orv_input_key_pull() : engine::orv_input_key_push();
+  const uint32_t keys = button_run_words(vm).bKeyRelease ? engine::orv_input_key_pull()
+                                                         : engine::orv_input_key_push();
   if ((keys & kMouseButton) && text_button_hit(vm)) input &= ~8u;
   return input;
 }

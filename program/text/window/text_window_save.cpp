@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "engine/formats/graphic_dat.h"
+#include "engine/neighbour_state.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/save_block/save_block.h"
@@ -32,7 +33,6 @@
 #include "text/window/text_window.h"
 #include "text/window/text_window_ops.h"
 #include "text/window/text_window_seams.h"
-#include "ui/ui_state.h"
 
 namespace save {
 

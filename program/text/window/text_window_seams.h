@@ -26,6 +26,9 @@ struct TextWindowSeams {
   void (*button_group_view)(engine::VmContext& vm, uint32_t group, bool on);
   // The bound group's style buttons follow the line (name, voice). Null: nothing.
   void (*button_group_styles)(engine::VmContext& vm, engine::TextWindow& tw);
+  // The window takes group (0-15) as its button group: the group's lock length is cleared.
+  // Null: nothing.
+  void (*button_group_bind)(engine::VmContext& vm, uint32_t group);
 };
 
 // At file scope, not in the game's record: the table belongs to the process, not to a running

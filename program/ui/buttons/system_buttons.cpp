@@ -119,6 +119,13 @@ void system_buttons_choice_enable(VmContext& vm, bool on) {
   for (uint32_t hook : {3u, 17u, 18u}) system_buttons(vm)[hook].bEnable = on ? 1 : 0;
 }
 
+void system_buttons_report(VmContext& vm) {
+  for (int i = 0; i < static_cast<int>(engine::kSystemButtons); ++i) {
+    engine::vm_log(engine::kLogHistory, "btn [%d] bInit=%d / bEnable=%d", i,
+                   system_buttons(vm)[i].bInit, system_buttons(vm)[i].bEnable);
+  }
+}
+
 // Constant, and installed at start-up before a game record exists: it belongs to the process.
 const engine::CommandEntry system_button_command_entries[] = {
     SYSTEM_BUTTON_COMMANDS(COMMAND_ENTRY)};

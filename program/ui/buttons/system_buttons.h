@@ -23,6 +23,8 @@ namespace ui {
 bool system_btn_update(engine::VmContext& vm);
 // Switches hooks 3, 17 and 18 on (after a choice, or on leaving a sub-scene) or off.
 void system_buttons_choice_enable(engine::VmContext& vm, bool on);
+// Logs every hook's init and enable flags with key 10, one line each (debug_break's dump).
+void system_buttons_report(engine::VmContext& vm);
 
 extern const engine::CommandList system_button_commands;
 

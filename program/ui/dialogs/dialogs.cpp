@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "commands/command_util.h"
 #include "commands/string_commands.h"
+#include "engine/command_util.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"
 #include "platform/message_box.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
 #include "engine/vm_log.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 #include "engine/orv_api.h"
 #include "engine/vm_log.h"
 #include "engine/vm_services.h"

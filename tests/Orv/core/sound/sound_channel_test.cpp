@@ -13,6 +13,7 @@
 #include "Orv/core/sound/sound_system.h"
 #include "orv/orv.h"
 #include "platform/clock.h"
+#include "platform/sleep.h"
 #include "support/sound_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -405,7 +406,8 @@ TEST_F(SoundChannels, MusicWithoutLoopPlaysOnceAndReleasesItself) {
       if (f != 0) last_frame = f;
     }
     frames_out += 441;
-    if (frames_out <= 44100) {
+    // Once its last frame is out, the channel may go at the same pass.
+    if (frames_out < 44100) {
       ASSERT_EQ(OrvSoundGetParam(0, 7), 1) << "released before its end";
     }
   }
@@ -742,6 +744,61 @@ TEST(SoundThread, QueuedCommandsAreTakenByTheThread) {
   EXPECT_EQ(OrvSoundGetParam(0, 7), 0);
   sound_system_destroy();
   EXPECT_EQ(sound_mixer(), nullptr);
+}
+
+// With nothing to step (no fade, no command waiting, no music) the thread sleeps instead of
+// passing every 10 ms, and a command still reaches it at once: a pause of a playing sound.
+TEST(SoundThread, SleepsWithNothingToStepAndWakesForACommand) {
+  ASSERT_TRUE(sound_system_start(SoundStartOptions{true, true}));
+  SoundRecord& r = sound_record();
+  auto passes_over = [&r](uint32_t ms) {
+    const uint32_t before = r.passes.load();
+    platform::sleep_ms(ms);
+    return r.passes.load() - before;
+  };
+  passes_over(30);
+  EXPECT_LE(passes_over(600), 4u);
+
+  testsupport::TempDir dir;
+  WavLayout layout;
+  layout.samples = testsupport::indexed_frames(44100 * 3);
+  testsupport::write_file(dir / "se.wav", testsupport::make_wav(layout));
+  const OrvSoundHandle h = OrvSoundLoad((dir / "se.wav").c_str(), 5, nullptr);
+  ASSERT_NE(h, 0u);
+  ASSERT_EQ(OrvSoundPlay(h, 0), 1);
+  OrvUpdateTime();
+  passes_over(60);  // the play's fade-in ends; nothing is left to step
+  EXPECT_LE(passes_over(600), 4u);
+  ASSERT_EQ(OrvSoundPause(h, 1, 0), 1);
+  const uint64_t asked = platform::counter_ns();
+  while (sound_channel(h)->command.load() != kCmdDone &&
+         platform::counter_ns() - asked < 2000000000u) {
+    platform::sleep_ms(1);
+  }
+  EXPECT_EQ(sound_channel(h)->command.load(), kCmdDone);
+  EXPECT_LT(platform::counter_ns() - asked, 100000000u);  // well inside the thread's long wait
+
+  // Music playing needs no steps either: its buffer's halves wake the thread, and its position
+  // is brought up to date when it is read (dummy output plays in real time: 176,400 bytes a
+  // second).
+  testsupport::write_file(dir / "bgm.wav", testsupport::make_wav(layout));
+  const OrvSoundHandle music = OrvSoundLoad((dir / "bgm.wav").c_str(), 3, nullptr);
+  ASSERT_EQ(OrvSoundPlay(music, 0), 1);
+  OrvUpdateTime();
+  passes_over(60);
+  const int32_t before = OrvSoundGetParam(0, 23);
+  EXPECT_LE(passes_over(500), 4u);
+  const int32_t after = OrvSoundGetParam(0, 23);
+  EXPECT_GT(after - before, 176400 / 4);  // a quarter of a second at least in half a second
+  EXPECT_LT(after - before, 176400);
+  // Whenever it is read, the position says what the play cursor says (within less than the
+  // 4,096 bytes the output takes at a time), not what it said at the thread's last pass.
+  for (int read = 0; read < 6; ++read) {
+    platform::sleep_ms(37);
+    const int32_t played = OrvSoundGetParam(0, 23) - OrvSoundGetParam(0, 0);
+    EXPECT_NEAR(played % int32_t(kStreamBufferBytes), OrvSoundGetParam(0, 6), 4095);
+  }
+  sound_system_destroy();
 }
 
 }  // namespace

@@ -221,6 +221,34 @@ TEST_F(GlOverlay, ShownWidgetsLieOverThePresentedFrame) {
   EXPECT_EQ(window(), bare);
 }
 
+// A frame that changed nothing is not shown again: the window keeps it, until a widget over it
+// changes or the window's pixels are lost (an expose).
+TEST_F(GlOverlay, AStillFrameIsShownAgainOnlyForWidgetsOrALostWindow) {
+  const auto shown_by_a_frame = [] {
+    const uint64_t before = gl_renderer_stats().presents;
+    EXPECT_TRUE(render_frame_draw());
+    return gl_renderer_stats().presents - before;
+  };
+  EXPECT_EQ(shown_by_a_frame(), 1u);
+  const std::vector<uint32_t> bare = window();
+  EXPECT_EQ(shown_by_a_frame(), 0u);
+  const OrvHandle box = OrvWidgetCreate(0, 2, 2, 30, 28, 12, 0, nullptr);
+  ASSERT_TRUE(OrvWidgetAddControl(box, 10, 2, 0, 0, 30, 14, 0, 0, "ab"));
+  ASSERT_TRUE(OrvWidgetShow(box, 0));
+  EXPECT_EQ(shown_by_a_frame(), 1u);
+  EXPECT_EQ(wrong_pixels(), 0);
+  EXPECT_EQ(shown_by_a_frame(), 0u);
+  ASSERT_TRUE(OrvWidgetSetText(box, 10, "abc"));
+  EXPECT_EQ(shown_by_a_frame(), 1u);
+  EXPECT_EQ(wrong_pixels(), 0);
+  render_window_lost();
+  EXPECT_EQ(shown_by_a_frame(), 1u);
+  EXPECT_EQ(shown_by_a_frame(), 0u);
+  ASSERT_TRUE(OrvWidgetDestroy(box));
+  EXPECT_EQ(shown_by_a_frame(), 1u);
+  EXPECT_EQ(window(), bare);
+}
+
 // A modal dialog waited for on the game thread (a script command, inside the task pass under
 // the render lock) stops the frames: the wait shows the last frame with the dialog over it. A
 // wait that does not wait (a poll) shows nothing.

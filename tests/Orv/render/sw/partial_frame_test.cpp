@@ -17,6 +17,7 @@
 #include "Orv/render/sw/dib_frame.h"
 #include "Orv/render/sw/dib_renderer.h"
 #include "Orv/render/transition/screen_transition.h"
+#include "support/random_scene.h"
 #include "support/render_fixture.h"
 
 namespace rendertest {
@@ -183,30 +184,8 @@ class PartialFrames : public RenderTest {
     RenderTest::TearDown();
   }
 
-  // A picture of w x h with detail everywhere: colours from the seed, clear and half-clear
-  // patches, and (when opaque is false) a clear border.
   OrvHandle picture(std::mt19937& rng, int32_t w, int32_t h, bool opaque, int32_t priority) {
-    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-    const uint32_t seed = rng();
-    for (int32_t y = 0; y < h; ++y) {
-      for (int32_t x = 0; x < w; ++x) {
-        uint32_t c = (seed ^ (x * 2654435761u) ^ (y * 40503u)) & 0xFFFFFFu;
-        uint32_t a = 255;
-        if (!opaque) {
-          if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
-            a = 0;
-          else if ((x / 3 + y / 5) % 7 == 0)
-            a = 0;
-          else if ((x + y) % 5 == 0)
-            a = (x * 37u + y * 11u) & 255u;
-        }
-        px[static_cast<size_t>(y) * w + x] = a << 24 | c;
-      }
-    }
-    OrvHandle s = sprite_create_from_bgra(list, w, h, px.data(), w, priority);
-    EXPECT_NE(s, 0u);
-    OrvSpriteViewCtrl(s, 1);
-    return s;
+    return scene_picture(list, rng, w, h, opaque, priority);
   }
 };
 
@@ -248,43 +227,8 @@ TEST_F(PartialFrames, EveryFrameIsTheWholeRedraw) {
       // drawing outside the frame, a failed present) come rarely, as in a game.
       int32_t kind = uniform(0, 52);
       if (kind > 22) kind %= 13;
+      if (scene_sprite_change(s, kind, kGW, kGH, rng)) continue;
       switch (kind) {
-        case 0:
-        case 1:
-        case 2:
-          OrvSpriteSetPos(s, static_cast<float>(uniform(-40, kGW + 10)),
-                          static_cast<float>(uniform(-40, kGH + 10)), 0);
-          break;
-        case 3:
-          OrvSpriteSetRotate(s, uniform(0, 9) < 3 ? 0 : uniform(-600, 600));
-          break;
-        case 4: {
-          const float scales[] = {1.0f, 1.0f, 0.5f, 0.73f, 1.5f, 2.25f, 0.0f};
-          OrvSpriteSetScale(s, scales[uniform(0, 6)], scales[uniform(0, 5)]);
-          break;
-        }
-        case 5:
-          OrvSpriteSetColor(s, static_cast<uint32_t>(uniform(0, 255)) << 24 |
-                                   (uniform(0, 1) ? 0xFFFFFFu : 0x80C0FFu));
-          break;
-        case 6:
-          OrvSpriteSetRenderMode(s, std::vector<int32_t>{1, 2, 3, 6}[uniform(0, 3)]);
-          break;
-        case 7:
-          OrvSpriteViewCtrl(s, uniform(0, 3) != 0);
-          break;
-        case 8:
-          OrvSpriteChangePriority(s, uniform(0, 60));
-          break;
-        case 9: {  // a cell of the picture
-          OrvRect r{uniform(-3, 10), uniform(-3, 10), uniform(5, 80), uniform(5, 70)};
-          OrvSpriteSetRect(s, &r);
-          break;
-        }
-        case 10:
-          OrvSpriteBoxFill(s, uniform(0, 20), uniform(0, 20), uniform(1, 30), uniform(1, 30),
-                           static_cast<uint32_t>(rng()));
-          break;
         case 11:
           if (sprites.size() < 12) {
             OrvHandle made =

@@ -10,9 +10,9 @@
 #include "program/text/sound/fake_sound.h"
 #include "program/text/window/ani_on_load.h"
 #include "program/text/window/text_window_fixture.h"
-#include "text/history/backlog_buttons.h"
 #include "text/history/backlog_window.h"
 #include "text/history/history_write.h"
+#include "ui/buttons/backlog_buttons.h"
 
 namespace textwindowtest {
 namespace {

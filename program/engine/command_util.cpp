@@ -1,4 +1,4 @@
-#include "commands/command_util.h"
+#include "engine/command_util.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "text/history/backlog_buttons.h"
+#include "ui/buttons/backlog_buttons.h"
 
 #include <cstring>
 
