@@ -72,8 +72,8 @@ void push(GlFrame& f, const DibOp& op, int32_t result) {
 
 // Records the request. While the frame is held back, a request that matches the last frame's
 // at its place answers what that one did, and any other that can be drawn in part waits for
-// the present (a sprite answers 1 when it has pixels, as its draw does); the rest draw the
-// frame whole from here.
+// the present (a sprite answers 1 when it has pixels, as its draw does, an effect that draws
+// nothing 0); the rest draw the frame whole from here.
 int32_t take(GlRenderer* g, const DibOp& op) {
   GlFrame& f = g->frame;
   if (f.held) {
@@ -83,8 +83,8 @@ int32_t take(GlRenderer* g, const DibOp& op) {
       return f.last_results[at];
     }
     f.matched = false;
-    if (!op.whole && op.kind == DibOpKind::kSprite && !has_whole(f)) {
-      const int32_t result = op.in_key.pixels ? 1 : 0;
+    if (!op.whole && !has_whole(f)) {
+      const int32_t result = op.kind == DibOpKind::kSprite && op.in_key.pixels ? 1 : 0;
       push(f, op, result);
       return result;
     }
