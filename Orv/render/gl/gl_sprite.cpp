@@ -383,11 +383,13 @@ void gl_draw_texture_into(GlRenderer* g, platform::GLuint texture, int32_t tex_w
     int64_t y0 = std::max<int64_t>(by0, 0), y1 = std::min<int64_t>(by0 + bh, target_h);
     if (x0 >= x1 || y0 >= y1) return;
     // The scissor is in framebuffer pixels: the viewport's origin (the game picture's place
-    // in the temporary target) moves it.
+    // in the temporary target) moves the whole box.
     platform::GLint view[4] = {0, 0, 0, 0};
     f.GetIntegerv(gl::kViewport, view);
     x0 += view[0];
+    x1 += view[0];
     y0 += view[1];
+    y1 += view[1];
     // Inside the rectangle of a frame drawn in part too.
     if (!gl_scissor_box(g, x0, y0, x1, y1)) return;
   }
