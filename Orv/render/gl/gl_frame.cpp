@@ -1,8 +1,10 @@
 #include "Orv/render/gl/gl_frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Orv/render/gl/gl_device.h"
+#include "Orv/render/sw/dib_renderer.h"
 
 namespace {
 
@@ -28,6 +30,18 @@ bool same_op(const DibOp& a, const DibOp& b) {
          same_gl_fields(a.out, b.out);
 }
 
+// The bounds grown by one pixel on every side and held inside the frame: a margin against any
+// pixel a quad's rounding could reach beyond the box it is placed by.
+OrvRect grown(const GlRenderer* g, const OrvRect& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return OrvRect{0, 0, 0, 0};
+  return OrvRect{std::max(r.left - 1, 0), std::max(r.top - 1, 0), std::min(r.right + 1, g->game_w),
+                 std::min(r.bottom + 1, g->game_h)};
+}
+
+bool meets(const OrvRect& a, const OrvRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 int32_t draw(GlRenderer* g, const DibOp& op) {
   switch (op.kind) {
     case DibOpKind::kSprite: {
@@ -44,19 +58,56 @@ int32_t draw(GlRenderer* g, const DibOp& op) {
   return 0;
 }
 
-// Records the request; while the frame is held back and it matches the last frame's request
-// at its place, nothing is drawn and the answer is the one that request had.
+bool has_whole(const GlFrame& f) {
+  for (const DibOp& op : f.now.ops) {
+    if (op.whole) return true;
+  }
+  return false;
+}
+
+void push(GlFrame& f, const DibOp& op, int32_t result) {
+  f.now.ops.push_back(op);
+  f.now_results.push_back(result);
+}
+
+// Records the request. While the frame is held back, a request that matches the last frame's
+// at its place answers what that one did, and any other that can be drawn in part waits for
+// the present (a sprite answers 1 when it has pixels, as its draw does, an effect that draws
+// nothing 0); the rest draw the frame whole from here.
 int32_t take(GlRenderer* g, const DibOp& op) {
   GlFrame& f = g->frame;
-  const size_t at = f.now.size();
-  if (f.held && at < f.last.size() && same_op(f.last[at].op, op)) {
-    f.now.push_back(GlFrameOp{op, f.last[at].result});
-    return f.last[at].result;
+  if (f.held) {
+    const size_t at = f.now.ops.size();
+    if (f.matched && at < f.last.ops.size() && same_op(f.last.ops[at], op)) {
+      push(f, op, f.last_results[at]);
+      return f.last_results[at];
+    }
+    f.matched = false;
+    if (!op.whole && !has_whole(f)) {
+      const int32_t result = op.kind == DibOpKind::kSprite && op.in_key.pixels ? 1 : 0;
+      push(f, op, result);
+      return result;
+    }
   }
   gl_frame_flush(g);
-  f.now.push_back(GlFrameOp{op, 0});
-  f.now.back().result = draw(g, f.now.back().op);
-  return f.now.back().result;
+  push(f, op, 0);
+  f.now_results.back() = draw(g, f.now.ops.back());
+  return f.now_results.back();
+}
+
+// The open frame drawn again inside each rectangle of its damage, over the last frame's pixels.
+void draw_damage(GlRenderer* g) {
+  GlFrame& f = g->frame;
+  for (const OrvRect& r : f.damage) {
+    f.clipping = true;
+    f.clip = r;
+    gl_clear_now(g, f.now.clear);
+    for (const DibOp& op : f.now.ops) {
+      if (meets(op.bounds, r)) draw(g, op);
+    }
+  }
+  f.clipping = false;
+  gl_scissor_frame(g);
 }
 
 // A request drawn outside a frame lands on the game target between two frames: the next frame
@@ -78,9 +129,11 @@ void gl_frame_begin(GlRenderer* g, uint32_t argb) {
   // `last` either way.
   if (f.open) f.has_last = false;
   f.open = true;
-  f.now.clear();
-  f.clear_now = argb;
-  f.held = f.has_last && !f.whole_next && argb == f.clear_last;
+  f.now.ops.clear();
+  f.now_results.clear();
+  f.now.clear = argb;
+  f.held = f.has_last && !f.whole_next && argb == f.last.clear;
+  f.matched = f.held;
   f.whole_next = false;
   if (f.held) return;
   f.has_last = false;
@@ -89,13 +142,27 @@ void gl_frame_begin(GlRenderer* g, uint32_t argb) {
 
 int32_t gl_frame_sprite(GlRenderer* g, const DrawRequest& request) {
   if (drawn_at_once(g)) return gl_sprite_now(g, request);
-  return take(g, dib_sprite_op(request));
+  DibOp op = dib_sprite_op(request);
+  // Drawn in part only where its pixels are those of the software peer's box: not under a
+  // raster wave or radial blur, not in model space, not repeating its picture.
+  const bool fx_whole = op.has_fx && (op.fx.effect == 1 || op.fx.effect == 2);
+  op.whole = fx_whole || request.address_mode == 1 || gl_sprite_needs_space(request, g->camera);
+  if (!op.whole && op.in_key.pixels) {
+    op.bounds = grown(g, rasterise_bounds(g->game_w, g->game_h, op.in_key.width, op.in_key.height,
+                                          request.x, request.y, request.rotation, request.scale_x,
+                                          request.scale_y, request.rect));
+  }
+  return take(g, op);
 }
 
 int32_t gl_frame_crossfade(GlRenderer* g, const DrawRequest& incoming, const DrawRequest& outgoing,
                            float t) {
   if (drawn_at_once(g)) return gl_crossfade_now(g, incoming, outgoing, t);
-  return take(g, dib_crossfade_op(incoming, outgoing, t));
+  // The pair is mixed in a target of its own and placed by this peer's arithmetic: it is not
+  // drawn in part.
+  DibOp op = dib_crossfade_op(incoming, outgoing, t);
+  op.whole = true;
+  return take(g, op);
 }
 
 void gl_frame_effect(GlRenderer* g, const FxResult& fx) {
@@ -107,6 +174,9 @@ void gl_frame_effect(GlRenderer* g, const FxResult& fx) {
   op.kind = DibOpKind::kEffect;
   op.fx = fx;
   op.has_fx = true;
+  // The raster wave and the radial blur read the frame; other effects draw nothing here.
+  op.whole = fx.effect == 1 || fx.effect == 2;
+  if (op.whole) op.bounds = OrvRect{0, 0, g->game_w, g->game_h};
   take(g, op);
 }
 
@@ -124,26 +194,66 @@ void gl_frame_flush(GlRenderer* g) {
   if (!f.open || !f.held) return;
   f.held = false;
   f.has_last = false;
-  gl_clear_now(g, f.clear_now);
-  for (const GlFrameOp& op : f.now) draw(g, op.op);
+  f.clipping = false;
+  gl_clear_now(g, f.now.clear);
+  for (const DibOp& op : f.now.ops) draw(g, op);
 }
 
 void gl_frame_forget(GlRenderer* g) {
   GlFrame& f = g->frame;
   f.has_last = false;
   f.held = false;
+  f.clipping = false;
   f.shown = false;
 }
 
 bool gl_frame_end(GlRenderer* g) {
   GlFrame& f = g->frame;
   if (!f.open) return true;
-  const bool same = f.held && f.now.size() == f.last.size();
-  if (!same) gl_frame_flush(g);  // a frame with fewer requests than the last is drawn now
+  bool drawn = true;
+  if (f.held && f.matched && f.now.ops.size() == f.last.ops.size()) {
+    drawn = false;
+  } else if (f.held && has_whole(f)) {
+    gl_frame_flush(g);  // one request reads the frame, or may touch all of it
+  } else if (f.held) {
+    dib_damage(f.last, f.now, g->game_w, g->game_h, &f.damage, same_op);
+    drawn = !f.damage.empty();
+    if (drawn) {
+      draw_damage(g);
+      ++g->stats.partial_frames;
+    }
+  }
   f.open = false;
   f.held = false;
+  f.matched = false;
   std::swap(f.last, f.now);
-  f.clear_last = f.clear_now;
+  std::swap(f.last_results, f.now_results);
   f.has_last = true;
-  return !same;
+  return drawn;
+}
+
+void gl_scissor_frame(GlRenderer* g) {
+  const GlFrame& f = g->frame;
+  if (!f.clipping || g->drawing_targets) {
+    g->f.Disable(platform::gl::kScissorTest);
+    return;
+  }
+  g->f.Enable(platform::gl::kScissorTest);
+  g->f.Scissor(f.clip.left, f.clip.top, f.clip.right - f.clip.left, f.clip.bottom - f.clip.top);
+}
+
+bool gl_scissor_box(GlRenderer* g, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  const GlFrame& f = g->frame;
+  // The game target's first pixel is the game picture's: the clip is in both at once.
+  if (f.clipping && !g->drawing_targets) {
+    x0 = std::max<int64_t>(x0, f.clip.left);
+    y0 = std::max<int64_t>(y0, f.clip.top);
+    x1 = std::min<int64_t>(x1, f.clip.right);
+    y1 = std::min<int64_t>(y1, f.clip.bottom);
+  }
+  if (x0 >= x1 || y0 >= y1) return false;
+  g->f.Enable(platform::gl::kScissorTest);
+  g->f.Scissor(static_cast<platform::GLint>(x0), static_cast<platform::GLint>(y0),
+               static_cast<platform::GLsizei>(x1 - x0), static_cast<platform::GLsizei>(y1 - y0));
+  return true;
 }

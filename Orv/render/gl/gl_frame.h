@@ -1,26 +1,31 @@
 // The GL peer's frames: a frame whose draw requests are those of the frame before is neither
-// drawn nor shown again; the window keeps the last frame it was given.
+// drawn nor shown again, and a frame that differs from it in part is drawn only where it
+// differs; the window keeps the last frame it was given.
 //
-// On a software GL a frame costs some 8 ms of processor time however little changed, and a
-// game waiting on a line of text asks for the same frame 60 times a second. So each frame is
-// recorded as its clear colour and its requests (sprites, cross-fades, full-screen effects,
-// each with every parameter this peer draws by and the write counts of its pictures) and,
-// while the game target still holds the last frame, nothing is drawn as long as the requests
-// match the last frame's in order. At the first request that differs, the frame is drawn
-// whole from its clear, the requests so far replayed, and the rest drawn as they come; a frame
-// that ends with fewer requests is drawn whole at its present. Either way the game target ends
-// every frame holding the whole frame, so read-backs and the frame dump see what a whole draw
-// shows.
+// On a software GL a whole frame costs some 8-16 ms of processor time however little changed,
+// and a game waiting on a line of text asks for the same frame 60 times a second while its
+// click-wait icon changes a small cell of it 10 times a second. So each frame is recorded as
+// its clear colour and its requests (sprites, cross-fades, full-screen effects, each with every
+// parameter this peer draws by, the write counts of its pictures and the game pixels it can
+// touch) and, while the game target still holds the last frame, nothing is drawn until the
+// frame's present. There the two frames' requests are compared as the software peer compares
+// them (dib_damage.h) and the frame is cleared and drawn again inside each rectangle where they
+// differ only (a scissor on the game target, which keeps the last frame's pixels around it);
+// when they are the same nothing is drawn. Either way the game target ends every frame holding
+// the whole frame, so read-backs and the frame dump see what a whole draw shows.
 //
-// A frame is drawn as it comes (never held back) when:
+// A frame is drawn whole, as it comes, when:
 // - the game target does not hold the last frame: the first frame after open or a rebuild of
 //   the targets, the frame after one left open or drawn into outside a frame, and the frame
 //   after a failed present;
 // - the caller asks for it whole (gl_frame_whole: a running screen transition and the frame
 //   after it, a change of the window's mode, size, aspect or crop, benchmarks);
 // - it has another clear colour than the last.
-// A frame being held back is drawn whole at once when the frame is read back before its end or
-// or when the camera changes.
+// A frame being held back is drawn whole at once (the clear and its requests so far, the rest
+// as they come) when it is read back before its end, when the camera changes, and when it
+// differs from the last frame and has a request that is not drawn in part: one that reads the
+// frame or may touch any of it (a full-screen effect, a sprite under a raster wave or radial
+// blur, a sprite drawn in model space or repeating its picture, a cross-fade pair).
 //
 // A frame drawn whole or in part is always shown. A frame that matched is shown again only
 // when the window needs it: its pixels were lost (an expose, a restore: RenderState::
@@ -55,7 +60,16 @@ void gl_frame_whole(GlRenderer* gl);
 void gl_frame_flush(GlRenderer* gl);
 // The game target no longer holds the last frame (its targets were made again).
 void gl_frame_forget(GlRenderer* gl);
-// Ends the open frame at its present: true when it was drawn (it differs from the last frame,
-// or was drawn whole), false when it matched the last frame and nothing was drawn. Without an
-// open frame (a present of the last frame again, with widgets over it) true.
+// Ends the open frame at its present: true when something was drawn (the frame was drawn
+// whole, or in part where it differs from the last), false when it draws the same pixels as
+// the last frame and nothing was drawn. Without an open frame (a present of the last frame
+// again, with widgets over it) true.
 bool gl_frame_end(GlRenderer* gl);
+
+// The scissor of a draw into the current target with no box of its own: the rectangle of the
+// frame drawn in part, else none.
+void gl_scissor_frame(GlRenderer* gl);
+// The scissor of a draw that keeps inside a box of its own (framebuffer pixels of the current
+// target, x1 and y1 past its last pixel): the box cut to the rectangle of the frame drawn in part.
+// False when nothing of the box is left there (nothing to draw).
+bool gl_scissor_box(GlRenderer* gl, int64_t x0, int64_t y0, int64_t x1, int64_t y1);

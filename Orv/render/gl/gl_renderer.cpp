@@ -247,7 +247,7 @@ const Renderer& gl_renderer() {
 void gl_clear_now(GlRenderer* g, uint32_t argb) {
   g->f.BindFramebuffer(gl::kFramebuffer, g->game.fbo);
   g->f.Viewport(0, 0, g->game_w, g->game_h);
-  g->f.Disable(gl::kScissorTest);
+  gl_scissor_frame(g);  // a frame drawn in part is cleared inside its rectangle only
   auto ch = [argb](int shift) { return static_cast<float>((argb >> shift) & 255u) / 255.0f; };
   g->f.ClearColor(ch(16), ch(8), ch(0), ch(24));
   g->f.Clear(gl::kColorBufferBit);

@@ -17,6 +17,7 @@
 #include <numeric>
 
 #include "Orv/render/gl/gl_device.h"
+#include "Orv/render/gl/gl_frame.h"
 #include "Orv/render/image_store.h"
 #include "Orv/render/sine_table.h"
 
@@ -309,7 +310,7 @@ void gl_draw_texture_into(GlRenderer* g, platform::GLuint texture, int32_t tex_w
   // A radial blur is always drawn through the sprite's whole transform: the software peer has
   // no picture of it to agree with.
   if (radial || gl_sprite_needs_space(req, g->camera)) {
-    f.Disable(gl::kScissorTest);
+    gl_scissor_frame(g);
     set_sampler(g, texture, linear, wrap);
     if (mode_override || !gl_set_table_blend(g, rm)) gl_set_blend(g, mode);
     GlSpritePlace place{space_side(g), target_w, target_h, x, y, w, h};
@@ -317,7 +318,7 @@ void gl_draw_texture_into(GlRenderer* g, platform::GLuint texture, int32_t tex_w
     return;
   }
   GlQuad q;
-  f.Disable(gl::kScissorTest);
+  gl_scissor_frame(g);
   if (plain) {
     float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
     float x1 = static_cast<float>(x + w), y1 = static_cast<float>(y + h);
@@ -349,16 +350,16 @@ void gl_draw_texture_into(GlRenderer* g, platform::GLuint texture, int32_t tex_w
     // Screen from source: the inverse of the source step (cs, -sn; sn, cs) / (256 / f).
     double det = cs * cs + sn * sn;
     double ex = 256.0 / static_cast<double>(fx), ey = 256.0 / static_cast<double>(fy);
-    // The software peer truncates source positions that are multiples of g fx / 65536 texels
-    // across (g fy / 65536 down), g the largest common divisor of the sine and cosine steps:
-    // their fractions are multiples of q = gcd(g fx, 65536) / 65536 (a whole texel for a
+    // The software peer truncates source positions that are multiples of k fx / 65536 texels
+    // across (k fy / 65536 down), k the largest common divisor of the sine and cosine steps:
+    // their fractions are multiples of q = gcd(k fx, 65536) / 65536 (a whole texel for a
     // quarter turn at scale 1, 1/256 for most turns). The quad is moved back by q / 2, texture
     // and all: a pixel centre then meets texel s + q / 2, whose nearest texel is the truncated
     // one, and exactly the pixels whose position lies in 0 .. sw - q are inside, with q / 2 to
     // spare for the interpolation's rounding.
-    const int64_t g = std::gcd(std::abs(sn_steps), std::abs(cs_steps));
-    const double bu = static_cast<double>(std::gcd(g * fx, int64_t{65536})) / 131072.0;
-    const double bv = static_cast<double>(std::gcd(g * fy, int64_t{65536})) / 131072.0;
+    const int64_t k = std::gcd(std::abs(sn_steps), std::abs(cs_steps));
+    const double bu = static_cast<double>(std::gcd(k * fx, int64_t{65536})) / 131072.0;
+    const double bv = static_cast<double>(std::gcd(k * fy, int64_t{65536})) / 131072.0;
     const double su[4] = {0, static_cast<double>(sw), 0, static_cast<double>(sw)};
     const double sv[4] = {0, 0, static_cast<double>(sh), static_cast<double>(sh)};
     // The nearest texel is read at the moved place itself. The linear filter reads where the
@@ -383,18 +384,19 @@ void gl_draw_texture_into(GlRenderer* g, platform::GLuint texture, int32_t tex_w
     int64_t y0 = std::max<int64_t>(by0, 0), y1 = std::min<int64_t>(by0 + bh, target_h);
     if (x0 >= x1 || y0 >= y1) return;
     // The scissor is in framebuffer pixels: the viewport's origin (the game picture's place
-    // in the temporary target) moves it.
+    // in the temporary target) moves the whole box.
     platform::GLint view[4] = {0, 0, 0, 0};
     f.GetIntegerv(gl::kViewport, view);
     x0 += view[0];
+    x1 += view[0];
     y0 += view[1];
-    f.Enable(gl::kScissorTest);
-    f.Scissor(static_cast<platform::GLint>(x0), static_cast<platform::GLint>(y0),
-              static_cast<platform::GLsizei>(x1 - x0), static_cast<platform::GLsizei>(y1 - y0));
+    y1 += view[1];
+    // Inside the rectangle of a frame drawn in part too.
+    if (!gl_scissor_box(g, x0, y0, x1, y1)) return;
   }
   set_sampler(g, texture, linear, wrap);
   if (mode_override || !gl_set_table_blend(g, rm)) gl_set_blend(g, mode);
   gl_draw_quad(g, q, target_w, target_h, 1.0f, req.color, mode);
-  f.Disable(gl::kScissorTest);
+  gl_scissor_frame(g);
   return;
 }

@@ -135,7 +135,7 @@ void dib_rects_add(std::vector<OrvRect>* rects, OrvRect r) {
 }
 
 void dib_damage(const DibFrameLog& before, const DibFrameLog& now, int32_t width, int32_t height,
-                std::vector<OrvRect>* rects) {
+                std::vector<OrvRect>* rects, DibOpSameFn same) {
   rects->clear();
   const OrvRect whole{0, 0, width, height};
   if (width <= 0 || height <= 0) return;
@@ -146,10 +146,10 @@ void dib_damage(const DibFrameLog& before, const DibFrameLog& now, int32_t width
   const std::vector<DibOp>& a = before.ops;
   const std::vector<DibOp>& b = now.ops;
   size_t head = 0;
-  while (head < a.size() && head < b.size() && dib_op_same(a[head], b[head])) ++head;
+  while (head < a.size() && head < b.size() && same(a[head], b[head])) ++head;
   size_t tail = 0;
   while (tail < a.size() - head && tail < b.size() - head &&
-         dib_op_same(a[a.size() - 1 - tail], b[b.size() - 1 - tail])) {
+         same(a[a.size() - 1 - tail], b[b.size() - 1 - tail])) {
     ++tail;
   }
   const size_t a_end = a.size() - tail, b_end = b.size() - tail;
@@ -162,11 +162,11 @@ void dib_damage(const DibFrameLog& before, const DibFrameLog& now, int32_t width
     }
   };
   for (size_t i = head; i < a_end; ++i) {
-    if (pairs && dib_op_same(a[i], b[i])) continue;
+    if (pairs && same(a[i], b[i])) continue;
     add(a[i]);
   }
   for (size_t i = head; i < b_end; ++i) {
-    if (pairs && dib_op_same(a[i], b[i])) continue;
+    if (pairs && same(a[i], b[i])) continue;
     add(b[i]);
   }
   // Keep the count small: merge the pair whose bounding box adds the least area, and merge

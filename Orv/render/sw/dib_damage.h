@@ -70,8 +70,11 @@ bool dib_op_same(const DibOp& a, const DibOp& b);
 // common run at the end, and between them pair by pair when both frames have as many there.
 // A different clear colour, or damage that would cover most of the frame anyway, gives the
 // whole frame as one rectangle; identical frames give none. rects is emptied first.
+// `same` tells whether two requests draw the same pixels: a renderer that draws by more of a
+// request than this one does passes its own.
+using DibOpSameFn = bool (*)(const DibOp& a, const DibOp& b);
 void dib_damage(const DibFrameLog& before, const DibFrameLog& now, int32_t width, int32_t height,
-                std::vector<OrvRect>* rects);
+                std::vector<OrvRect>* rects, DibOpSameFn same = dib_op_same);
 
 // Adds r to a set of rectangles that do not overlap, merging it with every rectangle it
 // overlaps or nearly touches into their bounding box, until none overlap. Empty r: nothing.

@@ -1,7 +1,8 @@
-// The GL peer draws and shows a frame only when its requests differ from the last frame's. What
-// the window shows after every frame, and every read-back, must be the frame a whole redraw
-// gives; a frame that was not shown must be the one the window holds; and the window gets the
-// frame again whenever its pixels were lost or the widgets over it changed.
+// The GL peer draws and shows a frame only when its requests differ from the last frame's, and
+// draws it only where they differ. What the window shows after every frame, and every
+// read-back, must be the frame a whole redraw gives; a frame that was not shown must be the one
+// the window holds; and the window gets the frame again whenever its pixels were lost or the
+// widgets over it changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,13 +59,16 @@ struct Frames {
   std::vector<uint64_t> shown;
   std::vector<uint64_t> read_in_frame;
   int held = 0, drawn = 0, exposed = 0;
+  uint64_t in_part = 0;  // frames drawn only where they differ from the one before
   std::string first_fault;
 };
 
 // A long random run of what changes a frame, and of frames that change nothing. With `whole`
 // every frame is drawn and shown whole (the reference); otherwise the window's pixels are lost
 // now and then, and a frame that is not shown must leave the game target as the window has it.
-Frames run(bool whole) {
+// With `in_part_only` the sprites keep to what can be drawn in part (no camera, no turns about
+// x or y, no centre offset), so that most changed frames are drawn only where they changed.
+Frames run(bool whole, bool in_part_only) {
   Frames out;
   auto fault = [&](const std::string& what, int frame) {
     if (out.first_fault.empty()) out.first_fault = what + " (frame " + std::to_string(frame) + ")";
@@ -116,6 +120,7 @@ Frames run(bool whole) {
       } else if (kind > 22) {
         kind %= 11;
       }
+      if (in_part_only && (kind == 12 || kind == 22)) continue;
       if (scene_sprite_change(s, kind, kGW, kGH, rng)) continue;
       switch (kind) {
         case 11:  // the modes beyond 3 too, which only this peer draws
@@ -237,6 +242,7 @@ Frames run(bool whole) {
     out.shown.push_back(window);
   }
   out.read_in_frame = g_reads_in_frame;
+  out.in_part = gl_renderer_stats().partial_frames;
   OrvReleaseFxEffect(nullptr, kFxFullScreen);
   OrvSpriteReleaseTransitionHandle(fade);
   screen_transition_destroy();
@@ -249,10 +255,8 @@ Frames run(bool whole) {
   return out;
 }
 
-TEST(GlHeldFrames, EveryShownFrameIsTheWholeRedraw) {
-  if (!context()) GTEST_SKIP() << "no GL 3.3 core context";
-  const Frames reference = run(true);
-  const Frames held = run(false);
+// Every frame the window shows and every read-back equal the whole redraw's.
+void expect_same_frames(const Frames& reference, const Frames& held) {
   EXPECT_EQ(reference.first_fault, "");
   EXPECT_EQ(held.first_fault, "");
   ASSERT_EQ(reference.shown.size(), held.shown.size());
@@ -264,7 +268,22 @@ TEST(GlHeldFrames, EveryShownFrameIsTheWholeRedraw) {
   // The run went through frames held back, frames drawn, and lost windows shown again.
   EXPECT_GT(held.held, 200);
   EXPECT_GT(held.drawn, 150);
+  EXPECT_EQ(reference.in_part, 0u);
   EXPECT_GT(held.exposed, 15);
+}
+
+TEST(GlHeldFrames, EveryShownFrameIsTheWholeRedraw) {
+  if (!context()) GTEST_SKIP() << "no GL 3.3 core context";
+  for (const bool in_part_only : {false, true}) {
+    SCOPED_TRACE(in_part_only ? "changes drawn in part only" : "every change");
+    const Frames reference = run(true, in_part_only);
+    const Frames held = run(false, in_part_only);
+    expect_same_frames(reference, held);
+    // Where nothing keeps forcing whole frames, most changed frames were drawn in part.
+    if (in_part_only) {
+      EXPECT_GT(held.in_part, 80u);
+    }
+  }
 }
 
 }  // namespace

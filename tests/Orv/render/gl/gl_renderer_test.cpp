@@ -181,6 +181,40 @@ TEST_F(GlPeer, BlendFormDrawsThePixelsOfTheAlphaMode) {
   gl_renderer_use_blend_forms_for_test(true);
 }
 
+// In the target list's square target a wide game picture lies centred, rows below the top:
+// a turned or scaled sprite drawn there covers the same pixels as in the frame, its box moved
+// with the picture, not cut by the offset.
+TEST_F(GlPeer, TurnedSpriteInTheTargetListCoversItsWholeBox) {
+  open(64, 32);
+  DrawRequest r = request(image(16, 16, [](int32_t, int32_t) { return 0xFFFFFFFFu; }));
+  r.x = 20;
+  r.y = 8;
+  const struct {
+    int32_t rotation;
+    float scale;
+  } cases[] = {{128, 1.0f}, {0, 1.5f}, {40, 1.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    r.rotation = c.rotation;
+    r.scale_x = r.scale_y = c.scale;
+    gl().clear(0xFF000000u);
+    gl().draw_sprite(r);
+    const std::vector<uint32_t> frame = gl_pixels();
+    ASSERT_TRUE(gl().targets_begin());
+    gl().draw_sprite(r);
+    std::vector<uint32_t> listed(64 * 32);
+    ASSERT_TRUE(gl().read_render_buffer(listed.data(), 64, 32));
+    gl().targets_end();
+    int lit = 0, differ = 0;
+    for (size_t i = 0; i < frame.size(); ++i) {
+      lit += (frame[i] & 0xFFFFFFu) != 0;
+      differ += (frame[i] & 0xFFFFFFu) != (listed[i] & 0xFFFFFFu);
+    }
+    EXPECT_GT(lit, 200);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 TEST_F(GlPeer, TransparentTexelsAreNeverDrawn) {
   open(32, 32);
   clear_both(0xFF123456u);
