@@ -15,6 +15,26 @@ CoreServices& orv_services() {
   return orv_core().services;
 }
 
+TaskScheduler& task_scheduler() {
+  return orv_core().services.tasks;
+}
+
+WorkPools& orv_work_pools() {
+  return orv_core().services.work_pools;
+}
+
+RandomTable& orv_random_table() {
+  return orv_core().services.random;
+}
+
+std::atomic<int32_t>& orv_alloc_count() {
+  return orv_core().alloc_count;
+}
+
+FileRecord& orv_files() {
+  return orv_core().files;
+}
+
 ProcessRecord& orv_process() {
   return orv_core().process;
 }
@@ -33,6 +53,14 @@ DebugState& orv_debug() {
 
 RenderState& orv_render() {
   return orv_core().render;
+}
+
+ImagePool& orv_image_pool() {
+  return orv_core().render.images;
+}
+
+SpriteInfoCache& orv_sprite_info_cache() {
+  return orv_core().render.info_cache;
 }
 
 FontState& font_state() {

@@ -11,7 +11,7 @@
 // orv_geometry(), orv_present(), orv_debug(), orv_services(); core_alive.h for `alive`), all
 // defined in core_record.cpp: the window code and the render code never include this header,
 // so neither sees the other's records. What composes the whole library (its life in
-// process_life.cpp) and the services that keep library-wide counts include it.
+// startup/process_life.cpp) and the services that keep library-wide counts include it.
 #pragma once
 
 #include <atomic>

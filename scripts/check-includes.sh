@@ -26,21 +26,26 @@ if [ -n "$hits" ]; then
   exit 1
 fi
 
-# Orv/ has no circles. A module is a header with the source of the same name (Orv/core/task.h
-# and task.cpp). A source includes the headers of what its code calls, so an arrow runs from its
-# module to the module of each Orv/ header it includes (a header's own includes are the types it
-# is made of, not calls). No chain of arrows may lead back to where it started: the modules of a
-# circle can be neither changed, tested nor understood one without the others, and a service
-# low in the library that reaches up into what uses it is how one forms.
-arrows=$(find Orv -name '*.cpp' | sort | while read -r source; do
-  from=${source%.cpp}
-  sed -nE 's@^\s*#\s*include\s*"(Orv/[^"]+)\.h".*@\1@p' "$source" |
-    while read -r to; do [ "$to" = "$from" ] || echo "$from $to"; done
-done | sort -u)
-loops=$(echo "$arrows" | tsort 2>&1 >/dev/null || true)
+# Orv/ has no circles. A module is a header with the source of the same name (Orv/core/tasks/task.h
+# and task.cpp; a public header of Orv/include/orv/, included as "orv/...", is a module of its own).
+# An arrow runs from a module to the module of each Orv/ header that its header or its source
+# includes: a source includes what its code calls, a header what its types are made of, and either
+# way the module cannot be built or understood without the other. No chain of arrows may lead back
+# to where it started: the modules of a circle can be neither changed, tested nor understood one
+# without the others, and a service low in the library that reaches up into what uses it is how one
+# forms.
+orv_module_arrows() {
+  find Orv \( -name '*.h' -o -name '*.cpp' \) | sort | while read -r file; do
+    from=${file%.*}
+    sed -nE 's@^\s*#\s*include\s*"((Orv|orv)/[^"]+)\.h".*@\1@p' "$file" |
+      sed -E 's@^orv/@Orv/include/orv/@' |
+      while read -r to; do [ "$to" = "$from" ] || echo "$from $to"; done
+  done | sort -u
+}
+loops=$(orv_module_arrows | tsort 2>&1 >/dev/null || true)
 if [ -n "$loops" ]; then
-  echo "modules of Orv/ in a circle (each source includes a header of the next; the last of a circle"
-  echo "includes the first):"
+  echo "modules of Orv/ in a circle (each includes, in its header or its source, a header of the"
+  echo "next; the last of a circle includes the first):"
   echo "$loops" | sed -E 's/^tsort: -: input contains a loop:/circle:/; s/^tsort: /  /'
   exit 1
 fi

@@ -1,7 +1,7 @@
 // The two kinds of cell animation tasks and their control functions.
 #include "Orv/core/cell_animation.h"
 
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 #include "orv/orv.h"
 
 namespace {

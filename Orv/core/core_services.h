@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Orv/core/random_table.h"
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task_tree.h"
 #include "Orv/core/work_pool.h"
 
 struct CoreServices {

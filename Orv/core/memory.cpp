@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Orv/core/error_report.h"
-#include "Orv/core_record.h"
+#include "Orv/core_alive.h"
 #include "orv/orv.h"
 
 extern "C" {
@@ -26,25 +26,23 @@ void* OrvMemoryAlloc(uint32_t size, uint32_t flags) {
     error_report("MemoryAllocFail...");
     return nullptr;
   }
-  CoreRecord& core = orv_core();
-  if (core.alive.load(std::memory_order_acquire)) {
-    core.alloc_count.fetch_add(1, std::memory_order_relaxed);
+  if (orv_core_alive()) {
+    orv_alloc_count().fetch_add(1, std::memory_order_relaxed);
   }
   return block;
 }
 
 OrvBool OrvMemoryFree(void* block) {
   if (!block) return 0;
-  CoreRecord& core = orv_core();
-  if (core.alive.load(std::memory_order_acquire)) {
-    core.alloc_count.fetch_sub(1, std::memory_order_relaxed);
+  if (orv_core_alive()) {
+    orv_alloc_count().fetch_sub(1, std::memory_order_relaxed);
   }
   std::free(block);
   return 1;
 }
 
 int32_t OrvGetAllocCount(void) {
-  return orv_core().alloc_count.load(std::memory_order_relaxed);
+  return orv_alloc_count().load(std::memory_order_relaxed);
 }
 
 }  // extern "C"

@@ -2,7 +2,7 @@
 //
 // Every block the library hands out, and most blocks of the game program, go through these two
 // functions so that debug mode can report the blocks that were never freed. The count lives in
-// CoreRecord::alloc_count and moves only while the core is alive (orv_core().alive): blocks taken
+// CoreRecord::alloc_count and moves only while the core is alive (orv_core_alive()): blocks taken
 // before OrvInit are not counted, and freeing such a block afterwards lowers the count without
 // having raised it. The system init sets the count to 0 once the core exists.
 //
@@ -22,9 +22,13 @@
 //     the count of live counted blocks (may be negative, see above). Any thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Flag bit 0 of OrvMemoryAlloc.
 constexpr uint32_t kOrvMemoryZero = 1;
 // The first size OrvMemoryAlloc refuses: 2 GiB, which a 32-bit process could never take.
 constexpr uint32_t kOrvMemoryLargest = 0x80000000u;
+
+// The count of live counted blocks: CoreRecord::alloc_count, whose record defines this.
+std::atomic<int32_t>& orv_alloc_count();

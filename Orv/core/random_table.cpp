@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Orv/core/memory.h"
-#include "Orv/core_record.h"
 #include "orv/orv.h"
 #include "platform/clock.h"
 #include "platform/test_seams_seed.h"
@@ -11,7 +10,7 @@
 namespace {
 
 RandomTable& table() {
-  return orv_core().services.random;
+  return orv_random_table();
 }
 
 void fill(RandomTable& t) {

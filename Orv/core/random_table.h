@@ -41,6 +41,9 @@ struct RandomTable {
   std::atomic<uint32_t> generator{1};  // the generator's state (seed 1 until seeded)
 };
 
+// The table's member of the library's state record.
+RandomTable& orv_random_table();
+
 // The system init's step: seeds the generator with the current time (with the seed seam's
 // number when VELMORA_RANDOM_SEED is set, platform/test_seams_seed.h) and fills a table of count
 // values. False (nothing allocated) when count is above kRandomTableMaxCount or memory cannot

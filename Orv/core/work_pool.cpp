@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 
-#include "Orv/core_record.h"
 #include "orv/orv.h"
 #include "platform/address_space.h"
 
@@ -12,7 +11,7 @@ struct ThreadWorkPool {
   bool registered = false;  // listed in WorkPools::pools; guarded by its mutex
 
   ~ThreadWorkPool() {
-    WorkPools& pools = orv_core().services.work_pools;
+    WorkPools& pools = orv_work_pools();
     std::lock_guard<std::mutex> lock(pools.mutex);
     platform::release_address_space(base.exchange(nullptr), kWorkPoolSize);
     if (registered) std::erase(pools.pools, this);
@@ -27,7 +26,7 @@ void* this_thread_pool() {
   if (void* base = t_pool.base.load(std::memory_order_acquire)) return base;
   void* base = platform::reserve_address_space(kWorkPoolSize);
   if (!base) return nullptr;
-  WorkPools& pools = orv_core().services.work_pools;
+  WorkPools& pools = orv_work_pools();
   std::lock_guard<std::mutex> lock(pools.mutex);
   t_pool.base.store(base, std::memory_order_release);
   if (!t_pool.registered) {
@@ -40,7 +39,7 @@ void* this_thread_pool() {
 }  // namespace
 
 void work_pools_release_all() {
-  WorkPools& pools = orv_core().services.work_pools;
+  WorkPools& pools = orv_work_pools();
   std::lock_guard<std::mutex> lock(pools.mutex);
   for (ThreadWorkPool* pool : pools.pools) {
     platform::release_address_space(pool->base.exchange(nullptr), kWorkPoolSize);
@@ -50,7 +49,7 @@ void work_pools_release_all() {
 }
 
 size_t work_pools_live_count() {
-  WorkPools& pools = orv_core().services.work_pools;
+  WorkPools& pools = orv_work_pools();
   std::lock_guard<std::mutex> lock(pools.mutex);
   return pools.pools.size();
 }

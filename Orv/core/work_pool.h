@@ -35,6 +35,9 @@ struct WorkPools {
   std::vector<ThreadWorkPool*> pools;  // threads that hold a reservation now
 };
 
+// The registry's member of the library's state record. Any thread, under its mutex.
+WorkPools& orv_work_pools();
+
 // Gives back every thread's pool (OrvUninit, on the window thread once the other threads
 // have stopped). Threads that ask afterwards reserve a new pool.
 void work_pools_release_all();

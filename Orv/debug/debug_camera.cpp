@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 #include "Orv/core/window/input.h"
 #include "Orv/render/render_system.h"
 #include "Orv/render/sine_table.h"
@@ -57,9 +57,16 @@ void camera_init(void* data) {
   OrvTaskChangeNextImm(camera_step);
 }
 
+// The camera window's buttons: they reset the running tool's vectors.
+bool camera_command(int32_t control) {
+  CameraTool* tool = running_camera_tool();
+  return tool && camera_tool_reset(tool, control);
+}
+
 }  // namespace
 
 bool open_camera_tool() {
+  debug_dialog_camera_command_set(camera_command);
   const Renderer* r = camera_renderer();
   float eye[3], at[3], up[3];
   if (!r || !r->get_camera(eye, at, up)) return false;

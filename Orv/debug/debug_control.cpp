@@ -1,9 +1,9 @@
 #include "Orv/debug/debug_control.h"
 
+#include "Orv/core/render_lock.h"
 #include "Orv/debug/debug_camera.h"
 #include "Orv/debug/debug_sprite.h"
 #include "Orv/debug/debug_tool.h"
-#include "Orv/render/render_lock.h"
 
 bool debug_control(int32_t which) {
   RenderLockScope lock;

@@ -2,9 +2,7 @@
 
 #include <atomic>
 
-#include "Orv/debug/debug_camera.h"
 #include "Orv/debug/debug_panels.h"
-#include "Orv/render/render_lock.h"
 
 namespace {
 
@@ -34,11 +32,4 @@ void debug_dialog_show(int32_t dialog, const DebugDialogField* fields, int32_t c
 void debug_dialog_close(int32_t dialog) {
   const DebugDialogView* v = g_view;
   if (v && v->close) v->close(dialog);
-}
-
-bool debug_dialog_command(int32_t dialog, int32_t control) {
-  if (dialog != kDebugDialogCamera) return false;
-  RenderLockScope lock;
-  CameraTool* tool = running_camera_tool();
-  return tool && camera_tool_reset(tool, control);
 }

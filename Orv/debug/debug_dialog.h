@@ -17,24 +17,7 @@
 
 #include <cstdint>
 
-constexpr int32_t kDebugDialogSprite = 102;
-constexpr int32_t kDebugDialogCamera = 106;
-
-// The camera window's reset buttons: eye, target, up, all three.
-constexpr int32_t kCameraResetEye = 1011, kCameraResetAt = 1013, kCameraResetUp = 1014,
-                  kCameraResetAll = 1015;
-
-// One control's text, Shift-JIS, terminated (a sprite name fills at most 259 bytes).
-struct DebugDialogField {
-  int32_t control;
-  char text[260];
-};
-
-struct DebugDialogView {
-  void (*open)(int32_t dialog);
-  void (*show)(int32_t dialog, const DebugDialogField* fields, int32_t count);
-  void (*close)(int32_t dialog);
-};
+#include "Orv/debug/debug_dialog_view.h"
 
 // Installs the view in place of the library's own (null: no windows). The view must outlive
 // its use; set it before a tool opens.
@@ -45,8 +28,3 @@ bool debug_dialog_shown();
 void debug_dialog_open(int32_t dialog);
 void debug_dialog_show(int32_t dialog, const DebugDialogField* fields, int32_t count);
 void debug_dialog_close(int32_t dialog);
-
-// A button of a tool's window was clicked: the camera window's reset buttons set the live
-// vectors they name to (0, 0, 0). Takes the render lock; does nothing when the tool that owns
-// the window is not running. True when the click did something.
-bool debug_dialog_command(int32_t dialog, int32_t control);

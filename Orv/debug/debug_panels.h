@@ -16,7 +16,7 @@
 // Thread: the game thread, under the render lock (as every call of the view).
 #pragma once
 
-#include "Orv/debug/debug_dialog.h"
+#include "Orv/debug/debug_dialog_view.h"
 #include "orv/types.h"
 
 extern const DebugDialogView kDebugPanelsView;

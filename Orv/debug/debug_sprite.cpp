@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 #include "Orv/core/window/app_messages.h"
 #include "Orv/core/window/input.h"
 #include "Orv/core/window/process.h"

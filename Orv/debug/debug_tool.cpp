@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "Orv/core/task.h"
-#include "Orv/core/task_tree.h"
+#include "Orv/core/render_lock.h"
+#include "Orv/core/tasks/task.h"
+#include "Orv/core/tasks/task_tree.h"
 #include "Orv/core/window/process.h"
-#include "Orv/render/render_lock.h"
 #include "orv/orv.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Orv/render/last_error.h"
+#include "Orv/render/render_list.h"
 #include "Orv/render/sprite.h"
 #include "orv/orv.h"
 

@@ -6,12 +6,10 @@
 #include <functional>
 #include <new>
 
-#include "Orv/render/render_state.h"
-
 namespace {
 
 ImagePool& pool() {
-  return orv_render().images;
+  return orv_image_pool();
 }
 
 int32_t next_pow2(int32_t v) {

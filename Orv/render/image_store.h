@@ -46,6 +46,9 @@ struct ImagePool {
   bool pow2 = false;
 };
 
+// The pool's member of the render state (RenderState::images). Any thread, under its mutex.
+ImagePool& orv_image_pool();
+
 // The largest side an image may have; larger requests (and sizes read from bad files) fail.
 constexpr int32_t kMaxImageSide = 16384;
 

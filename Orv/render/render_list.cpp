@@ -7,10 +7,9 @@
 
 #include "Orv/core/error_report.h"
 #include "Orv/core/handle_table.h"
+#include "Orv/core/render_lock.h"
 #include "Orv/render/last_error.h"
-#include "Orv/render/render_lock.h"
 #include "Orv/render/render_state.h"
-#include "Orv/render/render_system.h"
 #include "orv/orv.h"
 #include "platform/clock.h"
 
@@ -154,11 +153,9 @@ void sweep_dead(RenderList* list) {
   list->has_dead = false;
 }
 
-// Calls every live node's callback from the head. The next node is read only after the
-// callback returns, and nodes that go away meanwhile are unlinked after the walk. Callbacks
-// receive the active renderer's table as their opaque first argument; the library's own ones
-// draw through render_renderer() and do not read it.
-void walk_nodes(RenderList* list, void* renderer) {
+}  // namespace
+
+void render_list_walk(RenderList* list, void* renderer) {
   std::lock_guard<std::recursive_mutex> guard(rs().list_lock);
   ++list->walk_depth;
   for (RenderNode* node = list->head.next; node; node = node->next) {
@@ -172,12 +169,6 @@ void walk_nodes(RenderList* list, void* renderer) {
   --list->walk_depth;
   sweep_dead(list);
 }
-
-void screen_transition_step() {
-  if (rs().transition_step) rs().transition_step();
-}
-
-}  // namespace
 
 RenderList* render_list_from(OrvHandle list) {
   return orv_handles().get_as<RenderList>(list, HandleKind::kRenderList);
@@ -238,11 +229,14 @@ void render_node_set_key(RenderNode* node, int32_t key) {
   }
 }
 
-bool render_lock_enter() {
+namespace {
+
+// The render lock's operations (Orv/core/render_lock.h): the active list's own lock.
+bool list_lock_enter() {
   return OrvRenderLockEnter() != 0 && t_entered != nullptr;
 }
 
-bool render_lock_try_enter() {
+bool list_lock_try_enter() {
   RenderList* list = render_list_active();
   if (!list) return false;
   if (!list->lock.try_lock()) return false;
@@ -252,74 +246,21 @@ bool render_lock_try_enter() {
   return true;
 }
 
-void render_lock_leave() {
+void list_lock_leave() {
   OrvRenderLockLeave();
 }
 
-bool render_lock_held_here() {
+bool list_lock_held_here() {
   return t_entered != nullptr && t_enter_depth > 0;
 }
 
-bool render_frame_draw() {
-  RenderState& st = rs();
-  RenderList* list = render_list_active();
-  if (!list) {
-    orv_set_last_error(kErrorInvalidHandle);
-    return false;
-  }
-  if (!render_lock_try_enter()) {
-    // Another thread holds it: skip this frame. A thread that waits for the player in a dialog
-    // while it holds the lock touches nothing of the picture meanwhile, and the dialog must be
-    // seen: the last frame is shown again with it (a peer that shows its own frames; the
-    // software peer's window thread lays the widgets over its last frame by itself).
-    const Renderer& r = st.renderer;
-    if (st.dialog_waits_locked.load() > 0 && r.show_overlays_over_held_frame) {
-      r.show_overlays_over_held_frame();
-    }
-    return false;
-  }
-  const Renderer* renderer = render_renderer();
-  if (!renderer) {
-    render_lock_leave();
-    return false;
-  }
-  // A peer that redraws only what changed draws these frames whole: a running screen
-  // transition (its steps capture and draw the frame) and the frame after it, the frame after
-  // a failed present, and the frame after the window's mode, size, aspect or crop changed.
-  const bool transition = OrvEffectIs() != 0;
-  const uint32_t targets = st.targets_generation.load();
-  if (renderer->redraw_whole &&
-      (transition || st.transition_drawn || st.present_failed || targets != st.targets_drawn)) {
-    renderer->redraw_whole();
-  }
-  st.transition_drawn = transition;
-  st.targets_drawn = targets;
-  // A peer that redraws only what changed may draw the frame's requests at its present: the
-  // render-list lock is held from the walk to then, so that no sprite (nor its picture) is
-  // released in between.
-  std::unique_lock<std::recursive_mutex> nodes(st.list_lock, std::defer_lock);
-  if (renderer->redraw_whole) nodes.lock();
-  if (st.fullscreen_movie.load()) {
-    // A full-screen video owns the picture: its frame on black, and nothing of the game.
-    renderer->clear(0xFF000000u);
-    if (st.draw_movie) st.draw_movie(renderer);
-  } else {
-    renderer->clear(st.clear_color.load());
-    walk_nodes(list, &st.renderer);
-    screen_transition_step();
-  }
-  // A failed present is tried again with every frame, each drawn whole: a window or a GL
-  // target lost in a mode, size or aspect change comes back as soon as it can be shown again
-  // (the GL peer rebuilds its targets in the next frame's clear). One line per run of failures.
-  if (renderer->present(st.present)) {
-    st.present_failed = false;
-  } else {
-    if (!st.present_failed) error_report("Present : Error");
-    st.present_failed = true;
-  }
-  render_lock_leave();
-  return true;
-}
+// Installed as the library loads, before any thread that could take the lock is started.
+[[maybe_unused]] const bool g_lock_installed =
+    (render_lock_install(
+         {list_lock_enter, list_lock_try_enter, list_lock_leave, list_lock_held_here}),
+     true);
+
+}  // namespace
 
 extern "C" {
 

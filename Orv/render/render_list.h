@@ -70,6 +70,12 @@ struct RenderList {
   OrvHandle id = 0;
 };
 
+// Calls every live node's callback from the head. The next node is read only after the
+// callback returns, and nodes that go away meanwhile are unlinked after the walk. Callbacks
+// receive the active renderer's table as their opaque first argument; the library's own ones
+// draw through render_renderer() and do not read it.
+void render_list_walk(RenderList* list, void* renderer);
+
 // The list behind a handle, or null.
 RenderList* render_list_from(OrvHandle list);
 // The active list, or null.

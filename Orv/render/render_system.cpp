@@ -1,7 +1,13 @@
 #include "Orv/render/render_system.h"
 
-#include "Orv/render/fx_record.h"
+#include <mutex>
+
+#include "Orv/core/error_report.h"
+#include "Orv/core/render_lock.h"
+#include "Orv/render/effects/fx_record.h"
 #include "Orv/render/image_store.h"
+#include "Orv/render/last_error.h"
+#include "Orv/render/render_list.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/sprite.h"
 #include "Orv/render/sw/software_renderer.h"
@@ -159,4 +165,65 @@ uint32_t Orv3DGetDisplayMode(uint32_t field, uint32_t adapter) {
   if (adapter > 0x7FFFFFFFu || !platform::display_mode(static_cast<int>(adapter), &mode)) return 0;
   const int32_t value = field == 1 ? mode.width : field == 2 ? mode.height : mode.refresh;
   return static_cast<uint32_t>(value);
+}
+
+bool render_frame_draw() {
+  RenderState& st = orv_render();
+  RenderList* list = render_list_active();
+  if (!list) {
+    orv_set_last_error(kErrorInvalidHandle);
+    return false;
+  }
+  if (!render_lock_try_enter()) {
+    // Another thread holds it: skip this frame. A thread that waits for the player in a dialog
+    // while it holds the lock touches nothing of the picture meanwhile, and the dialog must be
+    // seen: the last frame is shown again with it (a peer that shows its own frames; the
+    // software peer's window thread lays the widgets over its last frame by itself).
+    const Renderer& r = st.renderer;
+    if (st.dialog_waits_locked.load() > 0 && r.show_overlays_over_held_frame) {
+      r.show_overlays_over_held_frame();
+    }
+    return false;
+  }
+  const Renderer* renderer = render_renderer();
+  if (!renderer) {
+    render_lock_leave();
+    return false;
+  }
+  // A peer that redraws only what changed draws these frames whole: a running screen
+  // transition (its steps capture and draw the frame) and the frame after it, the frame after
+  // a failed present, and the frame after the window's mode, size, aspect or crop changed.
+  const bool transition = OrvEffectIs() != 0;
+  const uint32_t targets = st.targets_generation.load();
+  if (renderer->redraw_whole &&
+      (transition || st.transition_drawn || st.present_failed || targets != st.targets_drawn)) {
+    renderer->redraw_whole();
+  }
+  st.transition_drawn = transition;
+  st.targets_drawn = targets;
+  // A peer that redraws only what changed may draw the frame's requests at its present: the
+  // render-list lock is held from the walk to then, so that no sprite (nor its picture) is
+  // released in between.
+  std::unique_lock<std::recursive_mutex> nodes(st.list_lock, std::defer_lock);
+  if (renderer->redraw_whole) nodes.lock();
+  if (st.fullscreen_movie.load()) {
+    // A full-screen video owns the picture: its frame on black, and nothing of the game.
+    renderer->clear(0xFF000000u);
+    if (st.draw_movie) st.draw_movie(renderer);
+  } else {
+    renderer->clear(st.clear_color.load());
+    render_list_walk(list, &st.renderer);
+    if (st.transition_step) st.transition_step();
+  }
+  // A failed present is tried again with every frame, each drawn whole: a window or a GL
+  // target lost in a mode, size or aspect change comes back as soon as it can be shown again
+  // (the GL peer rebuilds its targets in the next frame's clear). One line per run of failures.
+  if (renderer->present(st.present)) {
+    st.present_failed = false;
+  } else {
+    if (!st.present_failed) error_report("Present : Error");
+    st.present_failed = true;
+  }
+  render_lock_leave();
+  return true;
 }

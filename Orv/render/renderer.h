@@ -22,7 +22,8 @@
 
 #include <cstdint>
 
-#include "Orv/render/fx_result.h"
+#include "Orv/render/effects/fx_result.h"
+#include "orv/base_types.h"
 #include "orv/render_types.h"
 
 struct ImageObject;

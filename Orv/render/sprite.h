@@ -37,7 +37,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Orv/render/render_list.h"
 #include "orv/types.h"
 
 struct ImageObject;

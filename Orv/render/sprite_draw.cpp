@@ -2,10 +2,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "Orv/render/effects/fx_blend.h"
 #include "Orv/render/float_int.h"
-#include "Orv/render/fx_blend.h"
 #include "Orv/render/image_store.h"
 #include "Orv/render/last_error.h"
+#include "Orv/render/render_list.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/render_system.h"
 #include "Orv/render/sprite.h"

@@ -22,6 +22,9 @@ struct SpriteInfoCache {
   std::unordered_map<std::string, SpriteInfoCacheEntry> map;
 };
 
+// The cache's member of the render state (RenderState::info_cache). Any thread, under its mutex.
+SpriteInfoCache& orv_sprite_info_cache();
+
 bool sprite_info_cache_lookup(const char* name, SpriteInfoCacheEntry* out);
 // Inserts or overwrites; each value keeps its low 16 bits.
 void sprite_info_cache_store(const char* name, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -3,6 +3,7 @@
 
 #include "Orv/render/float_int.h"
 #include "Orv/render/last_error.h"
+#include "Orv/render/render_list.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/sprite.h"
 #include "orv/orv.h"

@@ -63,47 +63,56 @@ TEST(Scripts, SetupShowsAptsOutput) {
       << run.output;
 }
 
-// The include check on a small tree of its own: a circle of Orv/ modules (each source includes
-// a header of the next) fails it, whichever modules they are; a chain of includes, a source
-// that includes its own header, and includes inside headers do not.
+// The include check on a small tree of its own: a circle of Orv/ modules (a header with its
+// source; each includes, in either, a header of the next) fails it, whichever modules they are
+// and whether the includes are in sources, in headers or in the public headers under
+// Orv/include/orv/ (included as "orv/..."); a chain of includes and a file that includes its own
+// header do not. A refusal names every module of the circle.
 TEST(Scripts, IncludeCheckRefusesEveryCircleOfLibraryModules) {
   const std::string kCheck = std::string(VELMORA_SOURCE_DIR) + "/scripts/check-includes.sh";
-  const auto include = [](const std::string& module) { return "#include \"" + module + ".h\"\n"; };
+  const auto include = [](const std::string& header) { return "#include \"" + header + "\"\n"; };
   const struct {
     const char* name;
-    std::map<std::string, std::string> sources;  // module (path without .cpp) -> its text
-    bool circle;
+    std::map<std::string, std::string> files;  // path below the tree -> its text
+    std::vector<std::string> modules;          // the modules a refusal names; none: it passes
   } kCases[] = {
-      // Two modules that the check once let stand in a circle.
-      {"two modules",
-       {{"Orv/render/render_system", include("Orv/render/fx_blend")},
-        {"Orv/render/fx_blend", include("Orv/render/render_system")}},
-       true},
-      {"three modules",
-       {{"Orv/core/widgets/widgets", include("Orv/core/widgets/widget_show")},
-        {"Orv/core/widgets/widget_show", include("Orv/core/window/frame_draw")},
-        {"Orv/core/window/frame_draw", include("Orv/core/widgets/widgets")}},
-       true},
-      {"a chain",
-       {{"Orv/core/window/frame_draw",
-         include("Orv/core/window/frame_draw") + include("Orv/core/widgets/widgets")},
-        {"Orv/core/widgets/widgets", include("Orv/core/widgets/widget_show")},
-        {"Orv/core/widgets/widget_show", ""}},
-       false},
+      {"two sources",
+       {{"Orv/render/render_system.cpp", include("Orv/render/fx_blend.h")},
+        {"Orv/render/fx_blend.cpp", include("Orv/render/render_system.h")}},
+       {"Orv/render/render_system", "Orv/render/fx_blend"}},
+      {"three sources",
+       {{"Orv/core/widgets/widgets.cpp", include("Orv/core/widgets/widget_show.h")},
+        {"Orv/core/widgets/widget_show.cpp", include("Orv/core/window/frame_draw.h")},
+        {"Orv/core/window/frame_draw.cpp", include("Orv/core/widgets/widgets.h")}},
+       {"Orv/core/widgets/widgets", "Orv/core/widgets/widget_show", "Orv/core/window/frame_draw"}},
+      // A record's header includes the header of a member's type, whose source includes the
+      // record's header to reach its member: a circle that no source closes alone.
+      {"through a header",
+       {{"Orv/render/render_state.h", include("Orv/render/image_store.h")},
+        {"Orv/render/image_store.cpp", include("Orv/render/render_state.h")}},
+       {"Orv/render/render_state", "Orv/render/image_store"}},
+      {"public headers",
+       {{"Orv/include/orv/types.h", include("orv/start_params.h")},
+        {"Orv/include/orv/start_params.h", include("orv/types.h")}},
+       {"Orv/include/orv/types", "Orv/include/orv/start_params"}},
+      {"a chain through sources and headers",
+       {{"Orv/core/window/frame_draw.cpp",
+         include("Orv/core/window/frame_draw.h") + include("Orv/core/widgets/widgets.h")},
+        {"Orv/core/window/frame_draw.h", include("orv/types.h")},
+        {"Orv/core/widgets/widgets.h", include("Orv/core/widgets/widget_show.h")},
+        {"Orv/core/widgets/widget_show.cpp", include("Orv/core/widgets/widget_show.h")},
+        {"Orv/core/widgets/widget_show.h", include("orv/types.h")},
+        {"Orv/include/orv/types.h", ""}},
+       {}},
   };
   for (const auto& c : kCases) {
     testsupport::TempDir dir;
     testsupport::write_file(dir / "scripts/check-includes.sh", testsupport::read_file(kCheck));
-    for (const auto& [module, text] : c.sources) {
-      testsupport::write_file(dir / (module + ".cpp"), text);
-      // Every header includes the first module's: in the chain that closes a circle through
-      // headers alone, which are the types a module is made of, not calls.
-      testsupport::write_file(dir / (module + ".h"), include(c.sources.begin()->first));
-    }
+    for (const auto& [file, text] : c.files) testsupport::write_file(dir / file, text);
     const auto run = testsupport::run_program("/bin/bash", {dir / "scripts/check-includes.sh"});
-    EXPECT_EQ(run.exit_code, c.circle ? 1 : 0) << c.name << "\n" << run.output;
-    for (const auto& [module, text] : c.sources) {
-      EXPECT_EQ(run.output.find(module) != std::string::npos, c.circle)
+    EXPECT_EQ(run.exit_code, c.modules.empty() ? 0 : 1) << c.name << "\n" << run.output;
+    for (const std::string& module : c.modules) {
+      EXPECT_NE(run.output.find("  " + module + "\n"), std::string::npos)
           << c.name << ": " << module << "\n"
           << run.output;
     }

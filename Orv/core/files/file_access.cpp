@@ -8,10 +8,10 @@
 #include <string>
 
 #include "Orv/core/error_report.h"
+#include "Orv/core/files/file_record.h"
 #include "Orv/core/files/pac_archive.h"
 #include "Orv/core/handle_table.h"
 #include "Orv/core/list.h"
-#include "Orv/core_record.h"
 #include "orv/orv.h"
 #include "platform/file.h"
 #include "platform/sjis.h"
@@ -19,7 +19,7 @@
 namespace {
 
 FileRecord& record() {
-  return orv_core().files;
+  return orv_files();
 }
 
 // The name as the search uses it: its file-name part as given (for OrvFileGetFullPath), the

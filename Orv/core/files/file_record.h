@@ -46,3 +46,6 @@ struct FileRecord {
   std::mutex report_lock;
   std::set<std::string> reported;
 };
+
+// The member of the library's state record; it exists for the whole process.
+FileRecord& orv_files();

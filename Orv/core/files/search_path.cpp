@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Orv/core/files/file_access.h"
+#include "Orv/core/files/file_record.h"
 #include "Orv/core/handle_table.h"
 #include "Orv/core/list.h"
-#include "Orv/core_record.h"
 #include "orv/orv.h"
 #include "platform/program_path.h"
 #include "platform/sjis.h"
@@ -15,7 +15,7 @@
 namespace {
 
 FileRecord& record() {
-  return orv_core().files;
+  return orv_files();
 }
 
 // Forgets what lookups learnt of the archives: the folders they lie in change. The caller

@@ -10,6 +10,7 @@
 #include "Orv/core/sound/sound_system.h"
 #include "Orv/render/image_store.h"
 #include "Orv/render/last_error.h"
+#include "Orv/render/render_list.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/sprite.h"
 #include "orv/orv.h"

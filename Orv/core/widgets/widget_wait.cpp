@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <mutex>
 
+#include "Orv/core/render_lock.h"
 #include "Orv/core/widgets/widget_controls.h"
 #include "Orv/core/widgets/widget_record.h"
 #include "Orv/core/window/process.h"
-#include "Orv/render/render_lock.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/render_system.h"
 #include "orv/orv.h"

@@ -62,6 +62,7 @@
 #include "Orv/core/window/cursor.h"
 #include "Orv/core/window/frame_pacing.h"
 #include "Orv/core/window/input.h"
+#include "orv/base_types.h"
 #include "orv/start_params.h"
 #include "platform/message_queue.h"
 #include "platform/sync.h"

@@ -40,6 +40,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "orv/base_types.h"
 #include "orv/start_params.h"
 
 struct GeometryState {

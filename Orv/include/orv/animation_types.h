@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "orv/types.h"
+#include "orv/base_types.h"
 
 // One entry of a caller's frame table for OrvAnimationEx: the source rectangle to show, how
 // long it stays, and the entry that follows it (-1 ends the animation on this rectangle).

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "orv/types.h"
-
 // The draw callback of a render node. `renderer` identifies the active renderer (opaque to
 // the game); `user_data` is the value the node was inserted with. Returning 0 asks the frame walk
 // to drop the node after the call.

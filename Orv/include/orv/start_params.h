@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "orv/types.h"
-
 // Called first on the game thread; 0 ends the program.
 using OrvStartFunc = int32_t (*)(void);
 // Called when the game thread ends, with the data block of the main task.
@@ -42,4 +40,3 @@ struct StartParams {
   int32_t aspect_mode;      // 0 stretch, 1 fit with bars, 2 centre, 3 cover and crop; kept current
   int32_t movie_format;     // nonzero allows .wmv movies besides .mpg
 };
-

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "Orv/core/render_lock.h"
 #include "Orv/render/pixelops/pixel_access.h"
-#include "Orv/render/render_lock.h"
 #include "Orv/render/sprite.h"
 #include "orv/orv.h"
 

@@ -7,12 +7,18 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Orv/render/gl/gl_effects.h"
-#include "Orv/render/gl/gl_frame.h"
-#include "Orv/render/gl/gl_renderer.h"
+#include "Orv/render/gl/gl_effect_record.h"
+#include "Orv/render/gl/gl_frame_state.h"
+#include "Orv/render/gl/gl_renderer_stats.h"
 #include "Orv/render/gl/gl_sprite_space.h"
+#include "Orv/render/renderer.h"
 #include "platform/gl_functions.h"
 
+namespace platform {
+struct GlContext;
+}
+
+struct GlRenderer;
 struct SurfaceSlot;
 struct ImageObject;
 
@@ -224,6 +230,19 @@ void gl_draw_texture_into(GlRenderer* gl, platform::GLuint texture, int32_t tex_
 // black, the whole opaque; flip -1 for the window's own framebuffer, whose row 0 is the bottom.
 void gl_compose(GlRenderer* gl, platform::GLuint fbo, int32_t width, int32_t height,
                 const OrvRect& area, float flip);
+// The table's present: the game target composed into the window's picture area, the overlays
+// over it, swapped. False without an open device or after a lost one.
+bool gl_present(PresentFn);
+// The peer's overlay entries of the table (gl_overlay.h says when they show the widgets).
+// Shows the last frame again with the widgets over it and swaps. False (nothing done) on a
+// thread where the GL peer does not draw, without the GL peer, after a failed present, or while
+// another thread holds the render lock.
+bool gl_show_widgets_now();
+
+// The same for the frame draw while another thread holds the render lock because it waits in a
+// dialog (RenderState::dialog_waits_locked): that thread changes nothing meanwhile, so the last
+// frame is shown without the lock.
+bool gl_show_widgets_over_held_frame();
 // The target-list entries of the table (gl_targets.cpp).
 bool gl_targets_begin();
 void gl_targets_end();

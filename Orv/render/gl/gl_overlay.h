@@ -12,7 +12,8 @@
 // pictures. A dialog waited for on the work thread (whose script holds the render lock, so that
 // no frame is drawn) is shown by the game thread's frame draw through
 // gl_show_widgets_over_held_frame. The two are the peer's overlay entries of the renderer table
-// (renderer.h), through which the widgets and the frame draw reach them.
+// (renderer.h), through which the widgets and the frame draw reach them; they present, so they
+// stand with the present (gl_device.h, gl_present.cpp).
 //
 // Thread: the game thread, with the GL peer's context current; the widgets' records are read
 // under their own lock.
@@ -34,13 +35,3 @@ bool gl_overlays_unchanged(GlRenderer* gl, int32_t width, int32_t height);
 // Forgets the widgets' textures at the peer's close, deleting them when its context is current
 // here (otherwise they went, or go, with the context).
 void gl_overlays_release(GlRenderer* gl);
-
-// Shows the last frame again with the widgets over it and swaps. False (nothing done) on a
-// thread where the GL peer does not draw, without the GL peer, after a failed present, or while
-// another thread holds the render lock.
-bool gl_show_widgets_now();
-
-// The same for the frame draw while another thread holds the render lock because it waits in a
-// dialog (RenderState::dialog_waits_locked): that thread changes nothing meanwhile, so the last
-// frame is shown without the lock.
-bool gl_show_widgets_over_held_frame();

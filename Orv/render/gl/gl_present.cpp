@@ -6,9 +6,15 @@
 // presenting is a full-window pass every frame, and on a software GL every instruction of the
 // fragment program counts per pixel.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "Orv/core/render_lock.h"
 #include "Orv/render/gl/gl_device.h"
+#include "Orv/render/gl/gl_frame.h"
+#include "Orv/render/gl/gl_overlay.h"
+#include "Orv/render/render_state.h"
+#include "platform/gl_context.h"
 
 namespace gl = platform::gl;
 
@@ -113,4 +119,64 @@ void gl_compose(GlRenderer* g, platform::GLuint fbo, int32_t width, int32_t heig
   f.Uniform4f(p.tex_size, gw, gh, 0, 0);
   f.Uniform4f(p.tex_diff_u, 2.0f / gw, 0, 0, 0);
   gl_draw_strip(g, q);
+}
+
+bool gl_present(PresentFn) {
+  GlRenderer* g = gl_device();
+  if (!g || g->lost) return false;
+  const bool drawn = gl_frame_end(g);
+  gl_textures_purge(g);
+  GlFrame& f = g->frame;
+  int32_t w = 0, h = 0;
+  platform::gl_context_drawable_size(g->context, &w, &h);
+  if (w <= 0 || h <= 0) {  // minimised: nothing to show, and the window is shown again after
+    f.shown = false;
+    return true;
+  }
+  // The frame fills the window's picture area (the aspect rectangle), the rest stays black.
+  OrvRect area{0, 0, w, h};
+  auto present_area = orv_render().present_area;
+  if (!present_area || !present_area(&area)) area = OrvRect{0, 0, w, h};
+  // The same frame again: the window keeps it, unless its pixels were lost, it moved or
+  // changed size, or the widgets over it changed.
+  const uint32_t lost = orv_render().window_lost.load();
+  if (!drawn && f.shown && f.shown_w == w && f.shown_h == h && f.shown_lost == lost &&
+      std::memcmp(&f.shown_area, &area, sizeof area) == 0 && gl_overlays_unchanged(g, w, h)) {
+    return true;
+  }
+  gl_compose(g, 0, w, h, area, -1.0f);
+  gl_draw_overlays(g, w, h);
+  platform::gl_context_swap(g->context);
+  ++g->stats.presents;
+  f.shown = true;
+  f.shown_w = w;
+  f.shown_h = h;
+  f.shown_area = area;
+  f.shown_lost = lost;
+  return true;
+}
+
+namespace {
+
+// Whether this thread may show a frame through the GL peer.
+bool gl_presents_here() {
+  const RenderState& st = orv_render();
+  // Only the thread where the context is current reads the peer's record.
+  if (!st.gl_context || !platform::gl_context_current_here(st.gl_context)) return false;
+  return st.gl && !st.present_failed;
+}
+
+}  // namespace
+
+bool gl_show_widgets_now() {
+  if (!gl_presents_here()) return false;
+  // The game thread that waits here holds the lock already; the try never waits for another.
+  if (!render_lock_try_enter()) return false;
+  const bool shown = gl_present(nullptr);
+  render_lock_leave();
+  return shown;
+}
+
+bool gl_show_widgets_over_held_frame() {
+  return gl_presents_here() && gl_present(nullptr);
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Orv/render/gl/gl_device.h"
+#include "Orv/render/gl/gl_effects.h"
+#include "Orv/render/gl/gl_frame.h"
 #include "Orv/render/gl/gl_overlay.h"
 #include "Orv/render/gl/gl_sizes.h"
 #include "Orv/render/image_store.h"
@@ -16,15 +18,6 @@
 #include "platform/gl_context.h"
 
 namespace gl = platform::gl;
-
-GlRenderer* gl_device() {
-  GlRenderer* g = orv_render().gl;
-#ifndef NDEBUG
-  // Debug builds: a GL entry on a thread without the context is a fault of the caller.
-  assert(!g || platform::gl_context_current_here(g->context));
-#endif
-  return g;
-}
 
 namespace {
 
@@ -200,41 +193,6 @@ BackBufferView gl_read_back() {
   // The game target is opaque: it is read as X8R8G8B8 whatever alpha the blends left.
   for (uint32_t& p : g->read_back) p |= 0xFF000000u;
   return BackBufferView{g->read_back.data(), g->game_w, g->game_h, (g->device_flags & 1) != 0};
-}
-
-bool gl_present(PresentFn) {
-  GlRenderer* g = gl_device();
-  if (!g || g->lost) return false;
-  const bool drawn = gl_frame_end(g);
-  gl_textures_purge(g);
-  GlFrame& f = g->frame;
-  int32_t w = 0, h = 0;
-  platform::gl_context_drawable_size(g->context, &w, &h);
-  if (w <= 0 || h <= 0) {  // minimised: nothing to show, and the window is shown again after
-    f.shown = false;
-    return true;
-  }
-  // The frame fills the window's picture area (the aspect rectangle), the rest stays black.
-  OrvRect area{0, 0, w, h};
-  auto present_area = orv_render().present_area;
-  if (!present_area || !present_area(&area)) area = OrvRect{0, 0, w, h};
-  // The same frame again: the window keeps it, unless its pixels were lost, it moved or
-  // changed size, or the widgets over it changed.
-  const uint32_t lost = orv_render().window_lost.load();
-  if (!drawn && f.shown && f.shown_w == w && f.shown_h == h && f.shown_lost == lost &&
-      std::memcmp(&f.shown_area, &area, sizeof area) == 0 && gl_overlays_unchanged(g, w, h)) {
-    return true;
-  }
-  gl_compose(g, 0, w, h, area, -1.0f);
-  gl_draw_overlays(g, w, h);
-  platform::gl_context_swap(g->context);
-  ++g->stats.presents;
-  f.shown = true;
-  f.shown_w = w;
-  f.shown_h = h;
-  f.shown_area = area;
-  f.shown_lost = lost;
-  return true;
 }
 
 bool gl_get_camera(float eye[3], float at[3], float up[3]) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Orv/render/gl/gl_renderer_stats.h"
 #include "Orv/render/renderer.h"
 
 namespace platform {
@@ -38,15 +39,7 @@ void gl_renderer_use_context(platform::GlContext* context);
 // until close.
 bool gl_renderer_set_camera(const float eye[3], const float at[3], const float up[3]);
 
-// Counters of the work done, for the benchmark and tests: texture uploads, draw calls and
-// frames shown on the window (swaps) and frames drawn in part (only where they differ from the
-// frame before) since open (or the last reset).
-struct GlRendererStats {
-  uint64_t uploads = 0;
-  uint64_t draws = 0;
-  uint64_t presents = 0;
-  uint64_t partial_frames = 0;
-};
+// The work done since open (or the last reset).
 GlRendererStats gl_renderer_stats();
 void gl_renderer_reset_stats();
 // Waits until the driver has finished every command given so far (benchmarks).

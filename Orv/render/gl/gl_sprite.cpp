@@ -17,6 +17,7 @@
 #include <numeric>
 
 #include "Orv/render/gl/gl_device.h"
+#include "Orv/render/gl/gl_frame.h"
 #include "Orv/render/image_store.h"
 #include "Orv/render/sine_table.h"
 

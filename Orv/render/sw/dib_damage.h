@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Orv/render/fx_result.h"
+#include "Orv/render/effects/fx_result.h"
 #include "Orv/render/renderer.h"
 #include "orv/types.h"
 

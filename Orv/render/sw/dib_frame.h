@@ -27,21 +27,9 @@
 #include <vector>
 
 #include "Orv/render/renderer.h"
-#include "Orv/render/sw/dib_damage.h"
+#include "Orv/render/sw/dib_frame_state.h"
 
 struct DibRenderer;
-
-struct DibFrame {
-  bool open = false;       // between the frame's clear and its end
-  bool in_part = false;    // the open frame's requests wait for its end, to be drawn clipped
-  bool whole_next = true;  // the next frame is drawn whole
-  bool has_last = false;   // `last` is the frame the back buffer holds
-  DibFrameLog now, last;
-  std::vector<OrvRect> damage;  // what the last ended frame changed
-  // The last ended frame is its clear colour alone and that clear is still unwritten (see
-  // dib_frame_end): the back buffer holds it only once something settles it.
-  bool one_colour = false;
-};
 
 // Opens a frame cleared to color (renderer clear).
 void dib_frame_begin(DibRenderer* dib, uint32_t color);

@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "Orv/render/renderer.h"
-#include "Orv/render/sw/dib_frame.h"
+#include "Orv/render/sw/dib_frame_state.h"
+#include "orv/base_types.h"
 #include "orv/render_types.h"
 #include "platform/frame_memory.h"
 

@@ -2,6 +2,7 @@
 #include "Orv/render/sw/software_renderer.h"
 
 #include "Orv/render/render_state.h"
+#include "Orv/render/sw/dib_frame.h"
 #include "Orv/render/sw/dib_renderer.h"
 
 namespace {

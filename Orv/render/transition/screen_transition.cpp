@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "Orv/core/render_lock.h"
 #include "Orv/render/image_store.h"
-#include "Orv/render/render_lock.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/transition/transition_types.h"
 #include "orv/orv.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Orv/render/transition/screen_transition.h"
+#include "Orv/render/transition/transition_record.h"
 
 // The callback of a type: 1 fade, 2 soft fade, 3 box, 5 white, 6 mosaic, 10..99 mask; null for
 // the others (they end on the next frame).

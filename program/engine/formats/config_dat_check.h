@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "orv/base_types.h"
 #include "orv/start_params.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Orv/core/cell_animation.h"
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 #include "support/render_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Orv/core/task.h"
-#include "Orv/core/task_tree.h"
+#include "Orv/core/tasks/task.h"
+#include "Orv/core/tasks/task_tree.h"
 #include "Orv/core/widgets/widgets.h"
 #include "Orv/core/window/input.h"
 #include "Orv/core/window/process.h"

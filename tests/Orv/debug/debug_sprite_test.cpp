@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Orv/core/task.h"
-#include "Orv/core/task_tree.h"
+#include "Orv/core/tasks/task.h"
+#include "Orv/core/tasks/task_tree.h"
 #include "Orv/core/window/input.h"
 #include "Orv/core/window/process.h"
 #include "Orv/debug/debug_camera.h"

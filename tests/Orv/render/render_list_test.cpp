@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "Orv/render/render_lock.h"
+#include "Orv/core/render_lock.h"
 #include "support/render_fixture.h"
 
 namespace rendertest {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Orv/core_record.h"
-#include "Orv/render/fx_blend.h"
+#include "Orv/render/effects/fx_blend.h"
 #include "Orv/render/image_store.h"
 #include "Orv/render/render_list.h"
 #include "Orv/render/render_system.h"

@@ -2,7 +2,7 @@
 #include <random>
 #include <utility>
 
-#include "Orv/render/fx_result.h"
+#include "Orv/render/effects/fx_result.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/sprite.h"
 #include "Orv/render/sw/blend.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 #include "Orv/core/window/process.h"
 #include "Orv/core_record.h"
 #include "Orv/render/image_store.h"

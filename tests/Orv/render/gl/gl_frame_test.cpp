@@ -9,6 +9,7 @@
 #include "Orv/core_record.h"
 #include "Orv/render/gl/gl_renderer.h"
 #include "Orv/render/image_store.h"
+#include "Orv/render/render_list.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/render_system.h"
 #include "Orv/render/sprite.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Orv/core/handle_table.h"
-#include "Orv/render/crossfade.h"
-#include "Orv/render/fx_blend.h"
+#include "Orv/render/effects/crossfade.h"
+#include "Orv/render/effects/fx_blend.h"
 #include "Orv/render/gl/gl_renderer.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/transition/screen_transition.h"

@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "Orv/core/render_lock.h"
 #include "Orv/core/widgets/widgets.h"
 #include "Orv/core_record.h"
 #include "Orv/render/gl/gl_device.h"
 #include "Orv/render/gl/gl_renderer.h"
-#include "Orv/render/render_lock.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/render_system.h"
 #include "orv/orv.h"

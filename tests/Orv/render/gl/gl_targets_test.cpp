@@ -11,6 +11,7 @@
 #include "Orv/core/window/process.h"
 #include "Orv/core/window/window_geometry.h"
 #include "Orv/render/gl/gl_renderer.h"
+#include "Orv/render/render_list.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/render_system.h"
 #include "Orv/render/sprite.h"

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "Orv/core/handle_table.h"
-#include "Orv/render/crossfade.h"
-#include "Orv/render/fx_blend.h"
+#include "Orv/render/effects/crossfade.h"
+#include "Orv/render/effects/fx_blend.h"
 #include "Orv/render/image_store.h"
 #include "Orv/render/render_state.h"
 #include "Orv/render/sw/blend.h"
 #include "Orv/render/sw/dib_damage.h"
+#include "Orv/render/sw/dib_frame.h"
 #include "Orv/render/sw/dib_renderer.h"
 #include "Orv/render/transition/screen_transition.h"
 #include "support/random_scene.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 #include "Orv/render/filters/kernels.h"
 #include "Orv/render/pixel_kernels.h"
 #include "Orv/render/render_state.h"

@@ -1,15 +1,10 @@
 // The pool of task records and the passes over the task tree.
 
-#include "Orv/core/task_tree.h"
+#include "Orv/core/tasks/task_tree.h"
 #include "Orv/core/handle_table.h"
 #include "Orv/core/memory.h"
-#include "Orv/core_record.h"
-#include "Orv/render/render_lock.h"
+#include "Orv/core/render_lock.h"
 #include "orv/orv.h"
-
-TaskScheduler& task_scheduler() {
-  return orv_core().services.tasks;
-}
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Orv/core/frame_time.h"
+#include "Orv/core/tasks/frame_time.h"
 
-#include "Orv/core/task_tree.h"
+#include "Orv/core/tasks/task_tree.h"
 #include "orv/orv.h"
 #include "platform/clock.h"
 

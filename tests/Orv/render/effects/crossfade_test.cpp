@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "Orv/core/handle_table.h"
-#include "Orv/render/crossfade.h"
-#include "Orv/render/fx_blend.h"
+#include "Orv/render/effects/crossfade.h"
+#include "Orv/render/effects/fx_blend.h"
 #include "Orv/render/sw/dib_renderer.h"
 #include "support/render_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Orv/core/handle_table.h"
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 #include "Orv/core_record.h"
 #include "orv/orv.h"
 #include "platform/clock.h"

@@ -1,8 +1,8 @@
 // The three waits: blocking tasks that end themselves.
-#include "Orv/core/task_wait.h"
+#include "Orv/core/tasks/task_wait.h"
 
-#include "Orv/core/task.h"
-#include "Orv/core/task_tree.h"
+#include "Orv/core/tasks/task.h"
+#include "Orv/core/tasks/task_tree.h"
 #include "orv/orv.h"
 
 namespace {

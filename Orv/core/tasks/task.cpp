@@ -1,9 +1,9 @@
 // Creating tasks and the exported task functions; the passes are in task_tree.cpp.
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 
 #include "Orv/core/handle_table.h"
 #include "Orv/core/memory.h"
-#include "Orv/core/task_tree.h"
+#include "Orv/core/tasks/task_tree.h"
 #include "orv/orv.h"
 
 namespace {

@@ -4,6 +4,10 @@
 // script runner on the work thread holds it around each instruction. It is re-entrant. When
 // there is no active render list there is no lock: enter returns false and the caller goes on
 // without it (and must not call leave).
+//
+// The lock is the active render list's own; the render list hands its four operations in here
+// as the library loads (render_lock_install), so that the tasks, the window's threads and the
+// widgets, which take the lock, do not reach into the render code for it.
 #pragma once
 
 // Enters the lock of the active render list and marks the list busy; false when there is none.
@@ -30,3 +34,14 @@ class RenderLockScope {
  private:
   bool held_;
 };
+
+// The render list's operations behind the four functions above. Before they are installed the
+// lock behaves as with no active list.
+struct RenderLockOps {
+  bool (*enter)();
+  bool (*try_enter)();
+  void (*leave)();
+  bool (*held_here)();
+};
+// Called once, by the render list while the library loads (before any thread is started).
+void render_lock_install(const RenderLockOps& ops);

@@ -1,9 +1,9 @@
-#include "Orv/render/fx_blend.h"
+#include "Orv/render/effects/fx_blend.h"
 
 #include <cstring>
 #include <new>
 
-#include "Orv/render/fx_record.h"
+#include "Orv/render/effects/fx_record.h"
 #include "Orv/render/last_error.h"
 #include "Orv/render/render_list.h"
 #include "Orv/render/render_state.h"

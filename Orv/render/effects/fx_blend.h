@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "Orv/render/fx_record.h"
-#include "Orv/render/fx_result.h"
+#include "Orv/render/effects/fx_record.h"
+#include "Orv/render/effects/fx_result.h"
 
 constexpr uint32_t kFxFullScreen = 0x10000000u;
 

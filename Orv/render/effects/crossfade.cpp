@@ -1,9 +1,9 @@
-#include "Orv/render/crossfade.h"
+#include "Orv/render/effects/crossfade.h"
 
 #include <new>
 
 #include "Orv/core/handle_table.h"
-#include "Orv/render/fx_blend.h"
+#include "Orv/render/effects/fx_blend.h"
 #include "Orv/render/last_error.h"
 #include "Orv/render/render_list.h"
 #include "Orv/render/render_system.h"

@@ -1,4 +1,5 @@
-// The life of the process: OrvInit with the system init, OrvRun, OrvEnd and OrvUninit.
+// The life of the process: OrvInit with the system init, OrvRun, OrvEnd and OrvUninit. It starts
+// and ends every part of the library (core, render, debug), so it stands above them all.
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -11,7 +12,7 @@
 #include "Orv/core/seams.h"
 #include "Orv/core/sound/sound_system.h"
 #include "Orv/core/sound/sound_watch.h"
-#include "Orv/core/task.h"
+#include "Orv/core/tasks/task.h"
 #include "Orv/core/widgets/widgets.h"
 #include "Orv/core/window/app_messages.h"
 #include "Orv/core/window/frame_draw.h"

@@ -1,4 +1,4 @@
-#include "Orv/render/fx_record.h"
+#include "Orv/render/effects/fx_record.h"
 
 #include "orv/orv.h"
 
