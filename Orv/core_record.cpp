@@ -3,7 +3,11 @@
 #include "Orv/core_alive.h"
 
 CoreRecord& orv_core() {
-  static CoreRecord core;
+  // Never taken apart: the process may end (a library's exit(), Xlib's on a display it cannot
+  // reach) while the game's threads still run or wait on the record's queues and events, and
+  // destroying them under those threads would block the exit for good (a condition variable
+  // that a thread waits on) or abort it (a thread not yet joined).
+  static CoreRecord& core = *new CoreRecord;
   return core;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include "platform/display_loss.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -65,6 +66,11 @@ GlContext* gl_context_create_hidden(int32_t width, int32_t height, std::string* 
 
 void gl_context_destroy(GlContext* context) {
   if (!context) return;
+  // Unbinding and deleting a window's context speak to its display: a lost one is left as it is.
+  if (display_lost()) {
+    delete context;
+    return;
+  }
   if (SDL_GL_GetCurrentContext() == context->gl) SDL_GL_MakeCurrent(context->window, nullptr);
   SDL_GL_DeleteContext(context->gl);
   if (context->own_window) SDL_DestroyWindow(context->window);
@@ -81,7 +87,7 @@ bool gl_context_make_current(GlContext* context, std::string* error) {
 }
 
 void gl_context_release(GlContext* context) {
-  if (context && SDL_GL_GetCurrentContext() == context->gl) {
+  if (context && !display_lost() && SDL_GL_GetCurrentContext() == context->gl) {
     SDL_GL_MakeCurrent(context->window, nullptr);
   }
 }
@@ -91,7 +97,7 @@ bool gl_context_current_here(const GlContext* context) {
 }
 
 void gl_context_swap(GlContext* context) {
-  if (context) SDL_GL_SwapWindow(context->window);
+  if (context && !display_lost()) SDL_GL_SwapWindow(context->window);
 }
 
 bool gl_context_set_swap_interval(GlContext* context, int32_t interval) {

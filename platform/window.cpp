@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "platform/display_loss.h"
 #include "platform/message_box.h"
 #include "platform/sdl_memory.h"
 #include "platform/sjis.h"
@@ -31,6 +34,12 @@ constexpr uint32_t kSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_G
 
 // The user event that wakes a waiting window thread; 0 until video has started.
 std::atomic<uint32_t> g_wake_type{0};
+// Under X the window thread waits on the display's connection and this counter instead
+// (display_loss.h); -1 until video has started.
+std::atomic<int> g_wake_fd{-1};
+// SDL looks at the joysticks this often while it waits (for pads plugged in); so does the
+// window thread's wait under X.
+constexpr int kJoystickLookMs = 3000;
 // Video started by a question about the desktop before video_init, and left running for it:
 // starting and stopping video costs a connection to the display each time.
 std::atomic<bool> g_video_from_question{false};
@@ -149,11 +158,14 @@ bool video_init(std::string* error) {
     const uint32_t type = SDL_RegisterEvents(1);
     if (type != static_cast<uint32_t>(-1)) g_wake_type.store(type);
   }
+  if (g_wake_fd.load() < 0) g_wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   return true;
 }
 
 void video_quit() {
   g_video_from_question = false;
+  // A lost display is left alone: SDL's goodbye to it would wait on the dead connection.
+  if (display_lost()) return;
   // The events of the windows that went are dropped with them: SDL's event queue outlives
   // video while another part (sound) keeps SDL's events running, and a later window must not
   // take them for its own.
@@ -256,6 +268,7 @@ Window* window_create(const WindowDesc& desc, bool* with_gl, std::string* error)
   }
   auto* window = new Window;
   window->sdl = sdl;
+  display_loss_watch(window);
   // The library's questions ("really quit?") belong to this window.
   message_box_set_window(SDL_GetWindowID(sdl));
   return window;
@@ -265,7 +278,9 @@ void window_destroy(Window* window) {
   if (!window) return;
   message_box_set_window(0);
   SDL_FreeSurface(window->stretched);
-  SDL_DestroyWindow(window->sdl);
+  display_loss_watch(nullptr);
+  // SDL waits for the server to confirm that the window went: a lost one never does.
+  if (!display_lost()) SDL_DestroyWindow(window->sdl);
   delete window;
 }
 
@@ -277,7 +292,7 @@ uint32_t window_id(Window* window) {
   return window ? SDL_GetWindowID(window->sdl) : 0;
 }
 void window_show(Window* window) {
-  SDL_ShowWindow(window->sdl);
+  if (!display_lost()) SDL_ShowWindow(window->sdl);  // it waits for the server
 }
 
 void window_set_title(Window* window, const std::string& title_sjis) {
@@ -325,11 +340,12 @@ void window_set_size_limits(Window* window, int32_t min_w, int32_t min_h, int32_
 }
 
 bool window_set_fullscreen(Window* window, bool fullscreen) {
+  if (display_lost()) return false;
   return SDL_SetWindowFullscreen(window->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
 void window_restore(Window* window) {
-  SDL_RestoreWindow(window->sdl);
+  if (!display_lost()) SDL_RestoreWindow(window->sdl);  // it may wait for the window's mapping
 }
 
 bool window_is_minimized(Window* window) {
@@ -479,6 +495,7 @@ void beep() {
 }
 
 bool event_poll(WindowEvent* out) {
+  if (display_lost()) return false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (translate(e, out)) return true;
@@ -487,12 +504,31 @@ bool event_poll(WindowEvent* out) {
 }
 
 bool event_wait(WindowEvent* out, int32_t timeout_ms) {
+  if (display_lost()) return false;
   SDL_Event e;
-  if (!SDL_WaitEventTimeout(&e, timeout_ms < 0 ? -1 : timeout_ms)) return false;
-  return translate(e, out);
+  const int connection = display_connection_fd();
+  const int wake = g_wake_fd.load();
+  if (connection < 0 || wake < 0) {
+    if (!SDL_WaitEventTimeout(&e, timeout_ms < 0 ? -1 : timeout_ms)) return false;
+    return translate(e, out);
+  }
+  // Under X: asleep on the connection and our counter, as SDL's wait sleeps on the connection
+  // and its own wake (which goes through a connection that a lost display would end the
+  // process on). What has arrived is taken first (it also sends what is pending).
+  if (SDL_PollEvent(&e)) return translate(e, out);
+  int wait = timeout_ms < 0 ? -1 : timeout_ms;
+  if (SDL_WasInit(SDL_INIT_JOYSTICK) && (wait < 0 || wait > kJoystickLookMs)) {
+    wait = kJoystickLookMs;
+  }
+  pollfd fds[2] = {{connection, POLLIN, 0}, {wake, POLLIN, 0}};
+  poll(fds, 2, wait);  // a signal ends it too; SDL's pump then turns it into its quit event
+  uint64_t count = 0;
+  (void)!read(wake, &count, sizeof count);
+  return SDL_PollEvent(&e) && translate(e, out);
 }
 
 bool event_wait_blocks() {
+  if (display_lost()) return false;
   // SDL's dummy and offscreen drivers have no event source to sleep on: SDL polls them every
   // millisecond while it waits.
   const char* name = SDL_GetCurrentVideoDriver();
@@ -500,6 +536,11 @@ bool event_wait_blocks() {
 }
 
 void event_wake() {
+  if (display_connection_fd() >= 0) {
+    const uint64_t one = 1;
+    (void)!write(g_wake_fd.load(), &one, sizeof one);
+    return;
+  }
   const uint32_t type = g_wake_type.load();
   if (type == 0) return;
   SDL_Event e{};

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display_loss.h"
 #include "platform/window.h"
 #include "platform/window_record.h"
 
@@ -299,10 +300,12 @@ void remember_shown(Window* window, const SDL_Surface* target, int32_t width, in
 }  // namespace
 
 bool window_surface_make(Window* window) {
+  if (display_lost()) return false;
   return SDL_GetWindowSurface(window->sdl) != nullptr;
 }
 
 bool window_present_fill(Window* window, uint32_t argb) {
+  if (display_lost()) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
   if (!surface) return false;
   uint32_t pixel = SDL_MapRGBA(surface->format, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF,
@@ -315,7 +318,7 @@ bool window_present_fill(Window* window, uint32_t argb) {
 bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, int32_t height,
                          const Rect& dst, bool smooth, const Overlay* overlays, int overlay_count,
                          const Rect* changed, int changed_count) {
-  if (!pixels || width <= 0 || height <= 0) return false;
+  if (!pixels || width <= 0 || height <= 0 || display_lost()) return false;
   SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
   if (!target) return false;
   SDL_Rect to{dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top};

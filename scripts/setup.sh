@@ -9,7 +9,7 @@ $SUDO apt-get update -o DPkg::Lock::Timeout=300
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends \
   -o DPkg::Lock::Timeout=300 \
   g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev \
-  libsdl2-dev libvorbis-dev libkissfft-dev libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev \
+  libsdl2-dev libx11-dev libvorbis-dev libkissfft-dev libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev \
   libfreetype-dev libfontconfig-dev \
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev \
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 \

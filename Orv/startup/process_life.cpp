@@ -440,7 +440,7 @@ int32_t OrvRun(void) {
   while (window_pump(kPumpUntilEvent)) {
     if (p.end_pending) end_program();
   }
-  return 0;
+  return p.display_lost ? kOrvRunDisplayLost : 0;
 }
 
 void OrvEnd(void) {

@@ -261,7 +261,9 @@ int velmora_main(int argc, char** argv) {
     return 0;
   }
   if (orv.OrvDebugIs()) debug_windows_create();
-  orv.OrvRun();
+  // A display that went away ended the game as a signal does, its files written; the run
+  // still did not end as the player asked, which the exit code says.
+  const bool display_lost = orv.OrvRun() == kOrvRunDisplayLost;
   platform::message_box_set_window(0);
   // A game that could not start keeps the display settings of the last good start, and says
   // so (without a display the box is answered at once; its text is also on stderr).
@@ -274,7 +276,7 @@ int velmora_main(int argc, char** argv) {
   // A script whose position left its code has ended the game; its files are written by now
   // (the exit label may meet the fault too, while OrvUninit ends the game's task).
   if (settings.bScriptFault) script_fault_box(settings.dwScriptFaultPc);
-  return settings.bStartFailed || settings.bScriptFault ? 1 : 0;
+  return settings.bStartFailed || settings.bScriptFault || display_lost ? 1 : 0;
 }
 
 }  // namespace engine

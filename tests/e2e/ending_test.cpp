@@ -17,6 +17,7 @@
 
 #include "engine/formats/system_files.h"
 #include "support/game_folder.h"
+#include "support/x_server.h"
 
 namespace fs = std::filesystem;
 using testsupport::GameFolder;
@@ -479,6 +480,50 @@ TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
     EXPECT_EQ(word_at(now, 8), 1280);  // the game's own size again
   }
   EXPECT_EQ(testsupport::read_file(game.save() + "/config.dat.bad"), wide);
+}
+
+// The X server goes away under a running game (a logout, a crashed session, a forwarded display
+// that drops): the game ends as after a signal, with either renderer, within the exit label's
+// budget, with the player's files written after the loss, one line saying why and exit code 1.
+TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
+  if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
+  for (const bool gl : {false, true}) {
+    SCOPED_TRACE(gl ? "GL renderer" : "software renderer");
+    GameFolderOptions o;
+    o.script = std::string(kMarkCell) + kMarker + "spin:\n  call wait(50, 0)\n  jmp spin\n";
+    GameFolder game(o);
+    testsupport::XServer x("1920x1080x24");
+    ASSERT_TRUE(x.running());
+    fs::file_time_type lost_at;
+    bool gl_drawing = false;
+    RunControl control;
+    control.signal = SIGTERM;
+    control.signal_pid = x.pid();
+    control.after_output = kMarkerSeen;
+    control.after_ms = 500;
+    control.probe = [&](int pid) {
+      // The GL renderer draws through GLX on this server; the software one never loads it.
+      const std::string maps = testsupport::read_file("/proc/" + std::to_string(pid) + "/maps");
+      gl_drawing = maps.find("libGLX") != std::string::npos;
+      lost_at = fs::file_time_type::clock::now();
+    };
+    const std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "x11"},
+                                                    {"DISPLAY", x.display()},
+                                                    {"VELMORA_MSGBOX_ANSWERS", "7"},
+                                                    {"ASAN_OPTIONS", "detect_leaks=0"}};
+    const auto r = game.run(gl ? std::vector<std::string>{"/DX"} : std::vector<std::string>{}, env,
+                            30, control);
+    EXPECT_EQ(gl_drawing, gl) << r.output;
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_GE(r.ms_after_signal, 0) << r.output;
+    EXPECT_LT(r.ms_after_signal, 3000) << r.output;
+    const std::string line = "The display went away";
+    const size_t at = r.output.find(line);
+    EXPECT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << r.output;
+    expect_files_written(game, r.output);
+    EXPECT_GT(fs::last_write_time(game.save() + "/system.dat"), lost_at) << r.output;
+  }
 }
 
 }  // namespace

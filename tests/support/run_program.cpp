@@ -74,7 +74,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     const Clock::time_point now = Clock::now();
     if (signal_due && !signalled && now >= signal_at) {
       if (control.probe) control.probe(static_cast<int>(pid));
-      kill(pid, control.signal);
+      kill(control.signal_pid > 0 ? control.signal_pid : pid, control.signal);
       signalled = true;
       signal_sent = Clock::now();
     }

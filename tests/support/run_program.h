@@ -14,14 +14,16 @@ struct RunResult {
   int ms_after_signal = -1;  // with RunControl::signal: from the signal to the child's end
 };
 
-// A signal sent to the child once its output holds `after_output` (empty: at once) and then
-// `after_ms` more have passed; 0: none.
+// A signal sent to the child (or to the process `signal_pid`, such as the X server the child
+// draws on) once the child's output holds `after_output` (empty: at once) and then `after_ms`
+// more have passed; 0: none.
 // `probe`, when set, is called with the child's pid just before the signal (it may take its
 // time; the child's output waits meanwhile).
 struct RunControl {
   int signal = 0;
   std::string after_output;
   int after_ms = 0;
+  int signal_pid = 0;
   std::function<void(int pid)> probe;
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 WidgetState& widget_state() {
-  static WidgetState state;
+  // Never taken apart, as the library's record (core_record.cpp): a thread may wait on it still
+  // when the process ends.
+  static WidgetState& state = *new WidgetState;
   return state;
 }
 

@@ -15,6 +15,7 @@ void ProcessRecord::reset() {
   gl_context = nullptr;
   window_handle = 0;
   running = active = inactive = is_movie = system_end = end_requested = end_pending = false;
+  display_lost = false;
   end_requests = 0;
   end_requests_looked_ns = 0;
   measured_fps = 0;

@@ -24,7 +24,9 @@
 //   int32_t OrvRun(void)                     window thread. Switches to full screen when p asked
 //     for it (before any thread of the game starts, so the switch is no mode change in the
 //     game's first frames), starts the work and game threads and serves the window until the
-//     end; returns 0, or -1 when a thread cannot be started.
+//     end; returns 0, -1 when a thread cannot be started, or kOrvRunDisplayLost when the
+//     display went away (its server ended): the game was ended as after a signal, with one
+//     error line saying why.
 //   void OrvEnd(void)                        any thread. Posts the end request and returns;
 //     from then on no frame runs the task tree, IsSystemEnd is 1, and OrvRun returns once the
 //     work and game threads have left (the game thread's end function runs first).
@@ -91,6 +93,8 @@ struct ProcessRecord {
   // The end message arrived; the window thread's loop ends the program at its top level, never
   // inside a handler whose sender it would then wait for.
   std::atomic<bool> end_pending{false};
+  // The display went away (window thread): the game ends, and OrvRun says so.
+  bool display_lost = false;
   // Requests to end from outside the game: a signal (SDL's quit event) or a confirmed close of
   // the window. OrvEndRequestCount reads it.
   std::atomic<uint32_t> end_requests{0};

@@ -19,6 +19,7 @@
 #include "Orv/render/render_system.h"
 #include "orv/orv.h"
 #include "platform/clock.h"
+#include "platform/display_loss.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -149,6 +150,19 @@ void on_finger(const platform::WindowEvent& ev) {
   } else if (ev.kind == platform::WindowEventKind::kFingerDown) {
     in.touch_flags.fetch_or(slot == 0 ? kTouchFirstDown : kTouchSecondDown);
   }
+}
+
+// The display server went away (it ended, or the connection to it broke): there is nobody to
+// ask or show anything to, so the game ends as after a signal, its files written. From here on
+// the platform layer hands nothing more to the display.
+void display_went_away() {
+  ProcessRecord& p = orv_process();
+  p.display_lost = true;
+  OrvErrorLogPrintf(
+      "The display went away (its server ended or the connection to it broke): the game ends "
+      "and writes the player's files");
+  ++p.end_requests;
+  OrvEnd();
 }
 
 // The window's pixels are lost or stale: the software renderer's frame is shown whole again at
@@ -352,6 +366,7 @@ void window_end_requests_poll() {
 bool window_pump(uint32_t wait_ms) {
   ProcessRecord& p = orv_process();
   bool any = false;
+  if (!p.display_lost && platform::display_lost()) display_went_away();
   platform::WindowEvent ev;
   while (p.window && platform::event_poll(&ev)) {
     window_handle_event(ev);

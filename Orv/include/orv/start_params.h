@@ -9,6 +9,9 @@ using OrvStartFunc = int32_t (*)(void);
 // Called when the game thread ends, with the data block of the main task.
 using OrvEndFunc = void (*)(void* data);
 
+// OrvRun's result when the display went away under the game (its server ended).
+constexpr int32_t kOrvRunDisplayLost = -2;
+
 // The 27 fields in the system's order. Texts are Shift-JIS and owned by the caller; OrvInit
 // keeps the pointers, so they must outlive the library's use (the game's static strings).
 struct StartParams {

@@ -2,6 +2,8 @@
 // driver (no display, no GL).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -266,6 +268,26 @@ TEST_F(ProcessTest, EndFromAnyThreadMakesRunReturnAndLeavesNoThread) {
     // After the end nothing waits on a thread that has gone.
     EXPECT_EQ(OrvAttachWorkProcess(&end_here, nullptr), 0);
   }
+}
+
+// A library the process uses may end it with exit() while the game's threads still wait (Xlib
+// does so on a display it cannot reach): the process must end then, not hang in the library's
+// records' destructors, which would take apart what the waiting threads wait on.
+int32_t start_then_exit() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the others are waiting by now
+  std::exit(3);
+}
+
+TEST_F(ProcessTest, ExitWhileTheThreadsWaitEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  params_.start_func = &start_then_exit;
+  EXPECT_EXIT(
+      {
+        alarm(20);  // a hang ends by SIGALRM instead of exit code 3
+        if (OrvInit(&params_) == 1) OrvRun();
+        std::exit(4);
+      },
+      testing::ExitedWithCode(3), "");
 }
 
 // The main task ends the program from its third step while the window thread is busy for a
