@@ -358,44 +358,88 @@ TEST(Ending, DamagedSystemDatNeverDeletesASave) {
 
 namespace {
 
-// A start whose script cannot be read fails with exit code 1 and writes nothing over the files
-// of the last good start, so the next good start goes on as before (no question, no wipe).
+// Every file below a folder (relative name: bytes), folders as names alone.
+std::map<std::string, std::string> folder_contents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(e.path(), folder).string();
+    contents[name] = e.is_directory() ? "<folder>" : testsupport::read_file(e.path().string());
+  }
+  return contents;
+}
+
+// A start whose script cannot be read, or is no script at all, fails with exit code 1 naming
+// Script.src and writes nothing over the files of the last good start, so the next good start
+// goes on as before (no question, no wipe). A loose Script.src that the load refuses (zeros, as
+// a crashed file system leaves, noise, a picture under the name) is a damaged script, not a
+// changed one: nothing is asked even where a yes is ready, and nothing is moved even where a
+// change would move the saves without asking (-DISWND).
 TEST(Ending, FailedStartLeavesTheGoodFilesAlone) {
+  std::string noise(736, '\0');
+  uint32_t x = 736;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  const std::string picture =
+      testsupport::read_file(VELMORA_SOURCE_DIR "/tests/e2e/pictures/CH01.png");
+  ASSERT_FALSE(picture.empty());
+  enum class Damage { kNoArchive, kNoiseArchive, kLooseScript };
   struct Case {
     const char* what;
-    bool remove;  // true: no archive; false: an archive of noise
+    Damage damage;
+    std::string loose;  // kLooseScript: scene/Script.src, which wins over the packed one
+    const char* line;   // what the error log says of Script.src
   };
-  const Case cases[] = {{"missing script", true}, {"damaged archive", false}};
+  const Case cases[] = {
+      {"missing script", Damage::kNoArchive, "", "Script.src: not found"},
+      {"damaged archive", Damage::kNoiseArchive, "", "Script.src: not found"},
+      {"zeros", Damage::kLooseScript, std::string(736, '\0'),
+       "Script.src: damaged (736 bytes, no script header)"},
+      {"noise", Damage::kLooseScript, noise, "Script.src: damaged (736 bytes, no script header)"},
+      {"a picture", Damage::kLooseScript, picture,
+       "Script.src: damaged (266 bytes, no script header)"},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    GameFolderOptions o;
-    o.script = std::string(kMarkCell) + "  end\n";
-    GameFolder game(o);
-    testsupport::write_file(game.save() + "/save001.dat", "slot");
-    const auto good = game.run();
-    ASSERT_EQ(good.exit_code, 0) << good.output;
-    const std::string system_dat = testsupport::read_file(game.save() + "/system.dat");
-    const std::string config_dat = testsupport::read_file(game.save() + "/config.dat");
-    const std::string pac = testsupport::read_file(game / "scene.pac");
-    if (c.remove) {
-      fs::remove(game / "scene.pac");
-    } else {
-      testsupport::write_file(game / "scene.pac", std::string(pac.size(), 'Z'));
-    }
-    const auto failed = game.run();
-    EXPECT_EQ(failed.exit_code, 1) << failed.output;
-    EXPECT_NE(failed.output.find("Script.src: not found"), std::string::npos) << failed.output;
-    EXPECT_NE(failed.output.find("ゲームを開始できませんでした。"), std::string::npos)
-        << failed.output;
-    EXPECT_EQ(testsupport::read_file(game.save() + "/system.dat"), system_dat);
-    EXPECT_EQ(testsupport::read_file(game.save() + "/config.dat"), config_dat);
+    for (const char* comments : {"", " -DISWND"}) {
+      SCOPED_TRACE(std::string(c.what) + comments);
+      GameFolderOptions o;
+      o.comments = comments;
+      o.script = std::string(kMarkCell) + "  end\n";
+      GameFolder game(o);
+      testsupport::write_file(game.save() + "/save001.dat", "slot");
+      const auto good = game.run();
+      ASSERT_EQ(good.exit_code, 0) << good.output;
+      const auto saves = folder_contents(game.save());
+      ASSERT_EQ(saves.count("system.dat"), 1u);
+      ASSERT_EQ(saves.count("config.dat"), 1u);
+      const std::string pac = testsupport::read_file(game / "scene.pac");
+      if (c.damage == Damage::kNoArchive) {
+        fs::remove(game / "scene.pac");
+      } else if (c.damage == Damage::kNoiseArchive) {
+        testsupport::write_file(game / "scene.pac", std::string(pac.size(), 'Z'));
+      } else {
+        testsupport::write_file(game / "scene/Script.src", c.loose);
+      }
+      // Were the changed script's question asked, its answer would be yes.
+      const auto failed = game.run({}, {{"VELMORA_MSGBOX_ANSWERS", "6"}});
+      EXPECT_EQ(failed.exit_code, 1) << failed.output;
+      EXPECT_NE(failed.output.find(c.line), std::string::npos) << failed.output;
+      EXPECT_NE(failed.output.find("ゲームを開始できませんでした。"), std::string::npos)
+          << failed.output;
+      EXPECT_EQ(failed.output.find("スクリプトファイルが更新されています。"), std::string::npos)
+          << failed.output;
+      EXPECT_EQ(folder_contents(game.save()), saves);
 
-    testsupport::write_file(game / "scene.pac", pac);
-    const auto next = game.run({}, {{"VELMORA_MSGBOX_ANSWERS", "6"}});
-    EXPECT_EQ(next.exit_code, 0) << next.output;
-    EXPECT_EQ(next.output.find("スクリプトファイルが更新されています。"), std::string::npos)
-        << next.output;
-    EXPECT_TRUE(fs::exists(game.save() + "/save001.dat"));
+      testsupport::write_file(game / "scene.pac", pac);
+      fs::remove_all(game / "scene");
+      const auto next = game.run({}, {{"VELMORA_MSGBOX_ANSWERS", "6"}});
+      EXPECT_EQ(next.exit_code, 0) << next.output;
+      EXPECT_EQ(next.output.find("スクリプトファイルが更新されています。"), std::string::npos)
+          << next.output;
+      EXPECT_EQ(testsupport::read_file(game.save() + "/save001.dat"), "slot");
+      EXPECT_FALSE(fs::exists(game.save() + "/old_saves_1"));
+    }
   }
 }
 
