@@ -474,8 +474,9 @@ int32_t word_at(const std::string& bytes, size_t at) {
 
 // A config.dat of the right size whose values the game cannot use (a width of 100,000, random
 // bytes) would stop every start at the window: the file is kept aside, never over an earlier
-// one, the line names it and the value, and the game starts from the defaults. What the game
-// wrote itself on the last start is used as it is.
+// one, the line names it and the value, and the game starts from the defaults. So is one too
+// large to read (2 MiB), whole, the line giving its size. What the game wrote itself on the last
+// start is used as it is.
 TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
   GameFolder game;
   ASSERT_EQ(game.run().exit_code, 0);
@@ -489,11 +490,13 @@ TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
   std::string wide = written;
   const int32_t width = 100000;
   std::memcpy(wide.data() + 8, &width, 4);
-  std::string noise(36, '\0');
+  std::string noise(36, '\0'), huge(2u << 20, '\0');
   uint32_t x = 4242;
-  for (char& c : noise) {
-    x = x * 1103515245u + 12345u;
-    c = static_cast<char>(x >> 24);
+  for (std::string* bytes : {&noise, &huge}) {
+    for (char& c : *bytes) {
+      x = x * 1103515245u + 12345u;
+      c = static_cast<char>(x >> 24);
+    }
   }
   struct Step {
     const std::string* bytes;
@@ -504,6 +507,7 @@ TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
       {&wide, "client width 100000 is larger than the window can be on these displays",
        "config.dat.bad"},
       {&noise, "", "config.dat.bad.1"},
+      {&huge, "2097152 bytes, 36 expected", "config.dat.bad.2"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.kept_as);
@@ -517,7 +521,10 @@ TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
         << r.output;
     EXPECT_NE(r.output.find(std::string(s.kept_as) + ", the defaults are used"), std::string::npos)
         << r.output;
-    EXPECT_EQ(testsupport::read_file(game.save() + "/" + s.kept_as), *s.bytes);
+    // Whole, byte for byte (compared quietly: the large one is 2 MiB).
+    const std::string kept = testsupport::read_file(game.save() + "/" + s.kept_as);
+    EXPECT_EQ(kept.size(), s.bytes->size());
+    EXPECT_TRUE(kept == *s.bytes);
     const std::string now = testsupport::read_file(game.save() + "/config.dat");
     ASSERT_EQ(now.size(), 36u);
     EXPECT_EQ(word_at(now, 8), 1280);  // the game's own size again
