@@ -186,7 +186,7 @@ void display_settings_save() {
   const std::string path = save_file("config.dat");
   if (!config_dat_save(path, params)) {
     char text[900];
-    std::snprintf(text, sizeof text, kConfigSaveFailed, path.c_str());
+    std::snprintf(text, sizeof text, kConfigSaveFailed, game_file_shown_path(path).c_str());
     platform::message_box(text, kReportCaption,
                           platform::kMbIconExclamation | platform::kMbTopMost);
   }

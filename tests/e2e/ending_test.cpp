@@ -466,6 +466,19 @@ TEST(Ending, DamagedAccessAndConfigFilesAreReported) {
   EXPECT_EQ(testsupport::read_file(game.save() + "/config.dat").size(), 36u);
 }
 
+// A config.dat that cannot be written (a folder stands in its place) is named in the box that
+// says so, with the path as the player sees it; the box's text also goes to stderr.
+TEST(Ending, ConfigThatCannotBeSavedIsNamedInItsBox) {
+  GameFolder game;
+  testsupport::write_file(game.save() + "/config.dat/in the way", "x");
+  const auto r = game.run();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("コンフィグ情報の保存に失敗しました。\n" + game.save() + "/config.dat"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(testsupport::read_file(game.save() + "/config.dat/in the way"), "x");
+}
+
 int32_t word_at(const std::string& bytes, size_t at) {
   int32_t v = 0;
   std::memcpy(&v, bytes.data() + at, 4);
