@@ -57,10 +57,11 @@ uint32_t cmd_remove_file(VmContext& vm) {
   const std::string path = fetch_text(vm, vm_pop(vm), 260);
   const bool ok = orv.OrvFileDelete(command_path(path).c_str());
   set_result(vm, ok);
+  const std::string shown = game_file_shown_path(command_path(path));
   if (ok) {
-    vm_log(kLogHistory, "Delete %s", path.c_str());
+    vm_log(kLogHistory, "Delete %s", shown.c_str());
   } else {
-    vm_log(kLogMain, "Can't Delete %s", path.c_str());
+    vm_log(kLogMain, "Can't Delete %s", shown.c_str());
   }
   return 1;
 }
@@ -70,10 +71,12 @@ uint32_t cmd_rename_file(VmContext& vm) {
   const std::string to = fetch_text(vm, vm_pop(vm), 260);
   const bool ok = orv.OrvFileMove(command_path(from).c_str(), command_path(to).c_str());
   set_result(vm, ok);
+  const std::string shown_from = game_file_shown_path(command_path(from));
+  const std::string shown_to = game_file_shown_path(command_path(to));
   if (ok) {
-    vm_log(kLogHistory, "Rename %s %s", from.c_str(), to.c_str());
+    vm_log(kLogHistory, "Rename %s %s", shown_from.c_str(), shown_to.c_str());
   } else {
-    vm_log(kLogMain, "Can't Rename %s %s", from.c_str(), to.c_str());
+    vm_log(kLogMain, "Can't Rename %s %s", shown_from.c_str(), shown_to.c_str());
   }
   return 1;
 }

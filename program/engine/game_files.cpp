@@ -26,6 +26,16 @@ bool game_file_load(std::string_view sjis_path, std::vector<uint8_t>* out, size_
   return ok;
 }
 
+int64_t game_file_size(std::string_view sjis_path) {
+  int64_t size = -1;
+  const OrvFileHandle f =
+      orv.OrvFileOpen(std::string(sjis_path).c_str(), platform::kGenericRead,
+                      platform::kFileShareRead, platform::kOpenExisting, 0, &size);
+  if (f == kOrvInvalidFile) return -1;
+  platform::file_close(f);
+  return size;
+}
+
 bool game_file_save(std::string_view sjis_path, const void* data, size_t size) {
   if (sjis_path.empty() || size >= (size_t{1} << 32)) return false;
   const std::string path(sjis_path);
@@ -80,12 +90,27 @@ std::string game_file_free_name(std::string_view sjis_base) {
   return {};
 }
 
+namespace {
+
+// What an error line says about a file kept aside as `kept` (empty: it could not be).
+std::string kept_aside_words(const std::string& kept) {
+  if (kept.empty()) return "the original could not be kept aside";
+  return "the original is kept as " + game_file_shown_path(kept);
+}
+
+}  // namespace
+
 std::string game_file_keep_aside(std::string_view sjis_path, const std::vector<uint8_t>& bytes) {
-  const std::string bad = game_file_free_name(std::string(sjis_path) + ".bad");
-  if (bad.empty() || !game_file_save(bad, bytes.data(), bytes.size())) {
-    return "the original could not be kept aside";
-  }
-  return "the original is kept as " + game_file_shown_path(bad);
+  std::string bad = game_file_free_name(std::string(sjis_path) + ".bad");
+  if (!bad.empty() && !game_file_save(bad, bytes.data(), bytes.size())) bad.clear();
+  return kept_aside_words(bad);
+}
+
+std::string game_file_move_aside(std::string_view sjis_path) {
+  const std::string path(sjis_path);
+  std::string bad = game_file_free_name(path + ".bad");
+  if (!bad.empty() && !orv.OrvFileMove(path.c_str(), bad.c_str())) bad.clear();
+  return kept_aside_words(bad);
 }
 
 int32_t path_kind(const char* path) {

@@ -22,6 +22,9 @@ namespace engine {
 bool game_file_load(std::string_view sjis_path, std::vector<uint8_t>* out,
                     size_t max_size = size_t{1} << 30);
 
+// The file's size in bytes; -1 when it cannot be opened.
+int64_t game_file_size(std::string_view sjis_path);
+
 // Writes size bytes to the file through a temporary file beside it ("<name>.tmp<pid>") that is
 // flushed and renamed into place, so a failure never leaves a half-written file. True only when
 // every byte reached the disk.
@@ -48,6 +51,10 @@ std::string game_file_free_name(std::string_view sjis_base);
 // earlier one is there: each is kept) before the file is written anew. Returns what an error
 // line says about it: "the original is kept as <path>", or that it could not be kept.
 std::string game_file_keep_aside(std::string_view sjis_path, const std::vector<uint8_t>& bytes);
+// The same for a file that is not read (too large, or unreadable): it is renamed to the free
+// "<name>.bad..." name, which keeps it whole and never replaces an earlier one. Returns the
+// same words as game_file_keep_aside.
+std::string game_file_move_aside(std::string_view sjis_path);
 
 // Reads a data file whole as OrvFileCreate finds it (search folders, loose or in an archive).
 // Returns 0 read, 1 not found, 3 read failed (data then holds what was read).

@@ -50,11 +50,6 @@ void free_block(uint8_t** block) {
   *block = nullptr;
 }
 
-bool code_valid(const uint8_t* data, uint32_t size) {
-  ScriptHeader h;
-  return script_header_read(data, size, &h) && h.magic == kScriptMagic;
-}
-
 bool fail(VmContext&, const char* message, uint32_t* result) {
   vm_log(kLogMain, "%s", message);
   orv_end_program();
@@ -75,6 +70,12 @@ bool script_header_read(const uint8_t* data, size_t size, ScriptHeader* header) 
   return !r.failed();
 }
 
+bool script_header_accepted(const uint8_t* data, size_t size, ScriptHeader* header) {
+  ScriptHeader own;
+  ScriptHeader& h = header ? *header : own;
+  return script_header_read(data, size, &h) && h.magic == kScriptMagic;
+}
+
 bool table_header_read(const uint8_t* data, size_t size, TableHeader* header) {
   codec::ByteReader r(data, size);
   sync(r, *header);
@@ -84,7 +85,8 @@ bool table_header_read(const uint8_t* data, size_t size, TableHeader* header) {
 bool script_files_load(VmContext& vm, const ScriptFileBytes& bytes) {
   Machine& m = machine(vm);
   ScriptRunner& r = m.runner;
-  if (!code_valid(bytes.script.data, bytes.script.size)) {
+  ScriptHeader header;
+  if (!script_header_accepted(bytes.script.data, bytes.script.size, &header)) {
     vm_log(kLogMain, "script load error");
     return false;
   }
@@ -97,8 +99,6 @@ bool script_files_load(VmContext& vm, const ScriptFileBytes& bytes) {
     return false;
   }
   r.dwCodeSize = bytes.script.size;
-  ScriptHeader header;
-  script_header_read(r.pCode, r.dwCodeSize, &header);
   r.dwBase = kScriptHeaderBytes;
   r.dwRestartPc = header.entry;
   r.dwPc = header.entry;
@@ -151,7 +151,7 @@ bool load_files(VmContext& vm, uint32_t* result) {
     if (!read_file(names[i].name, &data[i], &sizes[i], i == 0)) {
       vm_error_log("%s: not found or unreadable among the data files", names[i].name);
       ok = fail(vm, names[i].error, result);
-    } else if (i == 0 && !code_valid(data[0], sizes[0])) {
+    } else if (i == 0 && !script_header_accepted(data[0], sizes[0])) {
       vm_error_log("%s: damaged (%u bytes, no script header)", names[0].name, sizes[0]);
       ok = fail(vm, names[0].error, result);
     }

@@ -49,6 +49,10 @@ constexpr void sync(IO& io, TableHeader& h) {
 
 // Read the header at the start of data; false (and zeros) when data is shorter.
 bool script_header_read(const uint8_t* data, size_t size, ScriptHeader* header);
+// The one check that decides whether bytes are a script at all: a whole header that begins with
+// the magic. The load refuses what fails it (zeros, noise, another file under the name), and
+// only bytes that pass it have a stamp worth comparing. Reads the header into *header when given.
+bool script_header_accepted(const uint8_t* data, size_t size, ScriptHeader* header = nullptr);
 bool table_header_read(const uint8_t* data, size_t size, TableHeader* header);
 
 // Bytes of the five files as read.

@@ -6,9 +6,9 @@
 #include "engine/formats/system_files.h"
 #include "engine/game_files.h"
 #include "engine/orv_api.h"
+#include "engine/script_files.h"
 #include "engine/startup_steps.h"
 #include "platform/message_box.h"
-#include "shared/byte_codec.h"
 
 namespace engine {
 namespace {
@@ -52,11 +52,16 @@ StampCheck script_stamp_check() {
   }
   const uint32_t kept = image.settings.dwScriptStamp;
   std::string script;
-  // Without a readable script nothing shows that it changed: the player's saves stay.
-  if (read_data_file("Script.src", &script) != 0 || script.size() < 8) return StampCheck::kContinue;
-  codec::ByteReader header(reinterpret_cast<const uint8_t*>(script.data()), script.size());
-  header.skip(4);  // the magic
-  if (header.u32() == kept) return StampCheck::kContinue;
+  // Without a readable script nothing shows that it changed: the player's saves stay. Bytes the
+  // script load refuses (zeros after a crash, noise, a picture under the name) are a damaged
+  // script, not another one: the load that follows reports them and the start fails.
+  ScriptHeader header;
+  if (read_data_file("Script.src", &script) != 0 ||
+      !script_header_accepted(reinterpret_cast<const uint8_t*>(script.data()), script.size(),
+                              &header) ||
+      header.stamp == kept) {
+    return StampCheck::kContinue;
+  }
 
   if (!startup_settings().bWindowModeLock) {
     // Where no box can be shown the answer keeps the saves.

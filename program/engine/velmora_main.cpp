@@ -136,30 +136,44 @@ DisplayLimits display_limits(const StartParams& params) {
   return limits;
 }
 
+// What the line about a damaged config.dat says of its size.
+std::string config_dat_size_words(int64_t size) {
+  return std::to_string(size) + " bytes, " + std::to_string(kConfigDatBytes) + " expected";
+}
+
 void display_settings_load(StartParams* params) {
   const std::string path = save_file("config.dat");
+  constexpr size_t kReadCap = size_t{1} << 20;
   std::vector<uint8_t> bytes;
-  const bool read = game_file_load(path, &bytes, 1 << 20);
+  const bool read = game_file_load(path, &bytes, kReadCap);
   StartParams saved = *params;
-  std::string damage;
-  if (read && !config_dat_decode(bytes.data(), bytes.size(), &saved)) {
-    damage =
-        std::to_string(bytes.size()) + " bytes, " + std::to_string(kConfigDatBytes) + " expected";
-  } else if (read) {
+  std::string damage, kept;
+  if (!read) {
+    // Far larger than the file the game writes, yet the player's: it is renamed aside whole
+    // (a copy would read it all) before the defaults take its place.
+    const int64_t size = game_file_size(path);
+    if (size > static_cast<int64_t>(kReadCap)) {
+      damage = config_dat_size_words(size);
+      kept = game_file_move_aside(path);
+    }
+  } else if (!config_dat_decode(bytes.data(), bytes.size(), &saved)) {
+    damage = config_dat_size_words(static_cast<int64_t>(bytes.size()));
+  } else {
     const StartupSettings& s = startup_settings();
     if (saved.client_width < kMinClientWidth) saved.client_width = s.nScreenWidth;
     if (saved.client_height < kMinClientHeight) saved.client_height = s.nScreenHeight;
     // A value the game never writes would stop every start the same way: the file is damaged.
     damage = config_dat_unusable(saved, display_limits(saved));
   }
+  if (read && !damage.empty()) kept = game_file_keep_aside(path, bytes);
+  if (!damage.empty()) {
+    // Before the platform library (and its error log) starts: the line goes to stderr. Each
+    // damaged file is kept, never one over another.
+    const std::string line = game_file_shown_path(path) + ": damaged file (" + damage + "); " +
+                             kept + ", the defaults are used";
+    platform::stderr_line(platform::sjis_to_utf8_lossy(line));
+  }
   if (!read || !damage.empty()) {
-    if (read) {
-      // Before the platform library (and its error log) starts: the line goes to stderr. Each
-      // damaged file is kept, never one over another.
-      const std::string line = game_file_shown_path(path) + ": damaged file (" + damage + "); " +
-                               game_file_keep_aside(path, bytes) + ", the defaults are used";
-      platform::stderr_line(platform::sjis_to_utf8_lossy(line));
-    }
     config_dat_write_default(path, params);
     return;
   }
@@ -172,7 +186,7 @@ void display_settings_save() {
   const std::string path = save_file("config.dat");
   if (!config_dat_save(path, params)) {
     char text[900];
-    std::snprintf(text, sizeof text, kConfigSaveFailed, path.c_str());
+    std::snprintf(text, sizeof text, kConfigSaveFailed, game_file_shown_path(path).c_str());
     platform::message_box(text, kReportCaption,
                           platform::kMbIconExclamation | platform::kMbTopMost);
   }

@@ -113,7 +113,7 @@ void history_save(VmContext& vm) {
   m.run.dwSavePointMark = number;
   const std::string path = history_path(number);
   if (m.save.bSnapValid && !path.empty()) save_file_write(vm, path);
-  vm_log(kLogHistory, "history_save %s", path.c_str());
+  vm_log(kLogHistory, "history_save %s", engine::game_file_shown_path(path).c_str());
 }
 
 void save_prev_pack(VmContext& vm) {
@@ -138,7 +138,7 @@ uint32_t cmd_save(VmContext& vm) {
   }
   const std::string path = slot_path(slot);
   if (save_file_write(vm, path) && make_newest) newest(vm) = slot;
-  vm_log(kLogHistory, "save  %s", path.c_str());
+  vm_log(kLogHistory, "save  %s", engine::game_file_shown_path(path).c_str());
   return 1;
 }
 
@@ -339,7 +339,7 @@ uint32_t cmd_delete_file(VmContext& vm) {
   const bool ok = !path.empty() && save_file_ops.remove(path.c_str());
   if (ok && newest(vm) == slot) newest(vm) = -1;
   engine::vm_set_result(vm, ok ? 1 : 0);
-  vm_log(kLogHistory, "delete_file %s", path.c_str());
+  vm_log(kLogHistory, "delete_file %s", engine::game_file_shown_path(path).c_str());
   return 1;
 }
 
@@ -349,7 +349,8 @@ uint32_t cmd_delete_file(VmContext& vm) {
 uint32_t cmd_move_file(VmContext& vm) {
   const int32_t a = vm_pop_int(vm), b = vm_pop_int(vm);
   const std::string pa = slot_path(a), pb = slot_path(b);
-  vm_log(kLogHistory, "move_file %s, %s", pa.c_str(), pb.c_str());
+  vm_log(kLogHistory, "move_file %s, %s", engine::game_file_shown_path(pa).c_str(),
+         engine::game_file_shown_path(pb).c_str());
   engine::vm_set_result(vm, 0);
   if (a < 0 || a > 999 || b < 0 || b > 999) {
     vm_log(kLogMain, "move_file %d, %d: slot out of range", a, b);
@@ -372,7 +373,8 @@ uint32_t cmd_move_file(VmContext& vm) {
 uint32_t cmd_copy_file(VmContext& vm) {
   const int32_t dest = vm_pop_int(vm), source = vm_pop_int(vm);
   const std::string pd = slot_path(dest), ps = slot_path(source);
-  vm_log(kLogHistory, "copy_file %s, %s", pd.c_str(), ps.c_str());
+  vm_log(kLogHistory, "copy_file %s, %s", engine::game_file_shown_path(pd).c_str(),
+         engine::game_file_shown_path(ps).c_str());
   engine::vm_set_result(vm, 0);
   if (dest < 0 || dest > 999 || source < 0 || source > 999) {
     vm_log(kLogMain, "copy_file %d, %d: slot out of range", dest, source);

@@ -102,7 +102,7 @@ uint32_t cmd_load(VmContext& vm) {
   if (slot >= 0 && slot <= 999) {
     const std::string path = slot_path(slot);
     name = engine::game_file_shown_path(path);
-    engine::vm_log(engine::kLogHistory, "load %s", path.c_str());
+    engine::vm_log(engine::kLogHistory, "load %s", name.c_str());
     switch (file_read_whole(path, &image, engine::kSaveBufferBytes)) {
       case ReadResult::kOk:
         break;
@@ -142,22 +142,22 @@ uint32_t cmd_history_load(VmContext& vm) {
   const uint32_t number = engine::vm_pop(vm);
   const uint32_t skip_on = m.run.bHistorySkip, skip_pc = m.run.dwHistorySkipPc;
   const std::string path = history_path(number);
+  const std::string name = engine::game_file_shown_path(path);
   std::vector<uint8_t> image;
   const ReadResult read =
       path.empty() ? ReadResult::kMissing : file_read_whole(path, &image, engine::kSaveBufferBytes);
   if (read == ReadResult::kMissing) {
     engine::vm_log(engine::kLogMain, "history_load [%s] - path not enough length or not found",
-                   path.c_str());
+                   name.c_str());
     engine::vm_set_result(vm, 0);
     return 1;
   }
-  const std::string name = engine::game_file_shown_path(path);
   if (read != ReadResult::kOk) {
     refuse(name, read == ReadResult::kTooLarge ? "file size" : "read");
     engine::vm_set_result(vm, 0);
     return 1;
   }
-  engine::vm_log(engine::kLogHistory, "history_load [%s]", path.c_str());
+  engine::vm_log(engine::kLogHistory, "history_load [%s]", name.c_str());
   if (!save_image_load(vm, image.data(), image.size(), name, LoadMode{true})) {
     engine::vm_set_result(vm, 0);
     return 1;
@@ -167,7 +167,7 @@ uint32_t cmd_history_load(VmContext& vm) {
   m.run.bHistorySkip = skip_on;
   m.run.dwHistorySkipPc = skip_pc;
   m.runner.bYield = 1;
-  engine::vm_log(engine::kLogHistory, "history_load ok [%s]", path.c_str());
+  engine::vm_log(engine::kLogHistory, "history_load ok [%s]", name.c_str());
   engine::vm_set_result(vm, 0xFFFFFFFFu);
   return 1;
 }

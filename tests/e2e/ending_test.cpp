@@ -359,44 +359,88 @@ TEST(Ending, DamagedSystemDatNeverDeletesASave) {
 
 namespace {
 
-// A start whose script cannot be read fails with exit code 1 and writes nothing over the files
-// of the last good start, so the next good start goes on as before (no question, no wipe).
+// Every file below a folder (relative name: bytes), folders as names alone.
+std::map<std::string, std::string> folder_contents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(e.path(), folder).string();
+    contents[name] = e.is_directory() ? "<folder>" : testsupport::read_file(e.path().string());
+  }
+  return contents;
+}
+
+// A start whose script cannot be read, or is no script at all, fails with exit code 1 naming
+// Script.src and writes nothing over the files of the last good start, so the next good start
+// goes on as before (no question, no wipe). A loose Script.src that the load refuses (zeros, as
+// a crashed file system leaves, noise, a picture under the name) is a damaged script, not a
+// changed one: nothing is asked even where a yes is ready, and nothing is moved even where a
+// change would move the saves without asking (-DISWND).
 TEST(Ending, FailedStartLeavesTheGoodFilesAlone) {
+  std::string noise(736, '\0');
+  uint32_t x = 736;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  const std::string picture =
+      testsupport::read_file(VELMORA_SOURCE_DIR "/tests/e2e/pictures/CH01.png");
+  ASSERT_FALSE(picture.empty());
+  enum class Damage { kNoArchive, kNoiseArchive, kLooseScript };
   struct Case {
     const char* what;
-    bool remove;  // true: no archive; false: an archive of noise
+    Damage damage;
+    std::string loose;  // kLooseScript: scene/Script.src, which wins over the packed one
+    const char* line;   // what the error log says of Script.src
   };
-  const Case cases[] = {{"missing script", true}, {"damaged archive", false}};
+  const Case cases[] = {
+      {"missing script", Damage::kNoArchive, "", "Script.src: not found"},
+      {"damaged archive", Damage::kNoiseArchive, "", "Script.src: not found"},
+      {"zeros", Damage::kLooseScript, std::string(736, '\0'),
+       "Script.src: damaged (736 bytes, no script header)"},
+      {"noise", Damage::kLooseScript, noise, "Script.src: damaged (736 bytes, no script header)"},
+      {"a picture", Damage::kLooseScript, picture,
+       "Script.src: damaged (266 bytes, no script header)"},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    GameFolderOptions o;
-    o.script = std::string(kMarkCell) + "  end\n";
-    GameFolder game(o);
-    testsupport::write_file(game.save() + "/save001.dat", "slot");
-    const auto good = game.run();
-    ASSERT_EQ(good.exit_code, 0) << good.output;
-    const std::string system_dat = testsupport::read_file(game.save() + "/system.dat");
-    const std::string config_dat = testsupport::read_file(game.save() + "/config.dat");
-    const std::string pac = testsupport::read_file(game / "scene.pac");
-    if (c.remove) {
-      fs::remove(game / "scene.pac");
-    } else {
-      testsupport::write_file(game / "scene.pac", std::string(pac.size(), 'Z'));
-    }
-    const auto failed = game.run();
-    EXPECT_EQ(failed.exit_code, 1) << failed.output;
-    EXPECT_NE(failed.output.find("Script.src: not found"), std::string::npos) << failed.output;
-    EXPECT_NE(failed.output.find("ゲームを開始できませんでした。"), std::string::npos)
-        << failed.output;
-    EXPECT_EQ(testsupport::read_file(game.save() + "/system.dat"), system_dat);
-    EXPECT_EQ(testsupport::read_file(game.save() + "/config.dat"), config_dat);
+    for (const char* comments : {"", " -DISWND"}) {
+      SCOPED_TRACE(std::string(c.what) + comments);
+      GameFolderOptions o;
+      o.comments = comments;
+      o.script = std::string(kMarkCell) + "  end\n";
+      GameFolder game(o);
+      testsupport::write_file(game.save() + "/save001.dat", "slot");
+      const auto good = game.run();
+      ASSERT_EQ(good.exit_code, 0) << good.output;
+      const auto saves = folder_contents(game.save());
+      ASSERT_EQ(saves.count("system.dat"), 1u);
+      ASSERT_EQ(saves.count("config.dat"), 1u);
+      const std::string pac = testsupport::read_file(game / "scene.pac");
+      if (c.damage == Damage::kNoArchive) {
+        fs::remove(game / "scene.pac");
+      } else if (c.damage == Damage::kNoiseArchive) {
+        testsupport::write_file(game / "scene.pac", std::string(pac.size(), 'Z'));
+      } else {
+        testsupport::write_file(game / "scene/Script.src", c.loose);
+      }
+      // Were the changed script's question asked, its answer would be yes.
+      const auto failed = game.run({}, {{"VELMORA_MSGBOX_ANSWERS", "6"}});
+      EXPECT_EQ(failed.exit_code, 1) << failed.output;
+      EXPECT_NE(failed.output.find(c.line), std::string::npos) << failed.output;
+      EXPECT_NE(failed.output.find("ゲームを開始できませんでした。"), std::string::npos)
+          << failed.output;
+      EXPECT_EQ(failed.output.find("スクリプトファイルが更新されています。"), std::string::npos)
+          << failed.output;
+      EXPECT_EQ(folder_contents(game.save()), saves);
 
-    testsupport::write_file(game / "scene.pac", pac);
-    const auto next = game.run({}, {{"VELMORA_MSGBOX_ANSWERS", "6"}});
-    EXPECT_EQ(next.exit_code, 0) << next.output;
-    EXPECT_EQ(next.output.find("スクリプトファイルが更新されています。"), std::string::npos)
-        << next.output;
-    EXPECT_TRUE(fs::exists(game.save() + "/save001.dat"));
+      testsupport::write_file(game / "scene.pac", pac);
+      fs::remove_all(game / "scene");
+      const auto next = game.run({}, {{"VELMORA_MSGBOX_ANSWERS", "6"}});
+      EXPECT_EQ(next.exit_code, 0) << next.output;
+      EXPECT_EQ(next.output.find("スクリプトファイルが更新されています。"), std::string::npos)
+          << next.output;
+      EXPECT_EQ(testsupport::read_file(game.save() + "/save001.dat"), "slot");
+      EXPECT_FALSE(fs::exists(game.save() + "/old_saves_1"));
+    }
   }
 }
 
@@ -423,6 +467,19 @@ TEST(Ending, DamagedAccessAndConfigFilesAreReported) {
   EXPECT_EQ(testsupport::read_file(game.save() + "/config.dat").size(), 36u);
 }
 
+// A config.dat that cannot be written (a folder stands in its place) is named in the box that
+// says so, with the path as the player sees it; the box's text also goes to stderr.
+TEST(Ending, ConfigThatCannotBeSavedIsNamedInItsBox) {
+  GameFolder game;
+  testsupport::write_file(game.save() + "/config.dat/in the way", "x");
+  const auto r = game.run();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("コンフィグ情報の保存に失敗しました。\n" + game.save() + "/config.dat"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(testsupport::read_file(game.save() + "/config.dat/in the way"), "x");
+}
+
 int32_t word_at(const std::string& bytes, size_t at) {
   int32_t v = 0;
   std::memcpy(&v, bytes.data() + at, 4);
@@ -431,8 +488,9 @@ int32_t word_at(const std::string& bytes, size_t at) {
 
 // A config.dat of the right size whose values the game cannot use (a width of 100,000, random
 // bytes) would stop every start at the window: the file is kept aside, never over an earlier
-// one, the line names it and the value, and the game starts from the defaults. What the game
-// wrote itself on the last start is used as it is.
+// one, the line names it and the value, and the game starts from the defaults. So is one too
+// large to read (2 MiB), whole, the line giving its size. What the game wrote itself on the last
+// start is used as it is.
 TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
   GameFolder game;
   ASSERT_EQ(game.run().exit_code, 0);
@@ -446,11 +504,13 @@ TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
   std::string wide = written;
   const int32_t width = 100000;
   std::memcpy(wide.data() + 8, &width, 4);
-  std::string noise(36, '\0');
+  std::string noise(36, '\0'), huge(2u << 20, '\0');
   uint32_t x = 4242;
-  for (char& c : noise) {
-    x = x * 1103515245u + 12345u;
-    c = static_cast<char>(x >> 24);
+  for (std::string* bytes : {&noise, &huge}) {
+    for (char& c : *bytes) {
+      x = x * 1103515245u + 12345u;
+      c = static_cast<char>(x >> 24);
+    }
   }
   struct Step {
     const std::string* bytes;
@@ -461,6 +521,7 @@ TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
       {&wide, "client width 100000 is larger than the window can be on these displays",
        "config.dat.bad"},
       {&noise, "", "config.dat.bad.1"},
+      {&huge, "2097152 bytes, 36 expected", "config.dat.bad.2"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.kept_as);
@@ -474,7 +535,10 @@ TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
         << r.output;
     EXPECT_NE(r.output.find(std::string(s.kept_as) + ", the defaults are used"), std::string::npos)
         << r.output;
-    EXPECT_EQ(testsupport::read_file(game.save() + "/" + s.kept_as), *s.bytes);
+    // Whole, byte for byte (compared quietly: the large one is 2 MiB).
+    const std::string kept = testsupport::read_file(game.save() + "/" + s.kept_as);
+    EXPECT_EQ(kept.size(), s.bytes->size());
+    EXPECT_TRUE(kept == *s.bytes);
     const std::string now = testsupport::read_file(game.save() + "/config.dat");
     ASSERT_EQ(now.size(), 36u);
     EXPECT_EQ(word_at(now, 8), 1280);  // the game's own size again

@@ -181,12 +181,8 @@ bool system_dat_load(GameState& gs) {
     } else {
       // A new file is about to be written in its place: the one that cannot be read is moved
       // aside first (a rename, which needs no read), never written over.
-      const std::string bad = game_file_free_name(path + ".bad");
-      const bool kept = !bad.empty() && orv.OrvFileMove(path.c_str(), bad.c_str());
-      const std::string where =
-          kept ? "it is kept as " + game_file_shown_path(bad) : "it could not be moved aside";
       vm_error_log("  %s is there but cannot be read (or is larger than 256 MiB); %s",
-                   game_file_shown_path(path).c_str(), where.c_str());
+                   game_file_shown_path(path).c_str(), game_file_move_aside(path).c_str());
     }
     return false;
   }

@@ -140,14 +140,15 @@ uint32_t cmd_favload(VmContext& vm) {
   const int32_t count = load(favourites(vm));
   vm_set_result(vm, static_cast<uint32_t>(count));
   vm_log(count == 0 ? kLogMain : kLogHistory, count == 0 ? "favload error [%s]" : "favload [%s]",
-         favourites(vm).path.c_str());
+         engine::game_file_shown_path(favourites(vm).path).c_str());
   return 1;
 }
 
 uint32_t cmd_favsave(VmContext& vm) {
-  vm_log(kLogHistory, "favsave [%s]", favourites(vm).path.c_str());
+  const std::string shown = engine::game_file_shown_path(favourites(vm).path);
+  vm_log(kLogHistory, "favsave [%s]", shown.c_str());
   const bool saved = save(favourites(vm));
-  if (!saved) vm_log(kLogMain, "favsave error [%s]", favourites(vm).path.c_str());
+  if (!saved) vm_log(kLogMain, "favsave error [%s]", shown.c_str());
   vm_set_result(vm, saved ? 1 : 0);
   return 1;
 }

@@ -78,22 +78,33 @@ TEST_F(FileCommands, ExistenceSizesFolders) {
   EXPECT_NE(temp.back(), '\\');
 }
 
+// Their lines name the files as the player sees them: with '/', not the '\' of the name the
+// script gave (a relative name stays relative to the game folder).
 TEST_F(FileCommands, RemoveAndRenameNeverReplace) {
   put("a.txt", "A");
   put("b.txt", "B");
+  put("sub/d.txt", "D");
   load(
       "call rename_file(text\"a.txt\", text\"b.txt\") -> r1\n"
       "call rename_file(text\"a.txt\", text\"c.txt\") -> r2\n"  // a.txt is still there
       "call remove_file(text\"b.txt\") -> r3\n"
-      "call remove_file(text\"b.txt\") -> r4\n");
+      "call remove_file(text\"b.txt\") -> r4\n"
+      "call remove_file(text\"sub\\\\d.txt\") -> r5\n"
+      "call remove_file(text\"sub\\\\d.txt\") -> r6\n");
   run();
   EXPECT_EQ(vm().reg[1], 0u);
   EXPECT_TRUE(logged(0, "Can't Rename a.txt b.txt"));
+  EXPECT_TRUE(logged(10, "Rename a.txt c.txt"));
   EXPECT_EQ(vm().reg[2], 1u);
   EXPECT_EQ(get("c.txt"), "A");
   EXPECT_EQ(vm().reg[3], 1u);
   EXPECT_EQ(vm().reg[4], 0u);
   EXPECT_FALSE(exists("b.txt"));
+  EXPECT_EQ(vm().reg[5], 1u);
+  EXPECT_EQ(vm().reg[6], 0u);
+  EXPECT_TRUE(logged(10, "Delete sub/d.txt"));
+  EXPECT_TRUE(logged(0, "Can't Delete sub/d.txt"));
+  for (const auto& [key, line] : logs_) EXPECT_EQ(line.find('\\'), std::string::npos) << line;
 }
 
 }  // namespace

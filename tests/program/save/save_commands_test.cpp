@@ -189,6 +189,53 @@ TEST_F(SaveCommands, HistoryFilesCountAndLoadWithoutFade) {
   EXPECT_EQ(vm().sysMem[509], 5u);
 }
 
+// The save commands' lines name their files as the player sees them, as the error lines do: the
+// real path with '/', never the system's '\' form.
+TEST_F(SaveCommands, LinesNameTheFilesAsThePlayerSeesThem) {
+  load("idle:\n  call wait_frame\n  jmp idle\n");
+  vm().history.bSnapshotsOn = 1;
+  vm().sysMem[511] = 11;
+  snap(0);
+  const std::string at = save_ + "/";
+  struct Case {
+    const char* what;
+    uint32_t id;
+    std::vector<uint32_t> args;
+    std::vector<std::pair<int, std::string>> lines;
+  };
+  const Case cases[] = {
+      {"history_file_save", 0x0A0025, {}, {{10, "history_save " + at + "hist0000000c.dat"}}},
+      {"history_load",
+       0x0A0026,
+       {12},
+       {{10, "history_load [" + at + "hist0000000c.dat]"},
+        {10, "history_load ok [" + at + "hist0000000c.dat]"}}},
+      {"history_load of no file",
+       0x0A0026,
+       {99},
+       {{0, "history_load [" + at + "hist00000063.dat] - path not enough length or not found"}}},
+      {"save", 0x0A0000, {1, 0}, {{10, "save  " + at + "save001.dat"}}},
+      {"load", 0x0A0001, {1}, {{10, "load " + at + "save001.dat"}}},
+      {"copy_file",
+       0x0A001E,
+       {2, 1},
+       {{10, "copy_file " + at + "save002.dat, " + at + "save001.dat"}}},
+      {"move_file",
+       0x0A001D,
+       {2, 3},
+       {{10, "move_file " + at + "save002.dat, " + at + "save003.dat"}}},
+      {"delete_file", 0x0A001C, {3}, {{10, "delete_file " + at + "save003.dat"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logs_.clear();
+    snap(0);
+    call(c.id, c.args);
+    for (const auto& [key, line] : c.lines) EXPECT_TRUE(logged(key, line)) << line;
+    for (const auto& [key, line] : logs_) EXPECT_EQ(line.find('\\'), std::string::npos) << line;
+  }
+}
+
 TEST_F(SaveCommands, SlotQueries) {
   load("idle:\n  call wait_frame\n  jmp idle\n");
   put("save/continue.dat", "x");

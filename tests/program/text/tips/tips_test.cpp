@@ -8,6 +8,7 @@
 
 #include "engine/game_files.h"
 #include "platform/file_handle.h"
+#include "support/game_folder_fixture.h"
 #include "support/temp_dir.h"
 #include "support/vm_fixture.h"
 #include "text/render/text_tips.h"
@@ -208,6 +209,28 @@ TEST_F(TipsTest, TheFavouritesFileIsByteExactAndReadsBack) {
   favourites.path.clear();
   EXPECT_EQ(call(0x120041, {}), 0u);
   EXPECT_EQ(call(0x120040, {}), 0xFFFFFFFFu);
+}
+
+// The favourites' lines name their file as the player sees it, as the error lines do: the real
+// path with '/', not the system's '\' form that the script gives, also when it cannot be written.
+TEST_F(TipsTest, FavouriteLinesNameTheFileAsThePlayerSeesIt) {
+  tips::FavouriteStore& favourites = tips::favourites(vm());
+  favourites.capacity = 10;
+  tips::fav_add_record(favourites, 5, "who", "", "line");
+  testsupport::TempDir dir;
+  for (const char* folder : {"", "/gone"}) {
+    SCOPED_TRACE(folder);
+    const bool written = *folder == '\0';
+    const std::string shown = dir.path() + folder + "/fav.csv";
+    favourites.path = enginetest::system_path(shown);
+    logs_.clear();
+    EXPECT_EQ(call(0x120041, {}), written ? 1u : 0u);  // favsave
+    EXPECT_TRUE(logged(10, "favsave [" + shown + "]"));
+    EXPECT_EQ(logged(0, "favsave error [" + shown + "]"), !written);
+    call(0x120040, {});  // favload
+    EXPECT_TRUE(logged(10, "favload [" + shown + "]"));
+    for (const auto& [key, line] : logs_) EXPECT_EQ(line.find('\\'), std::string::npos) << line;
+  }
 }
 
 TEST_F(TipsTest, AMixVoiceIsStoredWithItsFiles) {
