@@ -1,7 +1,5 @@
 // The debug setting.ini reader: any bytes as the file, read for the keys the library asks for,
 // and written back with a value.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,20 +7,14 @@
 #include <string>
 
 #include "Orv/core/debug_log.h"
+#include "scratch_folder.h"
 
 namespace {
 
 std::string file_path() {
-  static const std::string path = [] {
-    // The reader saves the file safely (flushed to the disk) on every write; in a memory folder
-    // that costs nothing, on a disk it held the target to some tens of runs a second.
-    char shm[] = "/dev/shm/velmora-fuzz-ini-XXXXXX";
-    char tmp[] = "/tmp/velmora-fuzz-ini-XXXXXX";
-    const char* folder = mkdtemp(shm);
-    if (!folder) folder = mkdtemp(tmp);
-    if (!folder) std::abort();
-    return std::string(folder) + "/setting.ini";
-  }();
+  // The reader saves the file safely (flushed to the disk) on every write; in a memory folder
+  // that costs nothing, on a disk it held the target to some tens of runs a second.
+  static const std::string path = fuzzsupport::scratch_folder("velmora-fuzz-ini") + "/setting.ini";
   return path;
 }
 

@@ -35,6 +35,7 @@
 #include "game_state.h"
 #include "orv/orv.h"
 #include "platform/file.h"
+#include "scratch_folder.h"
 #include "ui/buttons/buttons.h"
 #include "ui/choices/select.h"
 #include "ui/ui_attach.h"
@@ -80,11 +81,7 @@ bool init() {
   // taken below it (absolute names and ".." are refused), and the commands that would reach
   // outside the process or hold it (open a program or page, sleep, a message box) stand down.
   // A memory folder where there is one: saves are flushed to the disk on every write.
-  char shm[] = "/dev/shm/velmora-fuzz-XXXXXX";
-  char tmp[] = "/tmp/velmora-fuzz-XXXXXX";
-  const char* folder = mkdtemp(shm);
-  if (!folder) folder = mkdtemp(tmp);
-  if (!folder || chdir(folder) != 0) std::abort();
+  if (chdir(fuzzsupport::scratch_folder("velmora-fuzz").c_str()) != 0) std::abort();
   mkdir("save", 0700);
   platform::file_names_confine(true);
   engine::set_command_program_folder(".");

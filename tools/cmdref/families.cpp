@@ -51,8 +51,10 @@ const FamilyText kFamilies[] = {
      "(\".mpg\"), placed and released by the layer commands and driven by the msp commands."},
     {"MUSIC_COMMANDS", "Music",
      "Music streams from `.ogg` or `.wav` files on two channels, so that one piece can fade "
-     "into the next. A file is a sound's name without its extension. Volumes are 0-100; the "
-     "player's settings keep them in system.dat. While skipping, fades are 16 times shorter."},
+     "into the next. A file is a sound's name without its extension: `file\"TUNE\"`, an index "
+     "into File.dat (0 is File.dat's first entry, not no file), or a string handle. Volumes are "
+     "0-100; the player's settings keep them in system.dat. While skipping, fades are 16 times "
+     "shorter."},
     {"SOUND_COMMANDS", "Sound channels",
      "The platform channel behind a script's sound channel, and its fields, for scripts that "
      "draw a level meter or follow a play position."},
@@ -62,7 +64,8 @@ const FamilyText kFamilies[] = {
      "each frame and read the bands."},
     {"VOICE_COMMANDS", "Voices",
      "Line voices play on slots 0-7, the system voice on slot 8. A voice is a sound file "
-     "(`.ogg` or `.wav`) or a mix list (`.mix`) of up to eight voices played together. The "
+     "(`.ogg` or `.wav`) or a mix list (`.mix`) of up to eight voices played together, named as "
+     "music files are (0 is File.dat's first entry); 0x0FFFFFFF names none. The "
      "text commands play a line's voice on slot 0, and only when a voice-info record lets it "
      "(set_voice_info; see Voices in [script.md](script.md#2-voices)). voice_play, a voice "
      "played again (text_voice_play, a click in the backlog) and a line voice that loads on "
@@ -70,12 +73,14 @@ const FamilyText kFamilies[] = {
      "enable_voice_ex_volume(1) a record's volume still applies)."},
     {"BGV_COMMANDS", "Background voices",
      "Voices that murmur behind the scene on slots 0-7, apart from the line voices; one can "
-     "be set to pause while a given speaker talks."},
+     "be set to pause while a given speaker talks. Files are named as music files are (0 is "
+     "File.dat's first entry)."},
     {"SE_COMMANDS", "Sound effects",
      "Sixteen channels (0-15). An effect has a type 0-2, each with its own volume and mute "
-     "switch in the player's settings. Either load an effect once and play it again and "
-     "again (se_load, se_play), or load and play it in one step (se_play_ex). While "
-     "skipping, an effect that does not loop plays only with flag 8."},
+     "switch in the player's settings; its file is named as music files are (0 is File.dat's "
+     "first entry). Either load an effect once and play it again and again (se_load, se_play), "
+     "or load and play it in one step (se_play_ex). While skipping, an effect that does not "
+     "loop plays only with flag 8."},
     {"SAVE_COMMANDS", "Saves",
      "Each line of dialogue and each menu takes a snapshot of the whole game; save writes the "
      "snapshot held to slot 0-999 (save%03d.dat in the save folder), and the commands that read "
@@ -177,9 +182,10 @@ const FamilyText kFamilies[] = {
      "script's own lists. Neither is part of a saved game."},
     {"TEXT_LINE_COMMANDS", "Lines of dialogue",
      "A line of dialogue in the text window (text_init first). voice is a sound file or a mix "
-     "list, 0x0FFFFFFF for no voice; name and text are texts, name 0x0FFFFFFF for no speaker; "
-     "time is the ms over which the text reveals: 0 at the player's message speed, negative "
-     "at once. Each line but text_cat takes the automatic save snapshot. See "
+     "list, 0x0FFFFFFF for no voice (0 is File.dat's first entry); name and text are texts, "
+     "name 0x0FFFFFFF for no speaker; time is the ms over which the text reveals: 0 at the "
+     "player's message speed, negative at once. Each line but text_cat takes the automatic save "
+     "snapshot. See "
      "[script.md](script.md#1-the-"
      "text-window-and-a-line-of-dialogue)."},
     {"SET_HISTORY_COMMANDS", "Backlog lines",

@@ -36,14 +36,14 @@
   X(0x0E000E, "history_face_enable", 1, cmd_history_face_enable, "flag", "",                                   \
     "flag 0: new lines get no face button")                                                        \
   X(0x0E000F, "history_set_btn", 3, cmd_history_set_btn, "group, file, label", "",                                           \
-    "the face buttons' button group (its hover and click sounds), their sound file and the "       \
-    "label a click runs")                                                                          \
+    "the face buttons' button group (its hover and click sounds), their sound file "               \
+    "(0x0FFFFFFF: none; 0 is File.dat's first entry) and the label a click runs")                  \
   X(0x0E0010, "history_release_btn_sound", 0, cmd_history_release_btn_sound, "", "",                       \
     "releases the face buttons' sounds")                                                           \
   X(0x0E0011, "history_set_face_call", 1, cmd_history_set_face_call, "label", "",                               \
     "the label a click on a face button runs")                                                     \
   X(0x0E0012, "history_set_face_sound", 1, cmd_history_set_face_sound, "file", "",                             \
-    "loads the sound file (0: none) of the face buttons")                                          \
+    "loads the sound file of the face buttons (0 or 0x0FFFFFFF: none)")                            \
   X(0x0E0013, "history_set_face_sound_release", 0, cmd_history_set_face_sound_release, "", "",             \
     "releases the face buttons' sound")                                                            \
   X(0x0E0014, "history_get_text", 4, cmd_history_get_text, "line, name slot, voice slot, text slot", "script point (0: not slots)",                                         \

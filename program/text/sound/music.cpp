@@ -122,7 +122,7 @@ uint32_t cmd_bgm_play(VmContext& vm) {
       s.bgm[0] = {};
       s.bgm[1] = {};
     } else if (free_channels == 1 && s.bgm[1].sound == 0) {
-      s.bgm[1] = s.bgm[0];  // the old music fades on channel 1
+      s.bgm[1] = s.bgm[0];  // the old music plays on, on channel 1, until the script stops it
     }
     ch = 0;
   }

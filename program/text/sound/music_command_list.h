@@ -6,8 +6,10 @@
 // clang-format off
 #define MUSIC_COMMANDS(X)                                                                         \
   X(0x040000, "bgm_play", 7, cmd_bgm_play, "channel, file, flags, fade ms, start, loop, end", "channel (0 or 1)",                                                        \
-    "plays file on channel 0 or 1 (-1: on 0 while the music playing fades out on 1); flags 1 "    \
-    "loop, 4 fade in over 4 x fade ms, 16 use the loop points start, loop, end (PCM bytes)")      \
+    "plays file on channel 0 or 1 (-1: on 0, and the music playing moves to channel 1 and "       \
+    "plays on at its volume until the script stops it, bgm_stop(1, fade ms) fading it out; when " \
+    "both channels sound, both stop at once); flags 1 loop, 4 fade in over 4 x fade ms, 16 use "  \
+    "the loop points start, loop, end (PCM bytes)")                                               \
   X(0x040001, "bgm_stop", 2, cmd_bgm_stop, "channel, fade ms", "",                                                        \
     "stops channel 0, 1 or -1 (both), fading out over fade ms")                                   \
   X(0x040002, "bgm_set_volume", 1, cmd_bgm_set_volume, "volume", "", "sets the music volume (0-100)")           \

@@ -5,7 +5,7 @@
 
 // clang-format off
 #define BUTTON_COMMANDS(X)                                                                            \
-  X(0x080000, "btn_init", 3, cmd_btn_init, "group, hover_sound, click_sound", "", "create button group 0-15 with hover and click sounds")      \
+  X(0x080000, "btn_init", 3, cmd_btn_init, "group, hover_sound, click_sound", "", "create button group 0-15 with hover and click sounds (sound files, 0x0FFFFFFF: none; 0 is File.dat's first entry)")      \
   X(0x080001, "btn_uninit", 1, cmd_btn_uninit, "group", "", "release a group and its buttons")                      \
   X(0x080003, "btn_set", 7, cmd_btn_set, "group, no, image, click, hover, leave, flags", "", "a button from an image file with its three labels")          \
   X(0x080004, "btn_hide", 2, cmd_btn_hide, "group, no", "", "hide a button at the next commit")                         \
