@@ -11,12 +11,12 @@
 
 #include "platform/file.h"
 #include "platform/sjis.h"
+#include "scratch_folder.h"
 
 namespace {
 
 bool init() {
-  char folder[] = "/tmp/velmora-fuzz-names-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+  if (chdir(fuzzsupport::scratch_folder("velmora-fuzz-names").c_str()) != 0) std::abort();
   for (const char* dir : {"Data", "Data/Sub"}) platform::make_folder(dir);
   // "表.txt" (its second byte is 0x5C), a mixed-case name and one in a folder.
   for (const char* name : {"\x95\x5c.txt", "MixedCase.PNG", "Data\\Sub\\deep.ogg"}) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/formats/graphic_dat.h"
+#include "engine/game_files.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
@@ -74,6 +75,23 @@ bool script_header_accepted(const uint8_t* data, size_t size, ScriptHeader* head
   ScriptHeader own;
   ScriptHeader& h = header ? *header : own;
   return script_header_read(data, size, &h) && h.magic == kScriptMagic;
+}
+
+void script_damaged_log(size_t size) {
+  vm_error_log("Script.src: damaged (%zu bytes, no script header)", size);
+}
+
+StampRead script_stamp_read(uint32_t* stamp, size_t* size) {
+  std::string script;
+  if (read_data_file("Script.src", &script) != 0) return StampRead::kMissing;
+  if (size) *size = script.size();
+  ScriptHeader header;
+  if (!script_header_accepted(reinterpret_cast<const uint8_t*>(script.data()), script.size(),
+                              &header)) {
+    return StampRead::kDamaged;
+  }
+  *stamp = header.stamp;
+  return StampRead::kRead;
 }
 
 bool table_header_read(const uint8_t* data, size_t size, TableHeader* header) {
@@ -152,7 +170,7 @@ bool load_files(VmContext& vm, uint32_t* result) {
       vm_error_log("%s: not found or unreadable among the data files", names[i].name);
       ok = fail(vm, names[i].error, result);
     } else if (i == 0 && !script_header_accepted(data[0], sizes[0])) {
-      vm_error_log("%s: damaged (%u bytes, no script header)", names[0].name, sizes[0]);
+      script_damaged_log(sizes[0]);
       ok = fail(vm, names[0].error, result);
     }
   }

@@ -53,6 +53,13 @@ bool script_header_read(const uint8_t* data, size_t size, ScriptHeader* header);
 // the magic. The load refuses what fails it (zeros, noise, another file under the name), and
 // only bytes that pass it have a stamp worth comparing. Reads the header into *header when given.
 bool script_header_accepted(const uint8_t* data, size_t size, ScriptHeader* header = nullptr);
+// The error line of a Script.src of `size` bytes that the check above refuses.
+void script_damaged_log(size_t size);
+// Script.src's stamp as the data files hold it, for start-up's comparisons with system.dat:
+// kMissing when it is not found or cannot be read whole, kDamaged (its size in *size) when the
+// check above refuses it; *stamp is set only for kRead.
+enum class StampRead { kRead, kMissing, kDamaged };
+StampRead script_stamp_read(uint32_t* stamp, size_t* size = nullptr);
 bool table_header_read(const uint8_t* data, size_t size, TableHeader* header);
 
 // Bytes of the five files as read.

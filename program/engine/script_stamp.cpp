@@ -50,16 +50,11 @@ StampCheck script_stamp_check() {
   if (!system_dat_decode(system.data(), system.size(), &image, &error)) {
     return StampCheck::kContinue;
   }
-  const uint32_t kept = image.settings.dwScriptStamp;
-  std::string script;
   // Without a readable script nothing shows that it changed: the player's saves stay. Bytes the
   // script load refuses (zeros after a crash, noise, a picture under the name) are a damaged
   // script, not another one: the load that follows reports them and the start fails.
-  ScriptHeader header;
-  if (read_data_file("Script.src", &script) != 0 ||
-      !script_header_accepted(reinterpret_cast<const uint8_t*>(script.data()), script.size(),
-                              &header) ||
-      header.stamp == kept) {
+  uint32_t stamp = 0;
+  if (script_stamp_read(&stamp) != StampRead::kRead || stamp == image.settings.dwScriptStamp) {
     return StampCheck::kContinue;
   }
 

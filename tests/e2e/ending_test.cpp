@@ -444,6 +444,29 @@ TEST(Ending, FailedStartLeavesTheGoodFilesAlone) {
   }
 }
 
+// A first start with a Script.src that is no script fails as above and makes no system.dat:
+// one made with the damaged bytes' stamp would have the good script, once it is back, taken for
+// a changed one (asked about, the new saves moved aside).
+TEST(Ending, AFirstStartWithADamagedScriptMakesNoSystemFile) {
+  GameFolderOptions o;
+  o.script = std::string(kMarkCell) + "  end\n";
+  GameFolder game(o);
+  testsupport::write_file(game / "scene/Script.src", std::string(736, '\0'));
+  const auto failed = game.run({}, {{"VELMORA_MSGBOX_ANSWERS", "6"}});
+  EXPECT_EQ(failed.exit_code, 1) << failed.output;
+  EXPECT_NE(failed.output.find("Script.src: damaged (736 bytes, no script header)"),
+            std::string::npos)
+      << failed.output;
+  EXPECT_FALSE(fs::exists(game.save() + "/system.dat")) << failed.output;
+
+  fs::remove_all(game / "scene");
+  const auto next = game.run({}, {{"VELMORA_MSGBOX_ANSWERS", "6"}});
+  EXPECT_EQ(next.exit_code, 0) << next.output;
+  EXPECT_EQ(next.output.find("スクリプトファイルが更新されています。"), std::string::npos)
+      << next.output;
+  EXPECT_FALSE(fs::exists(game.save() + "/old_saves_1"));
+}
+
 }  // namespace
 
 namespace {

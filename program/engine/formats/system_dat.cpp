@@ -13,6 +13,7 @@
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
 #include "engine/orv_calls.h"
+#include "engine/script_files.h"
 #include "engine/system_settings.h"
 #include "engine/vm_log.h"
 #include "platform/message_box.h"
@@ -144,7 +145,7 @@ bool system_dat_salvage(const std::vector<uint8_t>& bytes, SystemDatImage* image
       b.bits->resize(entries / b.per_byte + 1, 0);
     }
   }
-  data_file_word("Script.src", 4, &image->settings.dwScriptStamp);
+  script_stamp_read(&image->settings.dwScriptStamp);
   return true;
 }
 
@@ -247,8 +248,17 @@ uint32_t system_dat_create(GameState& gs) {
 
   neighbour_run(neighbours.text.sound_settings_default, game_vm(gs));
 
-  if (!data_file_word("Script.src", 4, &s.dwScriptStamp)) {
-    return data_file_missing(kNoScript, "Script.src");
+  // A Script.src that is no script has no stamp: a system.dat made with its bytes would take
+  // the good script, once it is back, for a changed one. The start fails as its load would.
+  size_t script_size = 0;
+  switch (script_stamp_read(&s.dwScriptStamp, &script_size)) {
+    case StampRead::kRead:
+      break;
+    case StampRead::kMissing:
+      return data_file_missing(kNoScript, "Script.src");
+    case StampRead::kDamaged:
+      script_damaged_log(script_size);
+      return 0;
   }
   uint32_t texts = 0;
   if (!data_file_word("Text.dat", 12, &texts)) {

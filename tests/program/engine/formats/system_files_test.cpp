@@ -232,7 +232,7 @@ std::string table_with_count(uint32_t count) {
 class SystemDatFiles : public SaveFolderFiles {
  protected:
   void put_tables(uint32_t texts, uint32_t files) {
-    put("Script.src", std::string("\0\0\0\0\x44\x33\x22\x11", 8));
+    put("Script.src", std::string("Sv20\x44\x33\x22\x11\x0c\0\0\0", 12));
     put("Text.dat", table_with_count(texts));
     put("File.dat", table_with_count(files));
   }
@@ -283,6 +283,13 @@ TEST_F(SystemDatFiles, CreateFailsForEachMissingTable) {
     EXPECT_EQ(engine::system_dat_create(gs()), 0u) << c.missing;
     EXPECT_TRUE(logged(engine::kLogError, c.line)) << c.missing;
   }
+  // A Script.src that is no script (its header without the magic) has no stamp to keep.
+  put_tables(1, 1);
+  put("Script.src", std::string("\0\0\0\0\x44\x33\x22\x11\x0c\0\0\0", 12));
+  platform::file_cache_clear();
+  EXPECT_EQ(engine::system_dat_create(gs()), 0u);
+  EXPECT_TRUE(logged(engine::kLogError, "Script.src: damaged (12 bytes, no script header)"));
+  EXPECT_FALSE(std::filesystem::exists(game_ + "/save/system.dat"));
 }
 
 TEST_F(SystemDatFiles, SaveAndLoadKeepEverything) {
