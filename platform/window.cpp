@@ -40,9 +40,16 @@ std::atomic<int> g_wake_fd{-1};
 // SDL looks at the joysticks this often while it waits (for pads plugged in); so does the
 // window thread's wait under X.
 constexpr int kJoystickLookMs = 3000;
+
 // Video started by a question about the desktop before video_init, and left running for it:
 // starting and stopping video costs a connection to the display each time.
 std::atomic<bool> g_video_from_question{false};
+
+// Whether the window thread waits on the display's connection and our counter (X, with the
+// counter made) rather than in SDL's wait; event_wait and event_wake must agree on it.
+bool own_wait() {
+  return display_connection_fd() >= 0 && g_wake_fd.load() >= 0;
+}
 
 uint32_t vk_from_scancode(SDL_Scancode sc) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 0x41 + (sc - SDL_SCANCODE_A);
@@ -506,9 +513,7 @@ bool event_poll(WindowEvent* out) {
 bool event_wait(WindowEvent* out, int32_t timeout_ms) {
   if (display_lost()) return false;
   SDL_Event e;
-  const int connection = display_connection_fd();
-  const int wake = g_wake_fd.load();
-  if (connection < 0 || wake < 0) {
+  if (!own_wait()) {
     if (!SDL_WaitEventTimeout(&e, timeout_ms < 0 ? -1 : timeout_ms)) return false;
     return translate(e, out);
   }
@@ -520,7 +525,8 @@ bool event_wait(WindowEvent* out, int32_t timeout_ms) {
   if (SDL_WasInit(SDL_INIT_JOYSTICK) && (wait < 0 || wait > kJoystickLookMs)) {
     wait = kJoystickLookMs;
   }
-  pollfd fds[2] = {{connection, POLLIN, 0}, {wake, POLLIN, 0}};
+  const int wake = g_wake_fd.load();
+  pollfd fds[2] = {{display_connection_fd(), POLLIN, 0}, {wake, POLLIN, 0}};
   poll(fds, 2, wait);  // a signal ends it too; SDL's pump then turns it into its quit event
   uint64_t count = 0;
   (void)!read(wake, &count, sizeof count);
@@ -536,7 +542,7 @@ bool event_wait_blocks() {
 }
 
 void event_wake() {
-  if (display_connection_fd() >= 0) {
+  if (own_wait()) {
     const uint64_t one = 1;
     (void)!write(g_wake_fd.load(), &one, sizeof one);
     return;
