@@ -54,10 +54,10 @@ uint32_t cmd_get_file_size(VmContext& vm) {
 }
 
 uint32_t cmd_remove_file(VmContext& vm) {
-  const std::string path = fetch_text(vm, vm_pop(vm), 260);
-  const bool ok = orv.OrvFileDelete(command_path(path).c_str());
+  const std::string path = command_path(fetch_text(vm, vm_pop(vm), 260));
+  const bool ok = orv.OrvFileDelete(path.c_str());
   set_result(vm, ok);
-  const std::string shown = game_file_shown_path(command_path(path));
+  const std::string shown = game_file_shown_path(path);
   if (ok) {
     vm_log(kLogHistory, "Delete %s", shown.c_str());
   } else {
@@ -67,12 +67,12 @@ uint32_t cmd_remove_file(VmContext& vm) {
 }
 
 uint32_t cmd_rename_file(VmContext& vm) {
-  const std::string from = fetch_text(vm, vm_pop(vm), 260);
-  const std::string to = fetch_text(vm, vm_pop(vm), 260);
-  const bool ok = orv.OrvFileMove(command_path(from).c_str(), command_path(to).c_str());
+  const std::string from = command_path(fetch_text(vm, vm_pop(vm), 260));
+  const std::string to = command_path(fetch_text(vm, vm_pop(vm), 260));
+  const bool ok = orv.OrvFileMove(from.c_str(), to.c_str());
   set_result(vm, ok);
-  const std::string shown_from = game_file_shown_path(command_path(from));
-  const std::string shown_to = game_file_shown_path(command_path(to));
+  const std::string shown_from = game_file_shown_path(from);
+  const std::string shown_to = game_file_shown_path(to);
   if (ok) {
     vm_log(kLogHistory, "Rename %s %s", shown_from.c_str(), shown_to.c_str());
   } else {

@@ -7,14 +7,17 @@
 
 namespace engine {
 
-bool game_file_load(std::string_view sjis_path, std::vector<uint8_t>* out, size_t max_size) {
+bool game_file_load(std::string_view sjis_path, std::vector<uint8_t>* out, size_t max_size,
+                    int64_t* found_size) {
   out->clear();
+  if (found_size) *found_size = -1;
   if (sjis_path.empty()) return false;
   int64_t size = 0;
   const OrvFileHandle f = orv.OrvFileOpen(std::string(sjis_path).c_str(), platform::kGenericRead,
                                           platform::kFileShareRead, platform::kOpenExisting,
                                           platform::kFileFlagSequentialScan, &size);
   if (f == kOrvInvalidFile) return false;
+  if (found_size) *found_size = size;
   bool ok = size >= 0 && static_cast<uint64_t>(size) <= max_size && size < (int64_t{1} << 32);
   if (ok && size > 0) {
     out->resize(static_cast<size_t>(size));
@@ -24,16 +27,6 @@ bool game_file_load(std::string_view sjis_path, std::vector<uint8_t>* out, size_
   platform::file_close(f);
   if (!ok) out->clear();
   return ok;
-}
-
-int64_t game_file_size(std::string_view sjis_path) {
-  int64_t size = -1;
-  const OrvFileHandle f =
-      orv.OrvFileOpen(std::string(sjis_path).c_str(), platform::kGenericRead,
-                      platform::kFileShareRead, platform::kOpenExisting, 0, &size);
-  if (f == kOrvInvalidFile) return -1;
-  platform::file_close(f);
-  return size;
 }
 
 bool game_file_save(std::string_view sjis_path, const void* data, size_t size) {

@@ -18,12 +18,10 @@
 namespace engine {
 
 // Reads the whole file into out; false (out empty) when it cannot be opened or read, or is
-// larger than max_size bytes.
+// larger than max_size bytes. *found_size, when given, is the size of the file opened (-1 when
+// none was), so that a caller can tell a file too large from a missing one.
 bool game_file_load(std::string_view sjis_path, std::vector<uint8_t>* out,
-                    size_t max_size = size_t{1} << 30);
-
-// The file's size in bytes; -1 when it cannot be opened.
-int64_t game_file_size(std::string_view sjis_path);
+                    size_t max_size = size_t{1} << 30, int64_t* found_size = nullptr);
 
 // Writes size bytes to the file through a temporary file beside it ("<name>.tmp<pid>") that is
 // flushed and renamed into place, so a failure never leaves a half-written file. True only when

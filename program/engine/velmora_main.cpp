@@ -145,13 +145,13 @@ void display_settings_load(StartParams* params) {
   const std::string path = save_file("config.dat");
   constexpr size_t kReadCap = size_t{1} << 20;
   std::vector<uint8_t> bytes;
-  const bool read = game_file_load(path, &bytes, kReadCap);
+  int64_t size = -1;
+  const bool read = game_file_load(path, &bytes, kReadCap, &size);
   StartParams saved = *params;
   std::string damage, kept;
   if (!read) {
     // Far larger than the file the game writes, yet the player's: it is renamed aside whole
     // (a copy would read it all) before the defaults take its place.
-    const int64_t size = game_file_size(path);
     if (size > static_cast<int64_t>(kReadCap)) {
       damage = config_dat_size_words(size);
       kept = game_file_move_aside(path);
