@@ -14,9 +14,11 @@
 // - Coordinates are game pixels: (0, 0) is the top-left corner of the game screen, x to the
 //   right, y down; the frame is game_width x game_height.
 // - Colours are 32-bit ARGB words (bytes blue, green, red, alpha in memory).
-// - Pictures are borrowed: a request's image belongs to its sprite and must stay alive for the
-//   call only; a peer that caches textures keys them by the image and drops what it cached at
-//   close.
+// - Pictures are borrowed: a request's image belongs to its sprite (or the video). A peer that
+//   redraws only what changed may draw it as late as the frame's present: the frame draw holds
+//   the render-list lock from its walk to the present, and whoever releases a picture takes
+//   that lock first. A peer that caches textures keys them by the image and drops what it
+//   cached at close.
 // - Failure: what each entry says; no entry throws or ends the process.
 #pragma once
 
@@ -164,8 +166,8 @@ struct Renderer {
   // Shows the finished frame: the software peer hands its back buffer to `sink` with what
   // changed (null: the frame is kept and not shown), or, when nothing was drawn over the
   // frame's clear, the clear colour to RenderState::present_colour when that is set; a GPU peer
-  // swaps, unless the frame is the one the window shows already. False when showing failed; the frame draw then draws and presents the next frame
-  // whole, until a present succeeds.
+  // swaps, unless the frame is the one the window shows already. False when showing failed; the
+  // frame draw then draws and presents the next frame whole, until a present succeeds.
   bool (*present)(PresentFn sink) = nullptr;
 
   // The library's edit boxes and dialogs (Orv/core/widgets/widgets.h) over a frame that is held

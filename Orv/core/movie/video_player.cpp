@@ -49,6 +49,17 @@ VideoRecord& video() {
   return v;
 }
 
+// Held wherever the video's picture may be released, which the window thread does when the
+// video ends. The frame draw hands the picture to the renderer in its walk and the renderer may
+// draw it only at the present; the render-list lock, which the frame draw holds from the one
+// to the other, keeps the picture alive in between. It is taken first, as the frame draw
+// takes it before the video's own lock (video_draw).
+struct ReleaseGuard {
+  explicit ReleaseGuard(VideoRecord& v) : own(v.mutex) {}
+  std::lock_guard<std::recursive_mutex> nodes{orv_render().list_lock};
+  std::lock_guard<std::recursive_mutex> own;
+};
+
 bool ends_with(const char* name, const char* ext) {
   const size_t n = std::strlen(name), e = std::strlen(ext);
   if (n < e) return false;
@@ -121,7 +132,7 @@ bool video_open(VideoRecord& v) {
 }
 
 void video_close(VideoRecord& v, bool keep_playing) {
-  std::lock_guard<std::recursive_mutex> guard(v.mutex);
+  ReleaseGuard guard(v);
   movie_player_close(v.player);
   v.player = nullptr;
   image_release(v.image);
@@ -224,7 +235,7 @@ void video_window_events() {
       video_close(v, false);
       return;
     case kEventErrorAbort: {
-      std::lock_guard<std::recursive_mutex> guard(v.mutex);
+      ReleaseGuard guard(v);
       // A damaged file fails at the same place each time: reopening there would go on for
       // ever, so a second failure before the position advanced ends the video.
       const bool again = v.failed_at_ms >= 0 && v.current_ms <= v.failed_at_ms;
@@ -266,7 +277,7 @@ void video_draw(const Renderer* renderer) {
 
 void video_shutdown() {
   VideoRecord& v = video();
-  std::lock_guard<std::recursive_mutex> guard(v.mutex);
+  ReleaseGuard guard(v);
   movie_player_close(v.player);
   v.player = nullptr;
   image_release(v.image);
@@ -305,7 +316,7 @@ extern "C" {
 int32_t OrvVideoPlay(const char* name, int32_t skip_mode) {
   if (!name) return 0;
   VideoRecord& v = video();
-  std::lock_guard<std::recursive_mutex> guard(v.mutex);
+  ReleaseGuard guard(v);
   if (v.player) video_shutdown();
   v.current_ms = 0;
   v.failed_at_ms = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -214,10 +215,16 @@ OrvBool OrvSpriteLoadTextureToFile(OrvHandle sprite, const char* path) {
   ImageObject* image = image_create_from_bgra(picture.width, picture.height, picture.pixels.data(),
                                               picture.width, path);
   if (!image) return 0;
-  s->busy.store(1);
+  // The old picture may be drawn as late as the present of a frame in flight: the swap waits
+  // for it, and finds the sprite again, which another thread may have released meanwhile.
+  std::lock_guard<std::recursive_mutex> nodes(orv_render().list_lock);
+  s = live_sprite(sprite);
+  if (!s) {
+    image_release(image);
+    return 0;
+  }
   image_release(s->image);
   s->image = image;
-  s->busy.store(0);
   return 1;
 }
 

@@ -2,13 +2,19 @@
 // end, a decoding failure and a reopen that fails.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "Orv/core/movie/video_player.h"
 #include "Orv/core/window/input.h"
 #include "Orv/core/window/process.h"
+#include "Orv/render/image_store.h"
 #include "Orv/render/render_system.h"
+#include "Orv/render/sw/software_renderer.h"
 #include "Orv/render/transition/screen_transition.h"
 #include "movie_fixture.h"
 
@@ -185,6 +191,72 @@ TEST_F(VideoTest, AReopenThatFailsEndsTheVideo) {
   EXPECT_EQ(video_state(), 0);
   frame(kKeyEsc);  // steps nothing: there is no player
   render_frame_draw();
+}
+
+// The window thread ends the video (message 0x8064) at any moment, also while a frame is
+// between its walk, which handed the video's picture to the renderer, and its present, where
+// a peer that redraws only what changed draws it. This peer is the software one whose present
+// first lets the window thread end the video, and waits for that as long as it may take.
+struct CloseInPresent {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool closed = false;
+  bool closed_before_drawn = false;
+  int32_t images_before = 0, images_at_present = 0;
+  std::thread window;
+};
+CloseInPresent* g_close_in_present = nullptr;
+
+bool present_after_a_close(PresentFn sink) {
+  if (!g_close_in_present) return software_renderer().present(sink);
+  CloseInPresent& c = *g_close_in_present;
+  c.images_at_present = image_pool_used();
+  c.window = std::thread([&c] {
+    video_window_events();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.closed = true;
+    c.changed.notify_all();
+  });
+  {
+    std::unique_lock<std::mutex> lock(c.mutex);
+    c.changed.wait_for(lock, std::chrono::milliseconds(300), [&c] { return c.closed; });
+    c.closed_before_drawn = c.closed;
+  }
+  return software_renderer().present(sink);  // draws the video's request now
+}
+
+TEST_F(VideoTest, APictureDrawnAtThePresentOutlivesAnEndInBetween) {
+  Renderer peer = software_renderer();
+  peer.present = present_after_a_close;
+  RenderParams params;
+  params.game_width = params.window_width = kW;
+  params.game_height = params.window_height = kH;
+  params.display_flags = kDisplayFlagDirect3D;  // the one way to name a peer of our own
+  params.gl = &peer;
+  bool ok = false;
+  render_system_init(params, &ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(OrvVideoPlay("SILENT.MPG", 0), 1);
+  ASSERT_TRUE(video_wait_decoded(20));
+  render_frame_draw();  // the first frame is drawn whole in the walk
+  // A skip fades the picture out; at its end the frame that draws it at alpha 0 differs from
+  // the last one, so its request waits for the present.
+  const uint32_t start = rendertest::g_now;
+  frame(kKeyEsc);
+  rendertest::set_time(start + 1000);
+  frame(0);
+  ASSERT_EQ(video_fade_level(), 0);
+  CloseInPresent c;
+  g_close_in_present = &c;
+  c.images_before = image_pool_used();
+  ASSERT_TRUE(render_frame_draw());
+  c.window.join();
+  g_close_in_present = nullptr;
+  EXPECT_FALSE(c.closed_before_drawn) << "the video's picture was released before the present";
+  EXPECT_EQ(c.images_at_present, c.images_before);
+  EXPECT_TRUE(c.closed);
+  EXPECT_EQ(IsMovie(), 0);
+  EXPECT_EQ(image_pool_used(), c.images_before - 1);
 }
 
 TEST_F(VideoTest, VolumeTypes) {
