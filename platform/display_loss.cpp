@@ -3,23 +3,57 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <atomic>
 
 #include "platform/window_record.h"
+
+// Xlib's own header of its internals, for the event queue (its min and max are macros).
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace platform {
 namespace {
 
 std::atomic<bool> g_lost{false};
 std::atomic<int> g_fd{-1};
+std::atomic<::Window> g_window{0};  // the watched window's own id on the server
+
+// Puts a map or unmap notice of `window` at the end of the connection's queue, as if the server
+// had sent it (a wait that goes round reading events looks at the new ones only). It is reported
+// to no window (the field SDL's event handling goes by is None), so that SDL's own reading of
+// events, which may be the one that met the loss, passes over it and acts on nothing.
+void queue_window_event(Display* display, int type, ::Window window) {
+  xEvent wire{};
+  wire.u.u.type = static_cast<BYTE>(type);
+  LockDisplay(display);
+  wire.u.u.sequenceNumber = static_cast<CARD16>(display->request);
+  if (type == MapNotify) {
+    wire.u.mapNotify.event = None;
+    wire.u.mapNotify.window = static_cast<CARD32>(window);
+  } else {
+    wire.u.unmapNotify.event = None;
+    wire.u.unmapNotify.window = static_cast<CARD32>(window);
+  }
+  _XEnq(display, &wire);
+  UnlockDisplay(display);
+}
 
 // Xlib calls it after the I/O error handler, with the connection marked dead; returning (Xlib's
 // own one exits) keeps the process. The thread that met the error still holds the connection's
 // user lock, which Xlib takes for an exit that now does not come: it is given back, so that a
 // call on the dead connection from another thread returns at once instead of waiting for good.
+// SDL shows and hides a window by waiting for the server's word that it was mapped or unmapped,
+// in a loop that only the event ends: one in progress as the server went would go round on the
+// dead connection for good. The words are queued here, for the wait that may be running.
 void on_loss_survived(Display* display, void*) {
   XUnlockDisplay(display);
+  if (const ::Window window = g_window.load()) {
+    queue_window_event(display, MapNotify, window);
+    queue_window_event(display, UnmapNotify, window);
+  }
 }
 
 // Called on the thread that met a broken connection. It only notes the loss: a call into SDL's
@@ -33,17 +67,31 @@ int on_io_error(Display*) {
 
 void display_loss_watch(Window* window) {
   g_fd = -1;
+  g_window = 0;
   if (!window) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return;
   XSetIOErrorHandler(on_io_error);
   XSetIOErrorExitHandler(info.info.x11.display, on_loss_survived, nullptr);
+  g_window = info.info.x11.window;
   g_fd = ConnectionNumber(info.info.x11.display);
 }
 
 bool display_lost() {
   return g_lost.load();
+}
+
+bool display_gone() {
+  if (g_lost.load()) return true;
+  const int fd = g_fd.load();
+  if (fd < 0) return false;
+  pollfd p{fd, POLLRDHUP, 0};
+  if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL))) {
+    return false;
+  }
+  g_lost = true;
+  return true;
 }
 
 int display_connection_fd() {

@@ -15,6 +15,8 @@
 // State: whether a connection was lost, and the watched connection (any thread).
 #pragma once
 
+#include <setjmp.h>
+
 namespace platform {
 
 struct Window;
@@ -26,7 +28,43 @@ void display_loss_watch(Window* window);
 // True once a connection to the display server has broken. Any thread.
 bool display_lost();
 
+// display_lost(), or the watched connection hangs up now (its server ended, or the line to it
+// dropped), which is then noted as its loss. It looks at the socket only, never through Xlib,
+// so it never waits and never meets the loss in the middle of a library's own request: the
+// drawing thread asks it before it touches the window's buffers. Any thread.
+bool display_gone();
+
 // The watched connection's file descriptor, -1 when none is watched.
 int display_connection_fd();
+
+// A scope of start-up's calls into SDL's video and the GL library on the calling thread: making
+// the window and its GL context, and making the context current. Some of the GL library's code
+// there reads the server's answer without looking whether one came, and Xlib's own requests,
+// once a loss has been survived, go into a buffer that the dead connection never empties, until
+// there is no room and the next request is written through null; so a server that ends in the
+// middle of it leaves the process to a fault. A fault in the scope while the server is gone (a
+// connection of the process to it hangs up, as the server closes them all when it ends) ends
+// the process as a loss of the display before the game runs: one line on stderr and exit code
+// 1. Any other fault goes on to the handler before it, or the system's default. Under a driver
+// other than X, and on a display reached over the network, it does nothing.
+class DisplayStartGuard {
+ public:
+  DisplayStartGuard();
+  ~DisplayStartGuard();
+  DisplayStartGuard(const DisplayStartGuard&) = delete;
+  DisplayStartGuard& operator=(const DisplayStartGuard&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+// The same for the calls between begin and end on the calling thread while the game runs (the
+// window watched): SDL's reading of the window's events, which meets a server that ends in the
+// middle of an event and goes on with what it never got. A fault there while the server is gone
+// leaves the calls: the thread goes on from the sigsetjmp that filled `leave`, which returns 1
+// there, and the caller ends the scope; the loss is noted, and nothing of SDL's video is called
+// again. Scopes do not nest; without a watched window begin does nothing.
+void display_fault_scope_begin(sigjmp_buf* leave);
+void display_fault_scope_end();
 
 }  // namespace platform

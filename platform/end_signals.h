@@ -6,7 +6,11 @@
 // terminal or session that started the game went away) means the same and is taken as SIGTERM
 // in every phase.
 //
-// State: the process's disposition of SIGHUP.
+// SIGPIPE, which the system sends for a write into a pipe or socket whose reader has gone, ends
+// nothing: such a write fails as any failed write does. The connection to the display server is
+// such a socket, and its server may end while the game draws.
+//
+// State: the process's dispositions of SIGHUP and SIGPIPE.
 #pragma once
 
 namespace platform {
@@ -14,5 +18,8 @@ namespace platform {
 // From now on SIGHUP raises SIGTERM, so that whoever handles SIGTERM handles it; a SIGHUP that
 // the process was started to ignore (nohup) stays ignored.
 void hangup_as_terminate();
+
+// From now on a write whose reader has gone fails with EPIPE instead of ending the process.
+void broken_pipe_as_error();
 
 }  // namespace platform

@@ -43,6 +43,7 @@ GlContext* make_context(SDL_Window* window, bool own_window, std::string* error)
 }  // namespace
 
 GlContext* gl_context_create(Window* window, std::string* error) {
+  const DisplayStartGuard guard;
   SDL_Window* sdl = static_cast<SDL_Window*>(window_sdl_handle(window));
   if (!sdl || !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL)) {
     if (error) *error = "the window was made without OpenGL";
@@ -79,6 +80,11 @@ void gl_context_destroy(GlContext* context) {
 
 bool gl_context_make_current(GlContext* context, std::string* error) {
   if (!context) return false;
+  if (display_lost()) {
+    if (error) *error = "the display went away";
+    return false;
+  }
+  const DisplayStartGuard guard;
   if (SDL_GL_MakeCurrent(context->window, context->gl) != 0) {
     if (error) *error = SDL_GetError();
     return false;

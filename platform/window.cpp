@@ -250,6 +250,7 @@ int display_at_point(int32_t x, int32_t y) {
 }
 
 void screensaver_allow(bool allow) {
+  if (display_lost()) return;
   if (allow) {
     SDL_EnableScreenSaver();
   } else {
@@ -258,6 +259,7 @@ void screensaver_allow(bool allow) {
 }
 
 Window* window_create(const WindowDesc& desc, bool* with_gl, std::string* error) {
+  const DisplayStartGuard guard;  // the GL library starts on the display here
   std::string title = sjis_to_utf8_lossy(desc.title_sjis);
   uint32_t flags = (desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
                    (desc.resizable ? SDL_WINDOW_RESIZABLE : 0);
@@ -303,12 +305,13 @@ void window_show(Window* window) {
 }
 
 void window_set_title(Window* window, const std::string& title_sjis) {
+  if (display_lost()) return;
   SDL_SetWindowTitle(window->sdl, sjis_to_utf8_lossy(title_sjis).c_str());
 }
 
 bool window_set_title_by_handle(uint32_t handle, const std::string& title_sjis) {
   SDL_Window* sdl = handle ? SDL_GetWindowFromID(handle) : nullptr;
-  if (!sdl) return false;
+  if (!sdl || display_lost()) return false;
   SDL_SetWindowTitle(sdl, sjis_to_utf8_lossy(title_sjis).c_str());
   return true;
 }
@@ -326,6 +329,7 @@ void window_position(Window* window, int32_t* x, int32_t* y) {
 }
 
 void window_move(Window* window, int32_t x, int32_t y) {
+  if (display_lost()) return;
   SDL_SetWindowPosition(window->sdl, x, y);
 }
 
@@ -337,11 +341,13 @@ void window_size(Window* window, int32_t* width, int32_t* height) {
 }
 
 void window_resize(Window* window, int32_t width, int32_t height) {
+  if (display_lost()) return;
   SDL_SetWindowSize(window->sdl, width, height);
 }
 
 void window_set_size_limits(Window* window, int32_t min_w, int32_t min_h, int32_t max_w,
                             int32_t max_h) {
+  if (display_lost()) return;
   SDL_SetWindowMinimumSize(window->sdl, min_w > 0 ? min_w : 1, min_h > 0 ? min_h : 1);
   if (max_w > 0 && max_h > 0) SDL_SetWindowMaximumSize(window->sdl, max_w, max_h);
 }
@@ -487,13 +493,14 @@ bool translate(const SDL_Event& e, WindowEvent* out) {
 }  // namespace
 
 void text_input_start(const Rect& rect) {
+  if (display_lost()) return;
   SDL_Rect r{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
   SDL_SetTextInputRect(&r);
   if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
 void text_input_stop() {
-  if (SDL_IsTextInputActive()) SDL_StopTextInput();
+  if (!display_lost() && SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 
 void beep() {
@@ -501,10 +508,30 @@ void beep() {
   if (isatty(2)) (void)!write(2, "\a", 1);
 }
 
+namespace {
+
+// SDL_PollEvent, under X in a fault scope: SDL meets a display that goes away in the middle of
+// an event, and may go on with what the dead connection never gave it (display_loss.h). False
+// when there is no event, or the display went away.
+bool poll_event(SDL_Event* e) {
+  if (display_gone()) return false;
+  if (display_connection_fd() < 0) return SDL_PollEvent(e) != 0;
+  sigjmp_buf leave;
+  if (sigsetjmp(leave, 1) != 0) {
+    display_fault_scope_end();
+    return false;
+  }
+  display_fault_scope_begin(&leave);
+  const bool got = SDL_PollEvent(e) != 0;
+  display_fault_scope_end();
+  return got;
+}
+
+}  // namespace
+
 bool event_poll(WindowEvent* out) {
-  if (display_lost()) return false;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (poll_event(&e)) {
     if (translate(e, out)) return true;
   }
   return false;
@@ -520,7 +547,7 @@ bool event_wait(WindowEvent* out, int32_t timeout_ms) {
   // Under X: asleep on the connection and our counter, as SDL's wait sleeps on the connection
   // and its own wake (which goes through a connection that a lost display would end the
   // process on). What has arrived is taken first (it also sends what is pending).
-  if (SDL_PollEvent(&e)) return translate(e, out);
+  if (poll_event(&e)) return translate(e, out);
   int wait = timeout_ms < 0 ? -1 : timeout_ms;
   if (SDL_WasInit(SDL_INIT_JOYSTICK) && (wait < 0 || wait > kJoystickLookMs)) {
     wait = kJoystickLookMs;
@@ -530,7 +557,7 @@ bool event_wait(WindowEvent* out, int32_t timeout_ms) {
   poll(fds, 2, wait);  // a signal ends it too; SDL's pump then turns it into its quit event
   uint64_t count = 0;
   (void)!read(wake, &count, sizeof count);
-  return SDL_PollEvent(&e) && translate(e, out);
+  return poll_event(&e) && translate(e, out);
 }
 
 bool event_wait_blocks() {
@@ -555,13 +582,14 @@ void event_wake() {
 }
 
 Cursor* cursor_create_system(uint32_t resource_id) {
+  if (display_lost()) return nullptr;
   SDL_Cursor* sdl = SDL_CreateSystemCursor(system_cursor_for(resource_id));
   return sdl ? new Cursor{sdl} : nullptr;
 }
 
 Cursor* cursor_create_argb(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotspot_x,
                            int32_t hotspot_y) {
-  if (!pixels || width <= 0 || height <= 0) return nullptr;
+  if (!pixels || width <= 0 || height <= 0 || display_lost()) return nullptr;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
@@ -572,23 +600,26 @@ Cursor* cursor_create_argb(const uint32_t* pixels, int32_t width, int32_t height
 
 void cursor_destroy(Cursor* cursor) {
   if (!cursor) return;
-  SDL_FreeCursor(cursor->sdl);
+  if (!display_lost()) SDL_FreeCursor(cursor->sdl);  // a lost display's cursors go with it
   delete cursor;
 }
 
 void cursor_set(Cursor* cursor) {
-  if (cursor) SDL_SetCursor(cursor->sdl);
+  if (cursor && !display_lost()) SDL_SetCursor(cursor->sdl);
 }
 
 void cursor_show(bool visible) {
+  if (display_lost()) return;
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void cursor_warp(Window* window, int32_t x, int32_t y) {
+  if (display_lost()) return;
   SDL_WarpMouseInWindow(window->sdl, x, y);
 }
 
 bool cursor_global_position(int32_t* x, int32_t* y) {
+  if (display_lost()) return false;
   int gx = 0, gy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
   if (x) *x = gx;

@@ -571,45 +571,82 @@ TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
 
 // The X server goes away under a running game (a logout, a crashed session, a forwarded display
 // that drops): the game ends as after a signal, with either renderer, within the exit label's
-// budget, with the player's files written after the loss, one line saying why and exit code 1.
+// budget, with the player's files written after the loss, one line saying why and exit code 1,
+// never by a signal. The game draws a new frame every frame (a picture over the whole screen
+// that moves), so that frames are drawn, and with the GL renderer shown in the window's
+// buffers, while the loss happens and after it: as the program starts, at its first frame and
+// at moments of the run. What the dead connection leaves of the window's size, which the GL
+// library sizes those buffers by, is made the same in every run (fakes/dead_display_geometry).
 TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
+  struct Moment {
+    const char* what;
+    const char* after_output;
+    int after_ms;
+    bool running;  // the game runs: the line and the files; else only how it ends
+    bool marked;   // the script has marked its cell
+  };
+  const Moment moments[] = {
+      {"as the program starts", "", 0, false, false},
+      {"at the first frame", "startup: first frame shown", 0, true, false},
+      {"as the picture starts to move", kMarkerSeen, 0, true, true},
+      {"0.3 s into the moving", kMarkerSeen, 300, true, true},
+      {"1 s into the moving", kMarkerSeen, 1000, true, true},
+  };
+  const std::string dead_geometry = std::string(VELMORA_FAKES_DIR) + "/libdead_display_geometry.so";
   for (const bool gl : {false, true}) {
-    SCOPED_TRACE(gl ? "GL renderer" : "software renderer");
-    GameFolderOptions o;
-    o.script = std::string(kMarkCell) + kMarker + "spin:\n  call wait(50, 0)\n  jmp spin\n";
-    GameFolder game(o);
-    testsupport::XServer x("1920x1080x24");
-    ASSERT_TRUE(x.running());
-    fs::file_time_type lost_at;
-    bool gl_drawing = false;
-    RunControl control;
-    control.signal = SIGTERM;
-    control.signal_pid = x.pid();
-    control.after_output = kMarkerSeen;
-    control.after_ms = 500;
-    control.probe = [&](int pid) {
-      // The GL renderer draws through GLX on this server; the software one never loads it.
-      const std::string maps = testsupport::read_file("/proc/" + std::to_string(pid) + "/maps");
-      gl_drawing = maps.find("libGLX") != std::string::npos;
-      lost_at = fs::file_time_type::clock::now();
-    };
-    const std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "x11"},
-                                                    {"DISPLAY", x.display()},
-                                                    {"VELMORA_MSGBOX_ANSWERS", "7"},
-                                                    {"ASAN_OPTIONS", "detect_leaks=0"}};
-    const auto r = game.run(gl ? std::vector<std::string>{"/DX"} : std::vector<std::string>{}, env,
-                            30, control);
-    EXPECT_EQ(gl_drawing, gl) << r.output;
-    EXPECT_EQ(r.exit_code, 1) << r.output;
-    EXPECT_GE(r.ms_after_signal, 0) << r.output;
-    EXPECT_LT(r.ms_after_signal, 3000) << r.output;
-    const std::string line = "The display went away";
-    const size_t at = r.output.find(line);
-    EXPECT_NE(at, std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << r.output;
-    expect_files_written(game, r.output);
-    EXPECT_GT(fs::last_write_time(game.save() + "/system.dat"), lost_at) << r.output;
+    for (const Moment& m : moments) {
+      SCOPED_TRACE(std::string(gl ? "GL renderer, " : "software renderer, ") + m.what);
+      GameFolderOptions o;
+      o.script = std::string(kMarkCell) +
+                 "  call sp_create(0, file\"#FF3366AA\", 0, 0, 1280, 720)\n"
+                 "  call sp_create(1, file\"#FFFFFFFF\", 0, 0, 64, 64)\n"
+                 "  call run(0, 0, 0)\n" +
+                 kMarker +
+                 "move:\n"
+                 "  add r2, 7\n"
+                 "  call sp_set_pos_ex(0, r2, 0, 0)\n"
+                 "  call sp_set_pos_ex(1, 100, r2, 0)\n"
+                 "  call wait(1, 0)\n"
+                 "  jmp move\n";
+      GameFolder game(o);
+      testsupport::XServer x("1920x1080x24");
+      ASSERT_TRUE(x.running());
+      fs::file_time_type lost_at;
+      bool gl_drawing = false;
+      RunControl control;
+      control.signal = SIGTERM;
+      control.signal_pid = x.pid();
+      control.after_output = m.after_output;
+      control.after_ms = m.after_ms;
+      control.probe = [&](int pid) {
+        // The GL renderer draws through GLX on this server; the software one never loads it.
+        const std::string maps = testsupport::read_file("/proc/" + std::to_string(pid) + "/maps");
+        gl_drawing = maps.find("libGLX") != std::string::npos;
+        lost_at = fs::file_time_type::clock::now();
+      };
+      const std::map<std::string, std::string> env = {
+          {"SDL_VIDEODRIVER", "x11"},      {"DISPLAY", x.display()},
+          {"VELMORA_MSGBOX_ANSWERS", "7"}, {"VELMORA_STARTUP_TRACE", "1"},
+          {"LD_PRELOAD", dead_geometry},   {"ASAN_OPTIONS", "detect_leaks=0"}};
+      const auto r = game.run(gl ? std::vector<std::string>{"/DX"} : std::vector<std::string>{},
+                              env, 30, control);
+      EXPECT_EQ(r.exit_code, 1) << r.output;  // -1: a signal, or no end at all
+      if (!m.running) continue;
+      EXPECT_EQ(gl_drawing, gl) << r.output;
+      EXPECT_GE(r.ms_after_signal, 0) << r.output;
+      EXPECT_LT(r.ms_after_signal, 3000) << r.output;
+      const std::string line = "The display went away";
+      const size_t at = r.output.find(line);
+      EXPECT_NE(at, std::string::npos) << r.output;
+      EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << r.output;
+      if (m.marked) {
+        expect_files_written(game, r.output);
+      } else {
+        EXPECT_TRUE(fs::exists(game.save() + "/config.dat")) << r.output;
+      }
+      EXPECT_GT(fs::last_write_time(game.save() + "/system.dat"), lost_at) << r.output;
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "Orv/render/gl/gl_frame.h"
 #include "Orv/render/gl/gl_overlay.h"
 #include "Orv/render/render_state.h"
+#include "platform/display_loss.h"
 #include "platform/gl_context.h"
 
 namespace gl = platform::gl;
@@ -33,6 +34,20 @@ void main() {
   frag = vec4(texture(tex, clamp(v_uv, uv_box.xy, uv_box.zw)).rgb, 1.0);
 }
 )";
+
+// Whether the window's buffers may be drawn into now. A display that went away leaves them to
+// the driver's guesses: a software driver sizes them by asking the server for the window's
+// size, the first time it draws into them after a swap, and takes whatever the failed answer
+// left for that size; drawing a frame into them then writes past them. So nothing is drawn
+// there once the connection is known to be gone, and the size is asked for here, by a clear
+// of no buffer that draws nothing, before anything else reaches them: a loss met by that
+// question is known before the first pixel goes out.
+bool window_buffers_ready(GlRenderer* g) {
+  if (platform::display_gone()) return false;
+  g->f.BindFramebuffer(gl::kFramebuffer, 0);
+  g->f.Clear(0);
+  return !platform::display_lost();
+}
 
 }  // namespace
 
@@ -142,6 +157,10 @@ bool gl_present(PresentFn) {
   const uint32_t lost = orv_render().window_lost.load();
   if (!drawn && f.shown && f.shown_w == w && f.shown_h == h && f.shown_lost == lost &&
       std::memcmp(&f.shown_area, &area, sizeof area) == 0 && gl_overlays_unchanged(g, w, h)) {
+    return true;
+  }
+  if (!window_buffers_ready(g)) {
+    f.shown = false;  // shown whole, should the window ever take frames again
     return true;
   }
   gl_compose(g, 0, w, h, area, -1.0f);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -298,6 +299,22 @@ TEST_F(ProcessTest, ExitWhileTheThreadsWaitEndsTheProcess) {
         alarm(20);  // a hang ends by SIGALRM instead of exit code 3
         if (OrvInit(&params_) == 1) OrvRun();
         std::exit(4);
+      },
+      testing::ExitedWithCode(3), "");
+}
+
+// A display server that ends while the game writes to its connection (or any reader of a pipe
+// that goes) makes the write fail; the system's default would end the process by SIGPIPE.
+TEST_F(ProcessTest, AfterInitAWriteWhoseReaderWentFails) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (OrvInit(&params_) != 1) std::exit(4);
+        int ends[2];
+        if (pipe(ends) != 0) std::exit(5);
+        close(ends[0]);
+        const bool failed = write(ends[1], "x", 1) == -1 && errno == EPIPE;
+        std::exit(failed ? 3 : 6);
       },
       testing::ExitedWithCode(3), "");
 }

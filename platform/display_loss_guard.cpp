@@ -1,0 +1,178 @@
+// The fault scopes of display_loss.h: a fault handler, put in place with the first scope and
+// kept, and the question it asks, whether the display's server is gone, answered by the
+// process's own connections to it with nothing but calls that a signal handler may make.
+#include <SDL.h>
+#include <dirent.h>
+#include <poll.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/display_loss.h"
+
+namespace platform {
+namespace {
+
+constexpr int kFaults[] = {SIGSEGV, SIGBUS};
+constexpr char kStartLine[] =
+    "The display went away (its server ended or the connection to it broke) while the game "
+    "started: the game ends\n";
+
+// An open scope: its thread (0: the slot is free) and where a fault leaves to (null: the end of
+// the process). The window thread's and the game thread's may be open at once.
+struct Scope {
+  std::atomic<pid_t> thread{0};
+  sigjmp_buf* leave = nullptr;
+};
+constexpr size_t kMaxScopes = 4;
+Scope g_scopes[kMaxScopes];
+
+// The process's connections to the display's server found before the window was watched.
+constexpr size_t kMaxConnections = 8;
+int g_connections[kMaxConnections];
+std::atomic<size_t> g_connection_count{0};
+
+std::once_flag g_installed;
+struct sigaction g_before[2];
+
+pid_t this_thread() {
+  return static_cast<pid_t>(syscall(SYS_gettid));
+}
+
+// The name of the local socket of DISPLAY's server (":N", ":N.S", "unix:N"); false for a display
+// over the network.
+bool local_server_name(std::string* name) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display) return false;
+  if (std::strncmp(display, "unix:", 5) == 0) display += 4;
+  if (display[0] != ':' || !std::isdigit(static_cast<unsigned char>(display[1]))) return false;
+  *name = "/tmp/.X11-unix/X";
+  for (const char* p = display + 1; std::isdigit(static_cast<unsigned char>(*p)); ++p) *name += *p;
+  return true;
+}
+
+// Finds the process's open connections to the server named `name` (its socket in the file
+// system or the abstract one): SDL's and the GL library's, made before the window.
+void find_connections(const std::string& name) {
+  size_t count = 0;
+  DIR* folder = opendir("/proc/self/fd");
+  if (!folder) return;
+  while (dirent* entry = readdir(folder)) {
+    if (count == kMaxConnections) break;
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || fd < 0 || fd == dirfd(folder)) continue;
+    sockaddr_un peer{};
+    socklen_t size = sizeof peer;
+    if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
+        peer.sun_family != AF_UNIX || size <= offsetof(sockaddr_un, sun_path)) {
+      continue;
+    }
+    const char* path = peer.sun_path;
+    size_t length = size - offsetof(sockaddr_un, sun_path);
+    if (length > 0 && path[0] == '\0') ++path, --length;  // the abstract name
+    if (std::string(path, strnlen(path, length)) == name) {
+      g_connections[count++] = static_cast<int>(fd);
+    }
+  }
+  closedir(folder);
+  g_connection_count = count;
+}
+
+// Whether the server is gone: the loss was met, or a connection to it hangs up (the server
+// closes every connection as it ends).
+bool server_gone() {
+  if (display_gone()) return true;
+  const size_t count = g_connection_count.load();
+  for (size_t i = 0; i < count; ++i) {
+    pollfd p{g_connections[i], POLLRDHUP, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR))) return true;
+  }
+  return false;
+}
+
+void on_fault(int signal, siginfo_t*, void*) {
+  const int saved = errno;
+  const pid_t self = this_thread();
+  for (Scope& scope : g_scopes) {
+    if (scope.thread.load() != self) continue;
+    if (!server_gone()) break;
+    if (scope.leave) siglongjmp(*scope.leave, 1);
+    (void)!write(2, kStartLine, sizeof kStartLine - 1);
+    _exit(1);
+  }
+  // Not the display's: the handler from before takes it when the instruction faults again.
+  for (size_t i = 0; i < 2; ++i) {
+    if (kFaults[i] == signal) sigaction(signal, &g_before[i], nullptr);
+  }
+  errno = saved;
+}
+
+// Opens a scope on this thread; false when every slot is taken or the display is no X server's.
+bool open_scope(sigjmp_buf* leave) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return false;
+  std::call_once(g_installed, [] {
+    struct sigaction action {};
+    action.sa_sigaction = on_fault;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < 2; ++i) sigaction(kFaults[i], &action, &g_before[i]);
+  });
+  const pid_t self = this_thread();
+  for (Scope& scope : g_scopes) {
+    pid_t none = 0;
+    if (!scope.thread.compare_exchange_strong(none, self)) continue;
+    scope.leave = leave;
+    return true;
+  }
+  return false;
+}
+
+void close_scope() {
+  const pid_t self = this_thread();
+  for (Scope& scope : g_scopes) {
+    if (scope.thread.load() != self) continue;
+    scope.leave = nullptr;
+    scope.thread = 0;
+    return;
+  }
+}
+
+}  // namespace
+
+DisplayStartGuard::DisplayStartGuard() {
+  // Before the window is watched, the server's connections are found by its socket's name.
+  if (display_connection_fd() < 0) {
+    std::string name;
+    if (!local_server_name(&name)) return;
+    find_connections(name);
+    if (g_connection_count.load() == 0) return;
+  }
+  active_ = open_scope(nullptr);
+}
+
+DisplayStartGuard::~DisplayStartGuard() {
+  if (active_) close_scope();
+}
+
+void display_fault_scope_begin(sigjmp_buf* leave) {
+  if (display_connection_fd() >= 0) open_scope(leave);
+}
+
+void display_fault_scope_end() {
+  close_scope();
+}
+
+}  // namespace platform
