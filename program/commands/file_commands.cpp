@@ -110,10 +110,11 @@ uint32_t cmd_get_exe_folder(VmContext& vm) {
   return folder_query(vm, command_program_folder(), "Get Exe Folder");
 }
 
-bool append_bytes(const std::string& sjis_path, uint32_t disposition, const std::string& bytes,
+// Writes bytes at the end of the file at path (a command_path), opened with disposition.
+bool append_bytes(const std::string& path, uint32_t disposition, const std::string& bytes,
                   uint32_t* written) {
   const platform::FileHandle f =
-      orv.OrvFileOpen(command_path(sjis_path).c_str(), platform::kGenericWrite, 0, disposition,
+      orv.OrvFileOpen(path.c_str(), platform::kGenericWrite, 0, disposition,
                       platform::kFileAttributeNormal | platform::kFileFlagSequentialScan, nullptr);
   if (f == platform::kInvalidFile) return false;
   platform::file_seek(f, 0, platform::kFileEnd);
@@ -129,10 +130,11 @@ uint32_t cmd_text_file_save(VmContext& vm) {
   const std::string path = fetch_text(vm, vm_pop(vm));
   const uint32_t text_ref = vm_pop(vm);
   const std::string text = fetch_text(vm, text_ref);
+  const std::string file = command_path(path);
   uint32_t written = 0;
-  if (!append_bytes(path, platform::kOpenAlways, text_save_convert(text), &written)) {
+  if (!append_bytes(file, platform::kOpenAlways, text_save_convert(text), &written)) {
     set_result(vm, 0);
-    vm_log(kLogMain, "Text File Save error [%s]", path.c_str());
+    vm_log(kLogMain, "Text File Save error [%s]", game_file_shown_path(file).c_str());
     return 1;
   }
   set_result(vm, written);
@@ -160,7 +162,7 @@ bool take_append_path(VmContext& vm, const char* name) {
 uint32_t cmd_truncate_file(VmContext& vm) {
   if (!take_append_path(vm, "truncate_file")) return 0;
   const std::string& path = append_path(vm);
-  if (!path.empty()) append_bytes(path, platform::kCreateAlways, {}, nullptr);
+  if (!path.empty()) append_bytes(command_path(path), platform::kCreateAlways, {}, nullptr);
   return 1;
 }
 
@@ -178,8 +180,9 @@ uint32_t cmd_append_file(VmContext& vm) {
   }
   bytes += "\r\n";
   const std::string& path = append_path(vm);
-  if (path.empty() || !append_bytes(path, platform::kOpenAlways, bytes, nullptr)) {
-    vm_log(kLogMain, "append_file open error %s", path.c_str());
+  const std::string file = command_path(path);
+  if (path.empty() || !append_bytes(file, platform::kOpenAlways, bytes, nullptr)) {
+    vm_log(kLogMain, "append_file open error %s", game_file_shown_path(file).c_str());
     set_result(vm, 0);
     return 0;
   }

@@ -125,7 +125,8 @@ void script_bad_word(VmContext& vm, uint32_t pc) {
 
 void script_code_end(VmContext& vm) {
   ScriptRunner& r = machine(vm).runner;
-  if (r.bExitLabel || r.bEndRequested.load()) return;
+  if (r.bExitLabel || r.bEndRequested.load() || r.bCodeEndSaid) return;
+  r.bCodeEndSaid = 1;
   if (r.dwBadWords == 0) {
     vm_error_log(
         "Script.src: the script ran to the end of its code (byte %u) and stops there; the game "

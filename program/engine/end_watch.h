@@ -43,12 +43,13 @@ void script_fault_end(VmContext& vm);
 // the code below.
 void script_bad_word(VmContext& vm, uint32_t pc);
 
-// The script's position reached the end of its code without the script ending the game. The
-// script stops there for good, so one error line says so (a script ends with `end`). When a
-// word that is no instruction was stepped over since the game started or a save was loaded,
-// the code ran out because the file is damaged: the game ends as for script_fault_end, its box
-// naming the end of the code. Nothing while the program is ending already or the exit label
-// runs.
+// The script's position reached the end of its code without the script ending the game (or
+// the script starts there: its entry is the end of its code). The script stops there for good,
+// so one error line says so (a script ends with `end`), once until the script starts again
+// (ScriptRunner::bCodeEndSaid), however often this is called meanwhile. When a word that is no
+// instruction was stepped over since the game started or a save was loaded, the code ran out
+// because the file is damaged: the game ends as for script_fault_end, its box naming the end
+// of the code. Nothing while the program is ending already or the exit label runs.
 void script_code_end(VmContext& vm);
 
 }  // namespace engine

@@ -120,6 +120,7 @@ bool script_files_load(VmContext& vm, const ScriptFileBytes& bytes) {
   r.dwBase = kScriptHeaderBytes;
   r.dwRestartPc = header.entry;
   r.dwPc = header.entry;
+  r.bCodeEndSaid = 0;
   ScriptFiles& f = m.files;
   const bool loaded =
       load_table(&f.pFileDat, &f.dwFileDatSize, bytes.file, "filelist load error") &&

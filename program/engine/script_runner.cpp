@@ -539,8 +539,9 @@ uint32_t script_run(VmContext& vm) {
     }
   }
 stop:
-  // The work-thread runner reports the end itself when it takes the script there.
-  if (inside && r.dwPc == r.dwCodeSize && !r.bAsync.load()) script_code_end(vm);
+  // The work-thread runner reports the end itself when it takes the script there. A script
+  // whose entry is the end of its code stands there from its start, which is said all the same.
+  if (r.dwPc == r.dwCodeSize && !r.bAsync.load()) script_code_end(vm);
   r.bRunning.store(0);
   return r.bAsync.load() ? 0 : 1;
 }

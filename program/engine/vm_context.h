@@ -109,6 +109,10 @@ struct ScriptRunner {
   // one is a damaged file, not one that forgot its end (end_watch.h).
   uint32_t dwBadWords;
   uint32_t dwFirstBadWordPc;
+  // Set once the end of the code has been said (script_code_end). The script stands there for
+  // good, and the script thread, a hook or the message handler, which come back to it every
+  // frame, bring no new end. Cleared where the script starts again: a script loaded, vm_reset.
+  uint32_t bCodeEndSaid;
 };
 
 // Words of several owners that steer a run (skip modes, save points, backlog, run batch).

@@ -63,6 +63,7 @@ void vm_reset(VmContext& vm) {
   std::memset(m.reg, 0, sizeof m.reg);
   std::memset(m.userMem, 0, sizeof m.userMem);
 
+  m.runner.bCodeEndSaid = 0;  // the caller starts the script again somewhere
   m.messages.bPending = 0;
   for (MessageSlot& slot : m.messages.slots) slot = MessageSlot{};
 

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/formats/system_files.h"
 #include "platform/image_codec.h"
 #include "support/game_folder.h"
 #include "support/run_program.h"
@@ -151,6 +152,17 @@ class BuiltGame {
   }
   // The whole log, for failure messages.
   std::string joined_log() const { return testsupport::read_file(game_ / "commands.txt"); }
+
+  // The window mode that system.dat keeps for the next start (1 full screen, 0 a window).
+  uint32_t kept_window_mode() const {
+    const std::string bytes = testsupport::read_file(save() + "/system.dat");
+    engine::SystemDatImage image;
+    std::string error;
+    EXPECT_TRUE(engine::system_dat_decode(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                          bytes.size(), &image, &error))
+        << error;
+    return image.settings.dwWindowMode;
+  }
 
  private:
   static constexpr int kTimeOutS = 60;

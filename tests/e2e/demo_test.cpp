@@ -5,6 +5,7 @@
 // read from its command log.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +33,21 @@ constexpr int kHeading[] = {120, 24, 700, 60};
 
 int light_in(const platform::DecodedPixels& frame, const int (&r)[4]) {
   return e2e::light_pixels(frame, r[0], r[1], r[2], r[3]);
+}
+
+TEST(Demo, AltEnterSwitchesBetweenAWindowAndFullScreen) {
+  BuiltGame game(e2e::built_game_folder("demo"));
+  if (!game.present()) GTEST_SKIP() << "the demo game was not built";
+  // The first start is full screen: the 1280 x 720 game does not fit SDL's headless desktop
+  // (1024 x 768). Alt+Enter on the title makes it a window; the next start takes the window
+  // from system.dat, and Alt+Enter makes it full screen again. Each run ends once the game
+  // has taken the key.
+  for (const uint32_t kept : {0u, 1u}) {
+    SCOPED_TRACE("the run that keeps " + std::to_string(kept));
+    const auto r = game.play("10:20;12:24;14:0", 50, {"/MOVIESKIP"}, "get_message_param", 500);
+    EXPECT_EQ(r.exit_code, 0) << help(game, r);
+    EXPECT_EQ(game.kept_window_mode(), kept) << help(game, r);
+  }
 }
 
 TEST(Demo, OneClickEndsOneLine) {

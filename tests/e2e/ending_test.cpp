@@ -225,6 +225,21 @@ TEST(Ending, TheEndOfTheCodeIsSaid) {
     expect_files_written(game, r.output);
   }
   {
+    SCOPED_TRACE("a script of its header alone: its entry is the end of its code");
+    GameFolderOptions o;
+    o.script = ".stamp 0x77\n";
+    GameFolder game(o);
+    const auto r = run_until_signal(game, {}, "the end of its code");
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_GE(r.ms_after_signal, 0) << r.output;
+    const std::string line = "Script.src: the script ran to the end of its code (byte 12)";
+    const size_t at = r.output.find(line);
+    EXPECT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << "said more than once\n"
+                                                              << r.output;
+    EXPECT_TRUE(fs::exists(game.save() + "/system.dat")) << r.output;
+  }
+  {
     SCOPED_TRACE("a thousand words that are no instruction");
     // A damaged tail: words outside group 1 (the core operations'), each logged and stepped over.
     std::string words;

@@ -27,6 +27,8 @@ std::string help(const BuiltGame& game, const testsupport::RunResult& r) {
   return r.output + "\n--- command log ---\n" + game.joined_log();
 }
 
+// Alt+Enter on the title, before its menu is used.
+const char kAltEnter[] = "10:20;12:24;14:0;";
 // Items of the title menu (520, 300 / 360 / 420, 240 x 40) and of the choice (900, 180 / 240).
 const char kTitleStart[] = "15:0@640,320;20:800000;22:0;";
 const char kTitleContinue[] = "15:0@640,380;20:800000;22:0;";
@@ -40,14 +42,14 @@ TEST(ExampleGame, PlayedThroughWithASaveALoadAndAChoiceThenContinued) {
   if (!game.present()) GTEST_SKIP() << "the example game was not built (no ImageMagick)";
   {
     SCOPED_TRACE("first run");
-    // Line 1 from frame 32 is clicked at 60; line 2 saved with F5 at 90 and clicked at 100;
-    // the hills picked at 120; F9 at 160 goes back to line 2, clicked at 200; the sea picked
-    // at 220, its line clicked at 260; End picked on the title menu at 310.
-    const std::string input = std::string(kTitleStart) + "60:" + kClickTheLine + "62:0;" +
-                              "90:8000;92:0;100:" + kClickTheLine + "102:0;115:" + kTheHills +
-                              "120:800000;122:0;160:80000;162:0;200:" + kClickTheLine +
-                              "202:0;215:" + kTheSea + "220:800000;222:0;260:" + kClickTheLine +
-                              "262:0;305:" + kTitleEnd + "310:800000;312:0";
+    // Alt+Enter at 12 on the title; line 1 from frame 32 is clicked at 60; line 2 saved with F5 at
+    // 90 and clicked at 100; the hills picked at 120; F9 at 160 goes back to line 2, clicked at
+    // 200; the sea picked at 220, its line clicked at 260; End picked on the title menu at 310.
+    const std::string input =
+        std::string(kAltEnter) + kTitleStart + "60:" + kClickTheLine + "62:0;" +
+        "90:8000;92:0;100:" + kClickTheLine + "102:0;115:" + kTheHills +
+        "120:800000;122:0;160:80000;162:0;200:" + kClickTheLine + "202:0;215:" + kTheSea +
+        "220:800000;222:0;260:" + kClickTheLine + "262:0;305:" + kTitleEnd + "310:800000;312:0";
     const auto r = game.play(input, 50, {});
     ASSERT_EQ(r.exit_code, 0) << help(game, r);
     EXPECT_TRUE(std::filesystem::exists(game.save() + "/save000.dat")) << help(game, r);
@@ -58,6 +60,9 @@ TEST(ExampleGame, PlayedThroughWithASaveALoadAndAChoiceThenContinued) {
     const std::string sys = testsupport::read_file(game.save() + "/system.dat");
     EXPECT_EQ(system_memory_word(sys, 0), 1u) << help(game, r);
     EXPECT_EQ(system_memory_word(sys, 1), 0u) << help(game, r);
+    // The first start was full screen (the game does not fit SDL's headless desktop): Alt+Enter
+    // made it a window.
+    EXPECT_EQ(game.kept_window_mode(), 0u) << help(game, r);
   }
   {
     SCOPED_TRACE("second run: Continue");

@@ -91,3 +91,42 @@ TEST(Music, ScriptPlaysMusicAndKeepsItsVolumes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sounds of none (0x0FFFFFFF) are no missing files: neither the commands nor the load of a save
+// that keeps their channels says a word about one. The line is saved after its click, the save
+// loaded once, and the line clicked again.
+TEST(Music, SoundsOfNoneSayNothingOfAMissingFile) {
+  GameFolderOptions o;
+  o.script =
+      ".stamp 0x77\n"
+      "  call text_init(24, 56, 520, 1168, 160, 56, 482, 0)\n"
+      "  call voice_check_enable(1)\n"
+      "  call bgm_play(0, 0x0FFFFFFF, 1, 0, 0, 0, 0)\n"
+      "  call se_load(0x0FFFFFFF, 2, 0)\n"
+      "  call se_play_ex(3, 0x0FFFFFFF, 1, 0, 0)\n"
+      "  call bgv_play(5, 0x0FFFFFFF, 1, 0)\n"
+      "  call text(0x0FFFFFFF, text\"Rin\", text\"Nothing to hear.\", 0)\n"
+      "  mov r2, 0\n"
+      "  add s[r2], 1\n"
+      "  mov r3, s[r2]\n"
+      "  eq r3, 1\n"
+      "  jz done, r3\n"
+      "  call save(1, 1)\n"
+      "  call load(1)\n"
+      "done:\n"
+      "  call text_file_save(text\"done.txt\", text\"loaded once\")\n"
+      "  end\n";
+  GameFolder game(o);
+  const auto r = game.run({}, {{"VELMORA_INPUT_SCRIPT", "60:800000@640,600;62:0;120:800000;122:0"},
+                               {"VELMORA_FIXED_STEP_MS", "16"}});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(testsupport::read_file(game / "done.txt"), "loaded once") << r.output;
+  for (const char* line :
+       {"sound load error", "  no sound ", "bgm load error", "load error : ", "voice file read"}) {
+    EXPECT_EQ(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+  }
+}
+
+}  // namespace

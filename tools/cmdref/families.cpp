@@ -52,9 +52,10 @@ const FamilyText kFamilies[] = {
     {"MUSIC_COMMANDS", "Music",
      "Music streams from `.ogg` or `.wav` files on two channels, so that one piece can fade "
      "into the next. A file is a sound's name without its extension: `file\"TUNE\"`, an index "
-     "into File.dat (0 is File.dat's first entry, not no file), or a string handle. Volumes are "
-     "0-100; the player's settings keep them in system.dat. While skipping, fades are 16 times "
-     "shorter."},
+     "into File.dat (0 is File.dat's first entry, not no file), or a string handle; "
+     "0x0FFFFFFF names none, which loads nothing (what the channel held goes as for a file). "
+     "Volumes are 0-100; the player's settings keep them in system.dat. While skipping, fades "
+     "are 16 times shorter."},
     {"SOUND_COMMANDS", "Sound channels",
      "The platform channel behind a script's sound channel, and its fields, for scripts that "
      "draw a level meter or follow a play position."},

@@ -52,9 +52,10 @@ void handle(const platform::WindowEvent& ev) {
   if (orv_process().window_event) orv_process().window_event(ev);
 }
 
-void press(uint32_t vk) {
+void press(uint32_t vk, bool alt = false) {
   platform::WindowEvent ev;
   ev.vk = vk;
+  ev.alt = alt;
   ev.kind = platform::WindowEventKind::kKeyDown;
   handle(ev);
   ev.kind = platform::WindowEventKind::kKeyUp;
@@ -65,14 +66,22 @@ void type_on_window(void*) {
   input_script_type();
 }
 
+constexpr uint32_t kVkReturn = 0x0D;
+
+void alt_enter_on_window(void*) {
+  press(kVkReturn, true);
+}
+
 }  // namespace
 
 void input_script_step(InputState& in, const InputFrame& f) {
   InputScript& s = script();
   if (!s.active) return;
+  bool alt_enter = false;
   while (s.next < s.steps.size() && s.steps[s.next].frame <= s.frame) {
     const platform::InputStep& step = s.steps[s.next++];
     if (step.typing) continue;  // typed on the window thread
+    alt_enter |= (step.keys & ~s.keys & kKeyEnter) && (step.keys & kKeyAlt);
     s.keys = step.keys;
     if (!step.move) continue;
     const int32_t px = f.full_screen ? f.rect_left + scale(step.x, f.rect_width, f.screen_width)
@@ -83,6 +92,9 @@ void input_script_step(InputState& in, const InputFrame& f) {
     in.cursor_y = in.client_origin_y + py;
   }
   s.begun.store(++s.frame);
+  // Alt+Enter is the window's key, not the game's: its procedure asks for the window-mode
+  // switch, which the game's key word never carries. Pressed by a step, it goes there too.
+  if (alt_enter) window_send(kWndCall, reinterpret_cast<uintptr_t>(&alt_enter_on_window), 0);
   // Typed before this frame samples the input, so that the script sees the text; the keys a
   // typing step presses reach the game's key word only through the steps' KEYS.
   if (typing_due(s)) window_send(kWndCall, reinterpret_cast<uintptr_t>(&type_on_window), 0);

@@ -66,7 +66,8 @@ void bgv_save_read(engine::VmContext& vm, codec::ByteReader& in, const LoadMode&
                                  : engine::sound_file_name(vm, slot.file, nullptr);
     slot.sound = engine::sound_load(vm, name, engine::kSoundTypeBgv, nullptr);
     if (slot.sound == 0) {
-      if (engine::voice_check_word(vm)) {
+      // A voice of none (no name) was not missed.
+      if (engine::voice_check_word(vm) && !name.empty()) {
         engine::vm_log(engine::kLogMain, "voice file read : %s", name.c_str());
       }
       continue;

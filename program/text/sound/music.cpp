@@ -482,7 +482,8 @@ bool bgm_state_restore(VmContext& vm, codec::ByteReader& in, bool history) {
         is_string_handle(ch.file) ? stored_name(ch.name) : sound_file_name(vm, ch.file, nullptr);
     ch.sound = sound_load(vm, name, kSoundTypeBgm, &ch.points);
     if (ch.sound == 0) {
-      vm_log(kLogMain, "bgm load error [%s]", name.c_str());
+      // Music of none (no name) was not missed.
+      if (!name.empty()) vm_log(kLogMain, "bgm load error [%s]", name.c_str());
       continue;
     }
     orv.OrvSoundSetVolumeChannel(ch.sound, ch.volume * 100);

@@ -116,7 +116,8 @@ void sound_effect_save_read(engine::VmContext& vm, codec::ByteReader& in, const 
     const float gain = (o.flags & kOverrideVolume) ? static_cast<float>(o.volume) / 100.0f : 0.0f;
     ch.sound = engine::sound_load(vm, name, engine::se_category(ch.type), nullptr, gain);
     if (ch.sound == 0) {
-      engine::vm_log(engine::kLogMain, "load error : %s", name.c_str());
+      // An effect of none (no name) was not missed.
+      if (!name.empty()) engine::vm_log(engine::kLogMain, "load error : %s", name.c_str());
       continue;
     }
     engine::se_apply_volume(s, ch.sound, name.c_str());

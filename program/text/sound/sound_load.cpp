@@ -42,6 +42,8 @@ OrvSoundHandle sound_load(VmContext& vm, const std::string& name, int32_t kind,
   if (get_skip_state(vm) & kSkipFastForward) {
     return kind == kSoundTypeBgm ? orv.OrvSoundLoadSetReserved(0, kSoundTypeBgm) : 0;
   }
+  // No sound asked for: a line about a missing file would send the game's maker looking for one.
+  if (name.empty()) return 0;
   const OrvSoundHandle h = sound_load_file(name, kind, points, gain);
   if (h == 0 && kind != kSoundTypeVoice) {
     vm_log(kLogMain, "sound load error [%s]", name.c_str());

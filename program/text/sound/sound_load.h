@@ -26,7 +26,8 @@ bool sound_wait_advance(VmContext& vm);
 // loaded amplified. Only the forms that the search folders hold are tried, so the loader's own
 // lines speak only of a file that is there and fails. Returns the handle, 0 when nothing loaded
 // ("sound load error [name]" with key 0 and, when no form is there, the line of
-// sound_log_not_found; a line voice's caller reports its own).
+// sound_log_not_found; a line voice's caller reports its own). An empty name is no sound (the
+// file operand 0x0FFFFFFF, "none", names one): nothing is tried and nothing said.
 // While a scene or history skip runs nothing is loaded: music gets a reserved platform channel
 // (so that its record and a snapshot keep it), everything else 0.
 OrvSoundHandle sound_load(VmContext& vm, const std::string& name, int32_t kind,

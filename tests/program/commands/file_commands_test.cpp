@@ -107,5 +107,33 @@ TEST_F(FileCommands, RemoveAndRenameNeverReplace) {
   for (const auto& [key, line] : logs_) EXPECT_EQ(line.find('\\'), std::string::npos) << line;
 }
 
+// The lines of a write that failed name the file as remove_file's lines do: a name built from
+// get_save_folder, '\' between its parts, shows with '/'. The name here is a folder, which no
+// text can be written into and which is not empty.
+TEST_F(FileCommands, FailedWritesNameTheFileAsThePlayerSeesIt) {
+  put("save/sub/.keep", "");
+  load(
+      "call string(0) -> r1\n"
+      "call get_save_folder(r1)\n"
+      "call strcat(r1, text\"\\\\sub\")\n"
+      "call text_file_save(r1, text\"x\") -> r2\n"
+      "call append_set_file(r1)\n"
+      "call append_file(text\"y\") -> r3\n"
+      "call remove_file(r1) -> r4\n");
+  vm().reg[2] = vm().reg[3] = vm().reg[4] = 77;
+  run();
+  EXPECT_EQ(vm().reg[2], 0u);
+  EXPECT_EQ(vm().reg[3], 0u);
+  EXPECT_EQ(vm().reg[4], 0u);
+  const std::string shown = save_ + "/sub";  // logged() takes UTF-8
+  EXPECT_TRUE(logged(0, "Text File Save error [" + shown + "]"));
+  EXPECT_TRUE(logged(0, "append_file open error " + shown));
+  EXPECT_TRUE(logged(0, "Can't Delete " + shown));
+  for (const auto& [key, line] : logs_) {
+    if (key != 0) continue;  // the history has the folder as the script got it
+    EXPECT_EQ(line.find('\\'), std::string::npos) << line;
+  }
+}
+
 }  // namespace
 }  // namespace enginetest

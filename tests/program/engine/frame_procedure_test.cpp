@@ -106,6 +106,44 @@ TEST_F(FrameProcedureTest, WindowModeRequestRunsTheHandlerFirst) {
   EXPECT_EQ(record_.calls, std::vector<std::string>{"OrvInputGetKeyEx"});
 }
 
+// A script that stands at the end of its code says so in one error line, whether it ran there or
+// starts there (its entry is the end), however often the script thread or the message handler
+// comes back to it; a script that starts again and runs there once more says it again.
+TEST_F(FrameProcedureTest, TheEndOfTheCodeIsSaidOnceEachTimeTheScriptGetsThere) {
+  struct Case {
+    const char* what;
+    std::string source;
+    bool messages;  // a message posted every frame
+  };
+  const Case cases[] = {
+      {"a script of its header alone", "", false},
+      {"the script thread runs on",
+       "  call create_thread(@th)\n  jmp done\nth:\n  add r2, 1\n  ret\ndone:\n", false},
+      {"the message handler runs",
+       "  call create_message(@handler)\n  jmp done\nhandler:\n  call get_message -> r2\n"
+       "  ret\ndone:\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(c.source);
+    const std::string line = "Script.src: the script ran to the end of its code (byte " +
+                             std::to_string(vm().runner.dwCodeSize) + ")";
+    for (int i = 0; i < 4; ++i) {
+      if (c.messages) engine::message_post(vm(), 1, 0);
+      frame();
+    }
+    EXPECT_EQ(vm().runner.dwPc, vm().runner.dwCodeSize);
+    EXPECT_TRUE(logged(engine::kLogError, line));
+    EXPECT_EQ(log_count(engine::kLogError), 1u);
+    // A reset, as a load or a restart makes, puts the script somewhere again.
+    engine::vm_reset(vm());
+    vm().runner.dwPc = vm().runner.dwRestartPc;
+    frames(2);
+    EXPECT_EQ(log_count(engine::kLogError), 2u);
+  }
+}
+
 TEST_F(FrameProcedureTest, ScriptThreadRunsEachFrameStopsAndResumes) {
   load(
       "  call create_thread(@th)\n"

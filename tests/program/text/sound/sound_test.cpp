@@ -1,5 +1,6 @@
 // The sound settings block of system.dat, loading by extension, the channel commands and the
 // frame update of effects.
+#include <algorithm>
 #include <cstring>
 
 #include "fake_sound.h"
@@ -201,6 +202,43 @@ TEST_F(SoundTest, LoadTriesTheFormsThatAreThereOggFirst) {
     EXPECT_EQ(logged(0, "  no sound S with .ogg, .wav, loose or in the folder's .pac archive, in "),
               c.not_found_line);
     EXPECT_EQ(log_count(0), size_t{c.error_line} + size_t{c.not_found_line});
+  }
+}
+
+// 0x0FFFFFFF names no sound ("none"). A command given it tries no file and says nothing of a
+// missing one; the rest is as for any file: the sound that held the channel is released (each
+// channel first gets A through the same command) and the command gives its channel.
+TEST_F(SoundTest, NoneLoadsNothingAndSaysNothing) {
+  constexpr uint32_t kNone = 0x0FFFFFFF, kNoResult = 0xDEAD;
+  struct Case {
+    const char* what;
+    uint32_t id;
+    std::vector<uint32_t> args;  // the file is kNone
+    uint32_t result;
+  };
+  const Case cases[] = {
+      {"bgm_play", 0x040000, {0, kNone, 1, 0, 0, 0, 0}, 0},
+      {"bgm_play on the next channel", 0x040000, {uint32_t(-1), kNone, 5, 500, 0, 0, 0}, 0},
+      {"bgm_load", 0x040009, {1, kNone, 0, 0, 0}, 1},
+      {"se_load", 0x050000, {kNone, 2, 1}, kNoResult},
+      {"se_play_ex", 0x050002, {3, kNone, 1, 0, 0}, 3},
+      {"se_play_ch_ex", 0x050011, {4, kNone, 0, 0, 1, 150, 0}, 4},
+      {"bgv_play", 0x0D0008, {5, kNone, 1, 0}, 5},
+  };
+  fake.files = {"A.ogg"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint32_t> with_a = c.args;
+    std::replace(with_a.begin(), with_a.end(), kNone, slot_file(0, "A"));
+    fake.calls.clear();
+    call(c.id, with_a);
+    ASSERT_EQ(fake.with("Load").size(), 1u);
+    fake.calls.clear();
+    logs_.clear();
+    EXPECT_EQ(call(c.id, c.args), c.result);
+    EXPECT_EQ(fake.with("Load"), std::vector<std::string>{});
+    EXPECT_EQ(fake.with("Release").size(), 1u);
+    EXPECT_EQ(log_count(engine::kLogMain), 0u) << logs_.front().second;
   }
 }
 
