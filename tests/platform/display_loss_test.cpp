@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -54,9 +53,10 @@ void fault() {
 }
 
 // A hidden window on `x`, watched as the game's is, and Xlib's names for it; the process ends
-// (exit code 5) when there can be none.
+// (exit code 5) when there can be none. Each case's process ends by _exit, with what it made
+// still there: a leak check at its end would only find that.
 SDL_SysWMinfo hidden_window_on(const testsupport::XServer& x) {
-  if (!x.running() || !video_on(x)) std::exit(5);
+  if (!x.running() || !video_on(x)) _exit(5);
   platform::WindowDesc desc;
   desc.width = 320;
   desc.height = 240;
@@ -67,7 +67,7 @@ SDL_SysWMinfo hidden_window_on(const testsupport::XServer& x) {
   SDL_VERSION(&info.version);
   if (!window ||
       !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(platform::window_sdl_handle(window)), &info)) {
-    std::exit(5);
+    _exit(5);
   }
   return info;
 }
@@ -84,12 +84,12 @@ class DisplayLossTest : public ::testing::Test {
 TEST_F(DisplayLossTest, AFaultInAStartUpStepEndsAsTheLossOnlyWhenTheServerWent) {
   EXPECT_EXIT(
       {
-        if (!x_.running() || !video_on(x_)) std::exit(5);
+        if (!x_.running() || !video_on(x_)) _exit(5);
         const platform::DisplayStartGuard guard;
         end_server(x_);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         fault();
-        std::exit(6);
+        _exit(6);
       },
       testing::ExitedWithCode(1), kLossLine);
   // A fault of the program's own, with the server there, stays a fault (under the sanitizer
@@ -97,10 +97,10 @@ TEST_F(DisplayLossTest, AFaultInAStartUpStepEndsAsTheLossOnlyWhenTheServerWent) 
   const testsupport::XServer there("640x480x24");
   EXPECT_EXIT(
       {
-        if (!there.running() || !video_on(there)) std::exit(5);
+        if (!there.running() || !video_on(there)) _exit(5);
         const platform::DisplayStartGuard guard;
         fault();
-        std::exit(6);
+        _exit(6);
       },
       [](int status) {
         return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 5 &&
@@ -129,7 +129,7 @@ TEST_F(DisplayLossTest, AWaitForTheWindowsMappingEndsWhenTheServerGoes) {
         XIfEvent(info.info.x11.display, &event, is_map_notify,
                  reinterpret_cast<XPointer>(&info.info.x11.window));
         ender.join();
-        std::exit(platform::display_lost() ? 3 : 4);
+        _exit(platform::display_lost() ? 3 : 4);
       },
       testing::ExitedWithCode(3), "");
 }
@@ -159,7 +159,7 @@ TEST_F(DisplayLossTest, AFaultInTheMiddleOfAnEventAfterTheServerWentLeavesTheEve
         platform::WindowEvent event;
         while (platform::event_poll(&event)) {
         }
-        std::exit(platform::display_lost() ? 3 : 4);
+        _exit(platform::display_lost() ? 3 : 4);
       },
       testing::ExitedWithCode(3), "");
 }

@@ -309,12 +309,13 @@ TEST_F(ProcessTest, AfterInitAWriteWhoseReaderWentFails) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        if (OrvInit(&params_) != 1) std::exit(4);
+        // Ended by _exit in the middle of the run, which holds what it holds (no leak).
+        if (OrvInit(&params_) != 1) _exit(4);
         int ends[2];
-        if (pipe(ends) != 0) std::exit(5);
+        if (pipe(ends) != 0) _exit(5);
         close(ends[0]);
         const bool failed = write(ends[1], "x", 1) == -1 && errno == EPIPE;
-        std::exit(failed ? 3 : 6);
+        _exit(failed ? 3 : 6);
       },
       testing::ExitedWithCode(3), "");
 }
