@@ -12,7 +12,13 @@
 // which cannot be watched; so the window's events are waited for on the watched connection
 // and our own wake (window.cpp), and SDL's wait is never used under X.
 //
-// State: whether a connection was lost, and the watched connection (any thread).
+// The libraries over the connection do not all expect its calls to come back after a loss:
+// some go on with answers that never came, or wait for an event that never comes. Where the
+// game meets that, a fault scope (below) turns their fault into the loss, and the loss puts
+// into the queue the events such a wait is for.
+//
+// State: whether a connection was lost, the watched connection and its window (any thread);
+// the fault handler, kept once the first scope put it in place, and the open scopes.
 #pragma once
 
 #include <setjmp.h>

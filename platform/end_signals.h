@@ -7,8 +7,9 @@
 // in every phase.
 //
 // SIGPIPE, which the system sends for a write into a pipe or socket whose reader has gone, ends
-// nothing: such a write fails as any failed write does. The connection to the display server is
-// such a socket, and its server may end while the game draws.
+// nothing once a connection to the display server is made (video starts, a message box is
+// shown): such a write fails as any failed write does. That connection is such a socket, and
+// its server may end while the game draws.
 //
 // State: the process's dispositions of SIGHUP and SIGPIPE.
 #pragma once

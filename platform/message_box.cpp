@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -48,10 +49,14 @@ int next_injected_answer(bool* injected) {
 int default_button(uint32_t style) {
   int index = (style & kMbDefButton3) ? 2 : (style & kMbDefButton2) ? 1 : 0;
   switch (style & 0xF) {
-    case kMbOkCancel: return index == 0 ? kIdOk : kIdCancel;
-    case kMbYesNo: return index == 0 ? kIdYes : kIdNo;
-    case kMbYesNoCancel: return index == 0 ? kIdYes : index == 1 ? kIdNo : kIdCancel;
-    default: return kIdOk;
+    case kMbOkCancel:
+      return index == 0 ? kIdOk : kIdCancel;
+    case kMbYesNo:
+      return index == 0 ? kIdYes : kIdNo;
+    case kMbYesNoCancel:
+      return index == 0 ? kIdYes : index == 1 ? kIdNo : kIdCancel;
+    default:
+      return kIdOk;
   }
 }
 
@@ -132,7 +137,8 @@ void message_box_answers_restart() {
 
 bool display_available() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
+  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+    return false;
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
@@ -155,10 +161,22 @@ int message_box(const char* text, const char* caption, uint32_t style, int answe
     buttons.push_back(b);
   };
   switch (style & 0xF) {
-    case kMbOkCancel: add(kIdOk, "OK"); add(kIdCancel, "Cancel"); break;
-    case kMbYesNo: add(kIdYes, "Yes"); add(kIdNo, "No"); break;
-    case kMbYesNoCancel: add(kIdYes, "Yes"); add(kIdNo, "No"); add(kIdCancel, "Cancel"); break;
-    default: add(kIdOk, "OK"); break;
+    case kMbOkCancel:
+      add(kIdOk, "OK");
+      add(kIdCancel, "Cancel");
+      break;
+    case kMbYesNo:
+      add(kIdYes, "Yes");
+      add(kIdNo, "No");
+      break;
+    case kMbYesNoCancel:
+      add(kIdYes, "Yes");
+      add(kIdNo, "No");
+      add(kIdCancel, "Cancel");
+      break;
+    default:
+      add(kIdOk, "OK");
+      break;
   }
   int def = default_button(style);
   const int escape = escape_button(style);
@@ -168,15 +186,16 @@ int message_box(const char* text, const char* caption, uint32_t style, int answe
   }
   SDL_MessageBoxData data{};
   uint32_t icon = style & 0xF0;
-  data.flags = icon == kMbIconHand ? SDL_MESSAGEBOX_ERROR
-             : icon == kMbIconExclamation ? SDL_MESSAGEBOX_WARNING
-                                          : SDL_MESSAGEBOX_INFORMATION;
+  data.flags = icon == kMbIconHand          ? SDL_MESSAGEBOX_ERROR
+               : icon == kMbIconExclamation ? SDL_MESSAGEBOX_WARNING
+                                            : SDL_MESSAGEBOX_INFORMATION;
   data.window = box_parent();
   data.title = utf8_caption.c_str();
   data.message = utf8_text.c_str();
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int chosen = 0;
+  broken_pipe_as_error();  // the box speaks to the display's server, which may end meanwhile
   if (SDL_ShowMessageBox(&data, &chosen) != 0) {
     const std::string why = SDL_GetError();
     return answer_unasked(utf8_caption, style, fallback, why.empty() ? "SDL failed" : why.c_str());

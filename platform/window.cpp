@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/display_loss.h"
+#include "platform/end_signals.h"
 #include "platform/message_box.h"
 #include "platform/sdl_memory.h"
 #include "platform/sjis.h"
@@ -137,6 +138,13 @@ SDL_SystemCursor system_cursor_for(uint32_t id) {
   }
 }
 
+// Starts SDL's video, and with it a connection to the display's server, whose end while the
+// program writes to it must be a failed write, not the end of the process (end_signals.h).
+bool start_video() {
+  broken_pipe_as_error();
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 bool video_init(std::string* error) {
@@ -145,7 +153,7 @@ bool video_init(std::string* error) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   sdl_memory_install();
   // Video a desktop question started is taken over as it is, not started a second time.
-  if (!g_video_from_question.exchange(false) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!g_video_from_question.exchange(false) && !start_video()) {
     if (error) *error = SDL_GetError();
     return false;
   }
@@ -227,7 +235,7 @@ bool primary_display_bounds(Rect* out) {
   // for the video_init that follows (the window comes next).
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     sdl_memory_install();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!start_video()) return false;
     g_video_from_question = true;
   }
   return display_count() > 0 && display_bounds(0, out);

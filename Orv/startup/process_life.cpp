@@ -309,10 +309,8 @@ int32_t OrvInit(StartParams* params) {
   // The headless tests' fixed-step clock and frame dump (README, testing seams).
   platform::fixed_step_clock_install();
   platform::frame_dump_configure();
-  // A hang-up ends the game as SIGTERM does (SDL's quit event, once video starts); a display
-  // server that ends while the game writes to it is met as a failed write.
+  // A hang-up ends the game as SIGTERM does (SDL's quit event, once video starts).
   platform::hangup_as_terminate();
-  platform::broken_pipe_as_error();
   std::string error;
   if (!platform::video_init(&error)) {
     error_reportf(ErrorLog::kSkip, "OrvInit: no video: %s", error.c_str());
