@@ -25,11 +25,4 @@ void hangup_as_terminate() {
   sigaction(SIGHUP, &action, nullptr);
 }
 
-void broken_pipe_as_error() {
-  struct sigaction action {};
-  action.sa_handler = SIG_IGN;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGPIPE, &action, nullptr);
-}
-
 }  // namespace platform
