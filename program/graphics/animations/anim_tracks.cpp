@@ -230,8 +230,8 @@ uint32_t step_step(AnimSlot& pl, AniTrack& t, uint32_t now) {
     }
   }
   if (ImageRecord* img = pl.lpImageRec) {
-    img->frame.animPos.x += static_cast<int32_t>(s.cx);
-    img->frame.animPos.y += static_cast<int32_t>(s.cy);
+    img->frame.animPos.x = wrap_add(img->frame.animPos.x, graphics::trunc_i32(s.cx));
+    img->frame.animPos.y = wrap_add(img->frame.animPos.y, graphics::trunc_i32(s.cy));
     img->frame.animFPos.x += s.cx;
     img->frame.animFPos.y += s.cy;
   }
