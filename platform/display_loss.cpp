@@ -63,16 +63,39 @@ int on_io_error(Display*) {
   return 0;
 }
 
+// The handler of X protocol errors from before ours: Xlib's default one (it prints the error and
+// ends the process) or a library's.
+std::atomic<XErrorHandler> g_error_before{nullptr};
+
+// An error that a server sent just before it ended (a window of it already gone, as it went
+// down) is read after the loss, by whichever call reads next.
+int on_x_error(Display* display, XErrorEvent* error) {
+  if (display_server_gone()) {
+    g_lost = true;
+    return 0;
+  }
+  const XErrorHandler before = g_error_before.load();
+  return before ? before(display, error) : 0;
+}
+
 }  // namespace
+
+void display_errors_as_loss() {
+  // Put in place again when a library has put its own back (SDL does as its video ends).
+  const XErrorHandler before = XSetErrorHandler(on_x_error);
+  if (before != on_x_error) g_error_before = before;
+}
 
 void display_loss_watch(Window* window) {
   g_fd = -1;
   g_window = 0;
+  display_start_connections_forget();
   if (!window) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return;
   XSetIOErrorHandler(on_io_error);
+  display_errors_as_loss();
   XSetIOErrorExitHandler(info.info.x11.display, on_loss_survived, nullptr);
   g_window = info.info.x11.window;
   g_fd = ConnectionNumber(info.info.x11.display);

@@ -18,7 +18,8 @@
 // into the queue the events such a wait is for.
 //
 // State: whether a connection was lost, the watched connection and its window (any thread);
-// the fault handler, kept once the first scope put it in place, and the open scopes.
+// the X error handler from before ours; the fault handler, kept once the first scope put it in
+// place, the open scopes and the connections that start-up scopes found.
 #pragma once
 
 #include <setjmp.h>
@@ -43,6 +44,21 @@ bool display_gone();
 // The watched connection's file descriptor, -1 when none is watched.
 int display_connection_fd();
 
+// Whether the display's server is gone: display_gone(), or, before a window's connection is
+// watched, one of the process's connections to the server that a start-up scope found (below)
+// hangs up; once the window's connection is watched, those are forgotten, so that a descriptor
+// reused since can never answer for the server. Only calls that a signal handler may make.
+bool display_server_gone();
+// Forgets the connections found by start-up scopes (display_loss_watch does, for a window).
+void display_start_connections_forget();
+
+// From now on an X protocol error that arrives while the server is gone (display_server_gone)
+// is part of the loss: it is noted as the loss and the call that met it goes on, as the calls
+// on the dead connection do, instead of Xlib's default handler ending the process with nothing
+// of the player's written. With the server there, the handler from before takes it, as ever.
+// Put in place once; any thread.
+void display_errors_as_loss();
+
 // A scope of start-up's calls into SDL's video and the GL library on the calling thread: making
 // the window and its GL context, and making the context current. Some of the GL library's code
 // there reads the server's answer without looking whether one came, and Xlib's own requests,
@@ -51,8 +67,10 @@ int display_connection_fd();
 // middle of it leaves the process to a fault. A fault in the scope while the server is gone (a
 // connection of the process to it hangs up, as the server closes them all when it ends) ends
 // the process as a loss of the display before the game runs: one line on stderr and exit code
-// 1. Any other fault goes on to the handler before it, or the system's default. Under a driver
-// other than X, and on a display reached over the network, it does nothing.
+// 1. So does an abort there (libX11 aborts when the server's answer is cut short). Any other
+// fault or abort goes on to the handler before it, or the system's default; so does one that
+// was sent (kill) rather than raised by the instruction or the process's own abort. Under a
+// driver other than X, and on a display reached over the network, it does nothing.
 class DisplayStartGuard {
  public:
   DisplayStartGuard();
@@ -69,7 +87,8 @@ class DisplayStartGuard {
 // middle of an event and goes on with what it never got. A fault there while the server is gone
 // leaves the calls: the thread goes on from the sigsetjmp that filled `leave`, which returns 1
 // there, and the caller ends the scope; the loss is noted, and nothing of SDL's video is called
-// again. Scopes do not nest; without a watched window begin does nothing.
+// again (an abort there stays an abort). Scopes do not nest; without a watched window begin
+// does nothing.
 void display_fault_scope_begin(sigjmp_buf* leave);
 void display_fault_scope_end();
 

@@ -24,7 +24,9 @@
 namespace platform {
 namespace {
 
-constexpr int kFaults[] = {SIGSEGV, SIGBUS};
+// The signals the scopes take: faults, and libX11's aborts (start-up scopes only).
+constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGABRT};
+constexpr size_t kFaultCount = sizeof kFaults / sizeof kFaults[0];
 constexpr char kStartLine[] =
     "The display went away (its server ended or the connection to it broke) while the game "
     "started: the game ends\n";
@@ -44,7 +46,7 @@ int g_connections[kMaxConnections];
 std::atomic<size_t> g_connection_count{0};
 
 std::once_flag g_installed;
-struct sigaction g_before[2];
+struct sigaction g_before[kFaultCount];
 
 pid_t this_thread() {
   return static_cast<pid_t>(syscall(SYS_gettid));
@@ -90,32 +92,34 @@ void find_connections(const std::string& name) {
   g_connection_count = count;
 }
 
-// Whether the server is gone: the loss was met, or a connection to it hangs up (the server
-// closes every connection as it ends).
-bool server_gone() {
-  if (display_gone()) return true;
-  const size_t count = g_connection_count.load();
-  for (size_t i = 0; i < count; ++i) {
-    pollfd p{g_connections[i], POLLRDHUP, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR))) return true;
-  }
-  return false;
+// Whether the signal came from this thread's own doing: a fault of the instruction (the kernel
+// says how, in a positive code), or the process's own abort (which raises it on the thread).
+// Another process's kill, or the process's own kill or raise of a fault, is no fault there.
+bool raised_here(int signal, const siginfo_t* info) {
+  if (signal == SIGABRT) return info && info->si_code == SI_TKILL && info->si_pid == getpid();
+  return info && info->si_code > 0;
 }
 
-void on_fault(int signal, siginfo_t*, void*) {
+void on_fault(int signal, siginfo_t* info, void*) {
   const int saved = errno;
   const pid_t self = this_thread();
+  const bool here = raised_here(signal, info);
   for (Scope& scope : g_scopes) {
-    if (scope.thread.load() != self) continue;
-    if (!server_gone()) break;
+    if (!here || scope.thread.load() != self) continue;
+    // Running, a scope leaves SDL's reading of events, which an abort must not be left from.
+    if (signal == SIGABRT && scope.leave) break;
+    if (!display_server_gone()) break;
     if (scope.leave) siglongjmp(*scope.leave, 1);
     (void)!write(2, kStartLine, sizeof kStartLine - 1);
     _exit(1);
   }
-  // Not the display's: the handler from before takes it when the instruction faults again.
-  for (size_t i = 0; i < 2; ++i) {
+  // Not the display's: the handler from before takes it, when the instruction faults again or
+  // the abort raises it again; a signal that was sent comes once, so it is sent again here (it
+  // is held until this handler returns).
+  for (size_t i = 0; i < kFaultCount; ++i) {
     if (kFaults[i] == signal) sigaction(signal, &g_before[i], nullptr);
   }
+  if (!here) raise(signal);
   errno = saved;
 }
 
@@ -128,7 +132,7 @@ bool open_scope(sigjmp_buf* leave) {
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < 2; ++i) sigaction(kFaults[i], &action, &g_before[i]);
+    for (size_t i = 0; i < kFaultCount; ++i) sigaction(kFaults[i], &action, &g_before[i]);
   });
   const pid_t self = this_thread();
   for (Scope& scope : g_scopes) {
@@ -152,15 +156,35 @@ void close_scope() {
 
 }  // namespace
 
+void display_start_connections_forget() {
+  g_connection_count = 0;
+}
+
+bool display_server_gone() {
+  if (display_gone()) return true;
+  // The window's connection answers for the server once it is watched.
+  if (display_connection_fd() >= 0) return false;
+  const size_t count = g_connection_count.load();
+  for (size_t i = 0; i < count; ++i) {
+    pollfd p{g_connections[i], POLLRDHUP, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR))) return true;
+  }
+  return false;
+}
+
 DisplayStartGuard::DisplayStartGuard() {
-  // Before the window is watched, the server's connections are found by its socket's name.
+  // Before the window is watched, the server's connections are found by its socket's name;
+  // after, they are forgotten: the window's connection is the one looked at.
   if (display_connection_fd() < 0) {
     std::string name;
     if (!local_server_name(&name)) return;
     find_connections(name);
     if (g_connection_count.load() == 0) return;
+  } else {
+    g_connection_count = 0;
   }
   active_ = open_scope(nullptr);
+  if (active_) display_errors_as_loss();
 }
 
 DisplayStartGuard::~DisplayStartGuard() {

@@ -437,8 +437,13 @@ int32_t OrvRun(void) {
   }
   wait_started(p.work_started);
   wait_started(p.game_started);
-  while (window_pump(kPumpUntilEvent)) {
+  // A signal or a lost display that came while the threads started is taken before the game's
+  // first frame, which waits for this look.
+  bool go_on = window_pump(0);
+  p.events_taken.set();
+  while (go_on) {
     if (p.end_pending) end_program();
+    go_on = window_pump(kPumpUntilEvent);
   }
   return p.display_lost ? kOrvRunDisplayLost : 0;
 }
@@ -447,6 +452,7 @@ void OrvEnd(void) {
   ProcessRecord& p = orv_process();
   if (!orv_core().alive || p.system_end) return;
   p.end_requested = true;
+  game_tasks_bar();
   // The request is posted and this call returns: waiting here would block a thread that the
   // window thread is about to wait for. The window thread's loop carries it out.
   if (on_window_thread() && !p.running) {

@@ -46,6 +46,7 @@ void game_task_init(GameState* gs) {
     orv_end_program();
     return;
   }
+  startup_settings().bPlayerFilesRead = 1;
   VmContext& vm = game_vm(*gs);
   machine(vm).seen.hEntryNames = orv_list_create();
   access_dat_load(*gs);
@@ -63,9 +64,9 @@ void game_task_release(GameState* gs) {
   VmContext& vm = game_vm(*gs);
   if (machine(vm).runner.dwLastProcess) exit_label_run(vm);
   engine_shutdown(vm);
-  // A start that failed has nothing of the player's to keep, and must not write its defaults
-  // (or a stamp of no script) over the files of a good start.
-  if (!startup_settings().bStartFailed) {
+  // A start that failed, or a game ended before it began, has nothing of the player's to keep,
+  // and must not write its defaults (or a stamp of no script) over the files of a good start.
+  if (startup_settings().bPlayerFilesRead && !startup_settings().bStartFailed) {
     system_dat_save(*gs);
     if (!access_dat_save(*gs)) {
       vm_error_log("%s: could not be written",

@@ -279,9 +279,10 @@ int velmora_main(int argc, char** argv) {
   // still did not end as the player asked, which the exit code says.
   const bool display_lost = orv.OrvRun() == kOrvRunDisplayLost;
   platform::message_box_set_window(0);
-  // A game that could not start keeps the display settings of the last good start, and says
-  // so (without a display the box is answered at once; its text is also on stderr).
-  if (!settings.bStartFailed) display_settings_save();
+  // A game that could not start, or was ended before it began, keeps the display settings of
+  // the last good start; one that could not start says so (without a display the box is
+  // answered at once; its text is also on stderr).
+  if (settings.bPlayerFilesRead && !settings.bStartFailed) display_settings_save();
   if (settings.bStartFailed) {
     platform::message_box(kStartFailed, kReportCaption,
                           platform::kMbIconExclamation | platform::kMbTopMost);

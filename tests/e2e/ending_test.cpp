@@ -592,6 +592,19 @@ TEST(Ending, ConfigValuesTheGameCannotUseAreSetAside) {
 // buffers, while the loss happens and after it: as the program starts, at its first frame and
 // at moments of the run. What the dead connection leaves of the window's size, which the GL
 // library sizes those buffers by, is made the same in every run (fakes/dead_display_geometry).
+// A picture over the whole screen that moves every frame, after the marker.
+const std::string kMovingPicture = std::string(
+                                       "  call sp_create(0, file\"#FF3366AA\", 0, 0, 1280, 720)\n"
+                                       "  call sp_create(1, file\"#FFFFFFFF\", 0, 0, 64, 64)\n"
+                                       "  call run(0, 0, 0)\n") +
+                                   kMarker +
+                                   "move:\n"
+                                   "  add r2, 7\n"
+                                   "  call sp_set_pos_ex(0, r2, 0, 0)\n"
+                                   "  call sp_set_pos_ex(1, 100, r2, 0)\n"
+                                   "  call wait(1, 0)\n"
+                                   "  jmp move\n";
+
 TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
   struct Moment {
@@ -613,17 +626,7 @@ TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
     for (const Moment& m : moments) {
       SCOPED_TRACE(std::string(gl ? "GL renderer, " : "software renderer, ") + m.what);
       GameFolderOptions o;
-      o.script = std::string(kMarkCell) +
-                 "  call sp_create(0, file\"#FF3366AA\", 0, 0, 1280, 720)\n"
-                 "  call sp_create(1, file\"#FFFFFFFF\", 0, 0, 64, 64)\n"
-                 "  call run(0, 0, 0)\n" +
-                 kMarker +
-                 "move:\n"
-                 "  add r2, 7\n"
-                 "  call sp_set_pos_ex(0, r2, 0, 0)\n"
-                 "  call sp_set_pos_ex(1, 100, r2, 0)\n"
-                 "  call wait(1, 0)\n"
-                 "  jmp move\n";
+      o.script = std::string(kMarkCell) + kMovingPicture;
       GameFolder game(o);
       testsupport::XServer x("1920x1080x24");
       ASSERT_TRUE(x.running());
@@ -657,10 +660,94 @@ TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
       EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << r.output;
       if (m.marked) {
         expect_files_written(game, r.output);
+      } else if (r.output.find("while the game started") != std::string::npos) {
+        // The window showed its first frame before the game's: the game never began, and
+        // wrote nothing of the player's.
+        EXPECT_FALSE(fs::exists(game.save() + "/system.dat")) << r.output;
+        continue;
       } else {
         EXPECT_TRUE(fs::exists(game.save() + "/config.dat")) << r.output;
       }
       EXPECT_GT(fs::last_write_time(game.save() + "/system.dat"), lost_at) << r.output;
+    }
+  }
+}
+
+// An X protocol error that the server sent just before it ended is read after the loss (the
+// GL library's swap met one so): it is part of the loss, and the game ends as the loss ends it,
+// with its files written, instead of by Xlib's handler. With the server there an error ends the
+// game through that handler, as ever (fakes/protocol_error_at_swap).
+TEST(Ending, AProtocolErrorReadAfterTheDisplayWentEndsAsTheLoss) {
+  if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
+  const std::string fake = std::string(VELMORA_FAKES_DIR) + "/libprotocol_error_at_swap.so";
+  for (const bool gone : {true, false}) {
+    SCOPED_TRACE(gone ? "the server gone" : "the server there");
+    GameFolderOptions o;
+    o.script = std::string(kMarkCell) + kMovingPicture;  // a swap every frame
+    GameFolder game(o);
+    testsupport::XServer x("1920x1080x24");
+    ASSERT_TRUE(x.running());
+    const std::map<std::string, std::string> env = {
+        {"SDL_VIDEODRIVER", "x11"},
+        {"DISPLAY", x.display()},
+        {"VELMORA_MSGBOX_ANSWERS", "7"},
+        {"LD_PRELOAD", fake},
+        {"PROTOCOL_ERROR_AT_SWAP", "30"},
+        {"PROTOCOL_ERROR_SERVER", gone ? std::to_string(x.pid()) : "0"},
+        {"ASAN_OPTIONS", "detect_leaks=0"}};
+    const auto r = game.run({"/DX"}, env, 60);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    const bool xlib_ended_it = r.output.find("X Error of failed request") != std::string::npos;
+    EXPECT_EQ(xlib_ended_it, !gone) << r.output;
+    if (gone) {
+      EXPECT_NE(r.output.find("The display went away"), std::string::npos) << r.output;
+      expect_files_written(game, r.output);
+    }
+  }
+}
+
+// An end that comes while the game starts, before its task's first step (SIGTERM from the
+// player's system, or the display going away), comes before the game has read the player's
+// files: it writes none of them. The save folder of an earlier start stays byte for byte as it
+// was, and nothing says the files are written. The end is made at the same moment every run:
+// as the game thread makes the GL context current, before the game's first frame
+// (fakes/end_as_the_game_starts).
+TEST(Ending, AnEndWhileTheGameStartsLeavesThePlayersFilesAsTheyWere) {
+  if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
+  GameFolderOptions o;
+  o.script = std::string(kMarkCell) + kMarker + kCommandLoop;
+  GameFolder game(o);
+  // The earlier start: the player's files.
+  const auto first = run_until_signal(game);
+  ASSERT_EQ(first.exit_code, 0) << first.output;
+  expect_files_written(game, first.output);
+  const auto before = folder_contents(game.save());
+
+  const std::string fake = std::string(VELMORA_FAKES_DIR) + "/libend_as_the_game_starts.so";
+  for (const bool signal : {true, false}) {
+    SCOPED_TRACE(signal ? "SIGTERM" : "the display went away");
+    testsupport::XServer x("1920x1080x24");
+    ASSERT_TRUE(x.running());
+    const std::map<std::string, std::string> env = {
+        {"SDL_VIDEODRIVER", "x11"},
+        {"DISPLAY", x.display()},
+        {"LD_PRELOAD", fake},
+        {"END_AS_THE_GAME_STARTS", signal ? "term" : "server:" + std::to_string(x.pid())},
+        {"ASAN_OPTIONS", "detect_leaks=0"}};
+    const auto r = game.run({"/DX"}, env, 60);
+    // A signal ends the game as the player's close does; a display that went away says so.
+    EXPECT_EQ(r.exit_code, signal ? 0 : 1) << r.output;
+    EXPECT_EQ(r.output.find("writes the player's files"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("could not be written"), std::string::npos) << r.output;
+    if (!signal) {
+      EXPECT_NE(r.output.find("while the game started"), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(r.output.find(kMarkerSeen), std::string::npos) << r.output;  // the script never ran
+    const auto after = folder_contents(game.save());
+    EXPECT_EQ(after.size(), before.size()) << r.output;
+    for (const auto& [name, bytes] : before) {
+      const auto now = after.find(name);
+      EXPECT_TRUE(now != after.end() && now->second == bytes) << name << " changed\n" << r.output;
     }
   }
 }

@@ -1,14 +1,18 @@
-// The display's server going away under a running program: a fault in a guarded start-up step,
-// and a window being shown at that moment. Each case runs in a child process of its own (forked,
+// The display's server going away under a running program: a fault or an abort in a guarded
+// start-up step, a window being shown at that moment, and a protocol error read after it; and
+// what stays the program's own: a fault with the server there, a fault signal sent from outside.
+// Each case runs in a child process of its own (forked,
 // so that it shares the test's X server, which nothing of the child's keeps running), and
 // stops or ends the server at the moment the case is about.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -52,11 +56,10 @@ void fault() {
   *nowhere = 1;
 }
 
-// A hidden window on `x`, watched as the game's is, and Xlib's names for it; the process ends
-// (exit code 5) when there can be none. Each case's process ends by _exit, with what it made
-// still there: a leak check at its end would only find that.
-SDL_SysWMinfo hidden_window_on(const testsupport::XServer& x) {
-  if (!x.running() || !video_on(x)) _exit(5);
+// A hidden window, watched as the game's is, and Xlib's names for it; the process ends (exit
+// code 5) when there can be none. Each case's process ends by _exit, with what it made still
+// there: a leak check at its end would only find that.
+SDL_SysWMinfo hidden_window() {
   platform::WindowDesc desc;
   desc.width = 320;
   desc.height = 240;
@@ -70,6 +73,20 @@ SDL_SysWMinfo hidden_window_on(const testsupport::XServer& x) {
     _exit(5);
   }
   return info;
+}
+
+// The same on `x`, with SDL's video started there first.
+SDL_SysWMinfo hidden_window_on(const testsupport::XServer& x) {
+  if (!x.running() || !video_on(x)) _exit(5);
+  return hidden_window();
+}
+
+// How a process ends that met a fault or an abort of its own with the server there: by the
+// signal, or by the sanitizer's report of it (its own exit code), never as the loss.
+bool ended_by_the_fault(int status) {
+  return WIFSIGNALED(status) ||
+         (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3 &&
+          WEXITSTATUS(status) != 5 && WEXITSTATUS(status) != 6);
 }
 
 class DisplayLossTest : public ::testing::Test {
@@ -102,11 +119,116 @@ TEST_F(DisplayLossTest, AFaultInAStartUpStepEndsAsTheLossOnlyWhenTheServerWent) 
         fault();
         _exit(6);
       },
-      [](int status) {
-        return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 5 &&
-                                       WEXITSTATUS(status) != 6 && WEXITSTATUS(status) != 0);
+      ended_by_the_fault, testing::Not(testing::HasSubstr(kLossLine)));
+}
+
+// libX11 aborts when the server's answer is cut short, as the GL library's start-up reads one
+// from a server that ended: in a start-up step that is the loss too. With the server there an
+// abort stays an abort.
+TEST_F(DisplayLossTest, AnAbortInAStartUpStepEndsAsTheLossOnlyWhenTheServerWent) {
+  EXPECT_EXIT(
+      {
+        if (!x_.running() || !video_on(x_)) _exit(5);
+        const platform::DisplayStartGuard guard;
+        end_server(x_);
+        abort();
       },
-      testing::Not(testing::HasSubstr(kLossLine)));
+      testing::ExitedWithCode(1), kLossLine);
+  const testsupport::XServer there("640x480x24");
+  EXPECT_EXIT(
+      {
+        if (!there.running() || !video_on(there)) _exit(5);
+        const platform::DisplayStartGuard guard;
+        abort();
+      },
+      testing::KilledBySignal(SIGABRT), testing::Not(testing::HasSubstr(kLossLine)));
+}
+
+// A fault signal that another process sent (kill -SEGV) is no fault of an instruction, and
+// never comes again by itself: it ends the program as it would without the scopes, whether the
+// server is there or gone.
+TEST_F(DisplayLossTest, ASentFaultSignalEndsTheProgramAsWithoutTheScopes) {
+  for (const bool gone : {false, true}) {
+    for (const int signal : {SIGSEGV, SIGBUS}) {
+      SCOPED_TRACE(std::string(gone ? "server gone, " : "server there, ") + strsignal(signal));
+      const testsupport::XServer x("640x480x24");
+      EXPECT_EXIT(
+          {
+            if (!x.running() || !video_on(x)) _exit(5);
+            const platform::DisplayStartGuard guard;
+            if (gone) end_server(x);
+            kill(getpid(), signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            _exit(6);
+          },
+          ended_by_the_fault, testing::Not(testing::HasSubstr(kLossLine)));
+    }
+  }
+}
+
+// The connections that a start-up step found are the server's only until the window's own is
+// watched: a descriptor of theirs that was closed and reused since (here for a line that hangs
+// up) must not make a fault of the program's own, with the server there, look like the loss.
+TEST_F(DisplayLossTest, ConnectionsFoundAtStartUpAreForgottenOnceTheWindowIsWatched) {
+  EXPECT_EXIT(
+      {
+        if (!x_.running() || !video_on(x_)) _exit(5);
+        Display* other = XOpenDisplay(x_.display().c_str());
+        if (!other) _exit(5);
+        { const platform::DisplayStartGuard guard; }  // finds SDL's connection and this one
+        hidden_window();
+        const int reused = ConnectionNumber(other);
+        XCloseDisplay(other);
+        int line[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, line) != 0) _exit(5);
+        close(line[1]);
+        if (dup2(line[0], reused) != reused) _exit(5);
+        sigjmp_buf leave;
+        if (sigsetjmp(leave, 1)) _exit(3);
+        platform::display_fault_scope_begin(&leave);
+        fault();
+        _exit(6);
+      },
+      ended_by_the_fault, testing::Not(testing::HasSubstr(kLossLine)));
+}
+
+// A protocol error that the server sent just before it ended is read after the loss: it is part
+// of the loss, and the program goes on to its own end. With the server there, Xlib's handler
+// takes it as ever (it names the error and ends the process).
+constexpr ::Window kNoSuchWindow = 0x1FFFFFF0;
+
+TEST_F(DisplayLossTest, AProtocolErrorReadAfterTheServerWentIsPartOfTheLoss) {
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        SDL_SysWMinfo info = hidden_window_on(x_);
+        Display* display = info.info.x11.display;
+        // Xlib reads what has come as it sends: the server, held by another client's grab,
+        // answers only once the request is out, and the answer waits unread.
+        Display* holder = XOpenDisplay(x_.display().c_str());
+        if (!holder) _exit(5);
+        XGrabServer(holder);
+        XSync(holder, False);
+        XMapWindow(display, kNoSuchWindow);
+        XFlush(display);
+        XUngrabServer(holder);
+        XSync(holder, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the error is on its way
+        end_server(x_);
+        XSync(display, False);
+        _exit(platform::display_lost() ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), testing::Not(testing::HasSubstr("X Error")));
+  const testsupport::XServer there("640x480x24");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        SDL_SysWMinfo info = hidden_window_on(there);
+        XMapWindow(info.info.x11.display, kNoSuchWindow);
+        XSync(info.info.x11.display, False);
+        _exit(platform::display_lost() ? 3 : 4);
+      },
+      testing::ExitedWithCode(1), "X Error of failed request");
 }
 
 // SDL shows a window by waiting for the server's word that it is mapped (Xlib's XIfEvent, which

@@ -137,6 +137,22 @@ InputFrame input_frame_now(uint32_t frame_time) {
   return f;
 }
 
+namespace {
+constexpr int kTasksNotYet = 0, kTasksBegun = 1, kTasksBarred = 2;
+}  // namespace
+
+bool game_tasks_begin() {
+  int state = kTasksNotYet;
+  orv_process().tasks_begun.compare_exchange_strong(state, kTasksBegun);
+  return state != kTasksBarred;
+}
+
+bool game_tasks_bar() {
+  int state = kTasksNotYet;
+  orv_process().tasks_begun.compare_exchange_strong(state, kTasksBarred);
+  return state == kTasksBegun;
+}
+
 bool game_frame() {
   ProcessRecord& p = orv_process();
   platform::fixed_step_clock_step();  // a test's fixed-step clock moves once a frame
@@ -162,7 +178,7 @@ bool game_frame() {
   // After an end request no frame runs the task tree: no script instruction runs after the
   // script's own end.
   bool runs = (p.active && !p.inactive) || (p.params.display_flags & kRunWhileInactive);
-  if (runs && !p.end_requested) {
+  if (runs && !p.end_requested && game_tasks_begin()) {
     TaskTreeRun();  // takes the render lock itself
   }
 
@@ -210,6 +226,9 @@ void game_thread_main() {
     p.game_finished.set();
     return;
   }
+  // What arrived while the threads started is taken first: an end asked for then comes before
+  // the first frame, which then runs none of the game's tasks. The window thread looks at once.
+  p.events_taken.wait();
   while (game_frame()) {
   }
   // The end function runs under the render lock, which is left before the thread ends.

@@ -25,6 +25,8 @@ void ProcessRecord::reset() {
   work_started.reset();
   game_finished.reset();
   work_finished.reset();
+  events_taken.reset();
+  tasks_begun = 0;
   window_thread_id = game_thread_id = work_thread_id = std::thread::id{};
   for (platform::MessageQueue* q : {&window_queue, &game_queue, &work_queue}) {
     q->close();

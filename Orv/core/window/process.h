@@ -108,6 +108,11 @@ struct ProcessRecord {
   std::thread game_thread, work_thread;
   platform::Event game_started{true}, work_started{true};
   platform::Event game_finished{true}, work_finished{true};
+  // Set by OrvRun once the window thread has taken what arrived while the threads started: the
+  // game thread's first frame waits for it, so that an end asked for meanwhile comes first.
+  platform::Event events_taken{true};
+  // Whether the task tree has run its first pass (kTasks*; game_thread.h).
+  std::atomic<int> tasks_begun{0};
   std::atomic<std::thread::id> window_thread_id{}, game_thread_id{}, work_thread_id{};
   platform::MessageQueue window_queue, game_queue, work_queue;
   // The window thread's handler of its queue (the window procedure, window_proc.h), set when

@@ -153,14 +153,21 @@ void on_finger(const platform::WindowEvent& ev) {
 }
 
 // The display server went away (it ended, or the connection to it broke): there is nobody to
-// ask or show anything to, so the game ends as after a signal, its files written. From here on
-// the platform layer hands nothing more to the display.
+// ask or show anything to, so the game ends as after a signal, its files written if it has
+// begun; one that is still starting never begins, and writes nothing. From here on the platform
+// layer hands nothing more to the display.
 void display_went_away() {
   ProcessRecord& p = orv_process();
   p.display_lost = true;
-  OrvErrorLogPrintf(
-      "The display went away (its server ended or the connection to it broke): the game ends "
-      "and writes the player's files");
+  if (game_tasks_bar()) {
+    OrvErrorLogPrintf(
+        "The display went away (its server ended or the connection to it broke): the game ends "
+        "and writes the player's files");
+  } else {
+    OrvErrorLogPrintf(
+        "The display went away (its server ended or the connection to it broke) while the game "
+        "started: the game ends");
+  }
   ++p.end_requests;
   OrvEnd();
 }
@@ -366,7 +373,8 @@ void window_end_requests_poll() {
 bool window_pump(uint32_t wait_ms) {
   ProcessRecord& p = orv_process();
   bool any = false;
-  if (!p.display_lost && platform::display_lost()) display_went_away();
+  // The socket is looked at too: a server that ended is seen before a library meets it.
+  if (!p.display_lost && platform::display_gone()) display_went_away();
   platform::WindowEvent ev;
   while (p.window && platform::event_poll(&ev)) {
     window_handle_event(ev);

@@ -38,6 +38,10 @@ struct StartupSettings {
   // Set when the game task could not start (no system file, no script): the program then
   // writes none of the player's files and ends with exit code 1.
   uint8_t bStartFailed = 0;
+  // Set once the game task has read system.dat (or made it, on a first start): only then are
+  // the player's files written at the end. A game ended before its task's first step (a signal
+  // or a lost display while it started) leaves them byte for byte as they were.
+  uint8_t bPlayerFilesRead = 0;
   // Set when the script's position left its code (a damaged Script.src; end_watch.h), at the
   // position dwScriptFaultPc: the game ends with the box of a failed start and exit code 1,
   // but the player's files are written.
