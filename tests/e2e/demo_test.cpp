@@ -50,6 +50,22 @@ TEST(Demo, AltEnterSwitchesBetweenAWindowAndFullScreen) {
   }
 }
 
+// Alt+Enter is the window's key: over a menu item it switches the mode and picks nothing, as
+// the keyboard's does. Over "End" (540, 420) the Enter would otherwise end the game.
+TEST(Demo, AltEnterOverAMenuItemOnlySwitchesTheMode) {
+  BuiltGame game(e2e::built_game_folder("demo"));
+  if (!game.present()) GTEST_SKIP() << "the demo game was not built";
+  // The Start button, then Alt+Enter with the cursor on "End", then "Play the scene".
+  const auto r = game.play(
+      "15:0@640,430;20:800000;22:0;35:0@640,440;40:20;42:24;44:0;"
+      "55:0@640,320;60:800000;62:0",
+      50, {"/MOVIESKIP"}, kLine1, 500);
+  EXPECT_EQ(r.exit_code, 0) << help(game, r);
+  EXPECT_EQ(game.count("get_message_param"), 1u) << help(game, r);
+  EXPECT_EQ(game.kept_window_mode(), 0u) << help(game, r);  // from full screen to a window
+  EXPECT_EQ(game.count(kLine1), 1u) << help(game, r);       // the menu was still there
+}
+
 TEST(Demo, OneClickEndsOneLine) {
   BuiltGame game(e2e::built_game_folder("demo"));
   if (!game.present()) GTEST_SKIP() << "the demo game was not built";

@@ -74,9 +74,9 @@ void alt_enter_on_window(void*) {
 
 }  // namespace
 
-void input_script_step(InputState& in, const InputFrame& f) {
+bool input_script_step(InputState& in, const InputFrame& f) {
   InputScript& s = script();
-  if (!s.active) return;
+  if (!s.active) return false;
   bool alt_enter = false;
   while (s.next < s.steps.size() && s.steps[s.next].frame <= s.frame) {
     const platform::InputStep& step = s.steps[s.next++];
@@ -94,11 +94,16 @@ void input_script_step(InputState& in, const InputFrame& f) {
   s.begun.store(++s.frame);
   // Alt+Enter is the window's key, not the game's: its procedure asks for the window-mode
   // switch, which the game's key word never carries. Pressed by a step, it goes there too.
+  // The switch request it posts to this thread is taken before this frame samples the input
+  // (the caller does it): the keyboard's arrives together with its Enter, so a game that
+  // handles the request does nothing else in that frame and does not take the Enter for a
+  // pick.
   if (alt_enter) window_send(kWndCall, reinterpret_cast<uintptr_t>(&alt_enter_on_window), 0);
   // Typed before this frame samples the input, so that the script sees the text; the keys a
   // typing step presses reach the game's key word only through the steps' KEYS.
   if (typing_due(s)) window_send(kWndCall, reinterpret_cast<uintptr_t>(&type_on_window), 0);
   in.keys_down = s.keys;
+  return alt_enter;
 }
 
 void input_script_type() {

@@ -20,8 +20,10 @@
 
 // Game thread, once per frame before input_update: puts this frame's scripted keys and cursor
 // into the window state that input_update samples, and has the typing steps due by now typed;
-// does nothing without a script. Counts the frames from the first call.
-void input_script_step(InputState& in, const InputFrame& frame);
+// does nothing without a script. Counts the frames from the first call. True when it pressed
+// Alt+Enter on the window: the caller then takes what the window posted to the game thread
+// before it samples the input, so that this frame sees the switch request with the Enter.
+bool input_script_step(InputState& in, const InputFrame& frame);
 
 // Window thread: types the due typing steps while a widget takes text.
 void input_script_type();
