@@ -50,6 +50,38 @@ TEST(Demo, AltEnterSwitchesBetweenAWindowAndFullScreen) {
   }
 }
 
+// Alt+Enter is the window's key: over a menu item it switches the mode and picks nothing, as
+// the keyboard's does. Over "End" (540, 420) the Enter would otherwise end the game.
+TEST(Demo, AltEnterOverAMenuItemOnlySwitchesTheMode) {
+  BuiltGame game(e2e::built_game_folder("demo"));
+  if (!game.present()) GTEST_SKIP() << "the demo game was not built";
+  // The Start button, then Alt+Enter with the cursor on "End", then "Play the scene".
+  const auto r = game.play(
+      "15:0@640,430;20:800000;22:0;35:0@640,440;40:20;42:24;44:0;"
+      "55:0@640,320;60:800000;62:0",
+      50, {"/MOVIESKIP"}, kLine1, 500);
+  EXPECT_EQ(r.exit_code, 0) << help(game, r);
+  EXPECT_EQ(game.count("get_message_param"), 1u) << help(game, r);
+  EXPECT_EQ(game.kept_window_mode(), 0u) << help(game, r);  // from full screen to a window
+  EXPECT_EQ(game.count(kLine1), 1u) << help(game, r);       // the menu was still there
+}
+
+// Alt+F4 asks as the close box does: No goes on, Yes ends the game.
+TEST(Demo, AltF4AsksWhetherToEnd) {
+  BuiltGame game(e2e::built_game_folder("demo"));
+  if (!game.present()) GTEST_SKIP() << "the demo game was not built";
+  // Alt+F4 on the title (answered No), the Start button, Alt+F4 on the menu (answered Yes).
+  const auto r = game.play("10:20;12:4020;14:0;15:0@640,430;20:800000;22:0;45:20;47:4020;49:0", 50,
+                           {"/MOVIESKIP"}, {}, 500, {{"VELMORA_MSGBOX_ANSWERS", "7,6"}});
+  EXPECT_EQ(r.exit_code, 0) << help(game, r);
+  const std::string question = "本当に終了しますか？";
+  const size_t first = r.output.find(question);
+  ASSERT_NE(first, std::string::npos) << help(game, r);
+  EXPECT_NE(r.output.find(question, first + 1), std::string::npos) << help(game, r);
+  EXPECT_TRUE(game.has_line("select[2] End")) << help(game, r);  // the first answer went on
+  EXPECT_EQ(game.count(kLine1), 0u) << help(game, r);
+}
+
 TEST(Demo, OneClickEndsOneLine) {
   BuiltGame game(e2e::built_game_folder("demo"));
   if (!game.present()) GTEST_SKIP() << "the demo game was not built";

@@ -73,6 +73,16 @@ bool drain_one(const platform::Message& m) {
   return true;
 }
 
+// Takes the messages waiting for this thread; false once the stop message came.
+bool drain() {
+  bool go_on = true;
+  orv_process().game_queue.dispatch_all([&](const platform::Message& m) -> intptr_t {
+    if (!drain_one(m)) go_on = false;
+    return 0;
+  });
+  return go_on;
+}
+
 // The data block of the first top-level task (the game's main task); null without one.
 void* main_task_data() {
   const TaskRecord* root = orv_services().tasks.root;
@@ -159,7 +169,10 @@ bool game_frame() {
   uint32_t now = OrvUpdateTime();
   p.frame_time = now;
   const InputFrame input_frame = input_frame_now(now);
-  input_script_step(p.input, input_frame);  // headless runs: scripted keys and cursor
+  // Headless runs: scripted keys and cursor. A scripted Alt+Enter has just gone through the
+  // window procedure; the switch request it posted here is taken before the sample, so that,
+  // as with the keyboard, the frame that sees the Enter sees the switch too.
+  if (input_script_step(p.input, input_frame) && !drain()) return false;
   input_update(p.input, input_frame);
 
   // Debug hotkeys: Ctrl+F11 the camera tool, Shift+F11 the sprite tool, either again (or any,
@@ -201,13 +214,7 @@ bool game_frame() {
   // never shows one.
   if (p.frames_drawn < 2 && (++p.frames_drawn == 2 || p.gl_context)) fonts_look_up_faces_soon();
   input_end_frame(p.input);
-
-  bool go_on = true;
-  p.game_queue.dispatch_all([&](const platform::Message& m) -> intptr_t {
-    if (!drain_one(m)) go_on = false;
-    return 0;
-  });
-  return go_on;
+  return drain();
 }
 
 void game_thread_main() {

@@ -33,8 +33,8 @@
 constexpr uint32_t kKeyEsc = 1u << 0, kKeySpace = 1u << 1, kKeyEnter = 1u << 2, kKeyCtrl = 1u << 3,
                    kKeyShift = 1u << 4, kKeyAlt = 1u << 5, kKeyTab = 1u << 6, kKeyUp = 1u << 7,
                    kKeyDown = 1u << 8, kKeyLeft = 1u << 9, kKeyRight = 1u << 10, kKeyF1 = 1u << 11,
-                   kKeyF11 = 1u << 21, kKeyMouseL = 1u << 23, kKeyMouseR = 1u << 24,
-                   kKeyMouseM = 1u << 25, kKeyC = 1u << 30;
+                   kKeyF4 = 1u << 14, kKeyF11 = 1u << 21, kKeyMouseL = 1u << 23,
+                   kKeyMouseR = 1u << 24, kKeyMouseM = 1u << 25, kKeyC = 1u << 30;
 // Button bits that the window's press events add, and the bits a click outside the client
 // area must not push.
 constexpr uint32_t kKeyMouseButtons = kKeyMouseL | kKeyMouseR | kKeyMouseM;

@@ -66,22 +66,23 @@ void type_on_window(void*) {
   input_script_type();
 }
 
-constexpr uint32_t kVkReturn = 0x0D;
-
-void alt_enter_on_window(void*) {
-  press(kVkReturn, true);
+// A key pressed with Alt held on the window, its virtual key in place of the pointer.
+void alt_key_on_window(void* vk) {
+  press(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(vk)), true);
 }
+
+constexpr intptr_t kVkReturn = 0x0D, kVkF4 = 0x73;
 
 }  // namespace
 
-void input_script_step(InputState& in, const InputFrame& f) {
+bool input_script_step(InputState& in, const InputFrame& f) {
   InputScript& s = script();
-  if (!s.active) return;
-  bool alt_enter = false;
+  if (!s.active) return false;
+  uint32_t alt_pressed = 0;  // Enter and F4, when newly pressed with Alt held
   while (s.next < s.steps.size() && s.steps[s.next].frame <= s.frame) {
     const platform::InputStep& step = s.steps[s.next++];
     if (step.typing) continue;  // typed on the window thread
-    alt_enter |= (step.keys & ~s.keys & kKeyEnter) && (step.keys & kKeyAlt);
+    if (step.keys & kKeyAlt) alt_pressed |= step.keys & ~s.keys & (kKeyEnter | kKeyF4);
     s.keys = step.keys;
     if (!step.move) continue;
     const int32_t px = f.full_screen ? f.rect_left + scale(step.x, f.rect_width, f.screen_width)
@@ -92,13 +93,21 @@ void input_script_step(InputState& in, const InputFrame& f) {
     in.cursor_y = in.client_origin_y + py;
   }
   s.begun.store(++s.frame);
-  // Alt+Enter is the window's key, not the game's: its procedure asks for the window-mode
-  // switch, which the game's key word never carries. Pressed by a step, it goes there too.
-  if (alt_enter) window_send(kWndCall, reinterpret_cast<uintptr_t>(&alt_enter_on_window), 0);
+  // Alt+Enter and Alt+F4 are the window's keys as well as the game's: its procedure asks for
+  // the window-mode switch or to close, which the game's key word never carries. Pressed by a
+  // step, they go there too. The switch request that Alt+Enter posts to this thread is taken
+  // before this frame samples the input (the caller does it): the keyboard's arrives together
+  // with its Enter, so a game that handles the request does nothing else in that frame and
+  // does not take the Enter for a pick. Alt+F4 is only posted, so that its question holds the
+  // game's frames no more than the keyboard's does.
+  const auto call = reinterpret_cast<uintptr_t>(&alt_key_on_window);
+  if (alt_pressed & kKeyEnter) window_send(kWndCall, call, kVkReturn);
+  if (alt_pressed & kKeyF4) window_post(kWndCall, call, kVkF4);
   // Typed before this frame samples the input, so that the script sees the text; the keys a
   // typing step presses reach the game's key word only through the steps' KEYS.
   if (typing_due(s)) window_send(kWndCall, reinterpret_cast<uintptr_t>(&type_on_window), 0);
   in.keys_down = s.keys;
+  return (alt_pressed & kKeyEnter) != 0;
 }
 
 void input_script_type() {

@@ -1,9 +1,10 @@
 // Scripted input (platform/input_script.h): in a headless run the game thread takes the keys
 // held and the cursor from VELMORA_INPUT_SCRIPT instead of the window's events. The keys of the
 // current step are held every frame; the cursor moves only on the frame its step begins, so
-// that OrvCursorSetPos can move it in between. A step that presses Enter while Alt is held
-// (Enter newly in its keys, Alt in them) also presses Alt+Enter on the window, whose procedure
-// turns it into the window-mode switch request as it does the keyboard's.
+// that OrvCursorSetPos can move it in between. A step that presses Enter or F4 while Alt is
+// held (the key newly in its keys, Alt in them) also presses Alt+Enter or Alt+F4 on the
+// window, whose procedure turns it into the window-mode switch request or the close question
+// as it does the keyboard's.
 //
 // Typing steps go to the library's edit boxes and dialogs (widgets.h) as the window's text
 // input and key events would, through the window procedure on the window thread. A step is
@@ -20,8 +21,10 @@
 
 // Game thread, once per frame before input_update: puts this frame's scripted keys and cursor
 // into the window state that input_update samples, and has the typing steps due by now typed;
-// does nothing without a script. Counts the frames from the first call.
-void input_script_step(InputState& in, const InputFrame& frame);
+// does nothing without a script. Counts the frames from the first call. True when it pressed
+// Alt+Enter on the window: the caller then takes what the window posted to the game thread
+// before it samples the input, so that this frame sees the switch request with the Enter.
+bool input_script_step(InputState& in, const InputFrame& frame);
 
 // Window thread: types the due typing steps while a widget takes text.
 void input_script_type();

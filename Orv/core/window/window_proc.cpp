@@ -27,6 +27,8 @@ namespace {
 
 constexpr uint32_t kShowScreenSaverBit = 0x4;  // display flag: the screen saver may start
 
+constexpr uint32_t kVkReturn = 0x0D, kVkF4 = 0x73;
+
 // While the cursor is outside the window no motion events come; its desktop position is asked
 // for instead, once a frame's time at most (the question goes to the display server).
 constexpr uint32_t kCursorAskMs = 15;
@@ -266,8 +268,12 @@ void window_handle_event(const platform::WindowEvent& ev) {
       break;
     case K::kKeyDown:
       input_key_event(in, ev.vk, true);
-      if (ev.alt && ev.vk == 0x0D && !ev.repeat && !process_switches().close_confirm_off) {
+      // The window's own keys act once per press, not again on the repeats of a held key.
+      if (!ev.alt || ev.repeat) break;
+      if (ev.vk == kVkReturn && !process_switches().close_confirm_off) {
         toggle_request();
+      } else if (ev.vk == kVkF4) {
+        on_close();  // as the close box does: the question, or the end where it is off
       }
       break;
     case K::kKeyUp:

@@ -596,6 +596,45 @@ TEST_F(WindowProcTest, CloseAsksFirstUnlessTheSwitchIsSet) {
   EXPECT_EQ(orv_process().window, nullptr);  // the end destroyed the window
 }
 
+// Alt+F4 closes as the close box does: it asks once per press (the keyboard's repeats of a
+// held key do not ask again), and ends without asking when the switch is set. F4 alone is a
+// game key only.
+TEST_F(WindowProcTest, AltF4AsksAsTheCloseBoxDoes) {
+  setenv("VELMORA_MSGBOX_ANSWERS", "7,7", 1);  // No, No
+  WindowEvent repeat = key(0x73, true);
+  repeat.repeat = true;
+  WindowEvent up = key(0x73);
+  up.kind = K::kKeyUp;
+  struct Case {
+    const char* what;
+    WindowEvent ev;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"Alt+F4", key(0x73, true), true},
+      {"its repeat", repeat, false},
+      {"F4 up", up, false},
+      {"F4 alone", key(0x73), false},
+      {"Alt+F4 again", key(0x73, true), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStderr();
+    window_handle_event(c.ev);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("[WindowTitle]") != std::string::npos, c.asks) << err;
+    EXPECT_EQ(IsSystemEnd(), 0);
+  }
+  EXPECT_EQ(OrvEndRequestCount(), 0u);
+
+  OrvDisableChangeWindowMode(1);
+  testing::internal::CaptureStderr();
+  window_handle_event(key(0x73, true));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no question
+  EXPECT_EQ(IsSystemEnd(), 1);
+  EXPECT_EQ(OrvEndRequestCount(), 1u);
+}
+
 // Requests to end from outside the game are counted: a confirmed close and a signal, not a
 // close answered No. Outside OrvRun (where the game's exit label runs) asking for the count
 // looks at the events itself; a hang-up arrives there as SDL's quit event, as SIGTERM does.
