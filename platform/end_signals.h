@@ -9,7 +9,9 @@
 // SIGPIPE, which the system sends for a write into a pipe or socket whose reader has gone, ends
 // nothing once a connection to the display server is made (video starts, a message box is
 // shown): such a write fails as any failed write does. That connection is such a socket, and
-// its server may end while the game draws.
+// its server may end while the game draws. An ignored signal stays ignored across exec, so the
+// programs the game starts itself (shell_open's opener) get the default back; the message-box
+// helper that SDL starts (zenity) is SDL's own to start and inherits it.
 //
 // State: the process's dispositions of SIGHUP and SIGPIPE.
 #pragma once
