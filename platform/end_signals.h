@@ -9,11 +9,12 @@
 // SIGPIPE, which the system sends for a write into a pipe or socket whose reader has gone, ends
 // nothing once a connection to the display server is made (video starts, a message box is
 // shown): such a write fails as any failed write does. That connection is such a socket, and
-// its server may end while the game draws. An ignored signal stays ignored across exec, so the
-// programs the game starts itself (shell_open's opener) get the default back; the message-box
-// helper that SDL starts (zenity) is SDL's own to start and inherits it.
+// its server may end while the game draws. An ignored signal stays ignored across exec, so every
+// program the game starts gets the default back: the opener that shell_open spawns, and the
+// message-box helper (zenity) that SDL forks and starts.
 //
-// State: the process's dispositions of SIGHUP and SIGPIPE.
+// State: the process's dispositions of SIGHUP and SIGPIPE, and a fork handler that puts SIGPIPE's
+// back to the default in the child.
 #pragma once
 
 namespace platform {
@@ -22,7 +23,8 @@ namespace platform {
 // the process was started to ignore (nohup) stays ignored.
 void hangup_as_terminate();
 
-// From now on a write whose reader has gone fails with EPIPE instead of ending the process.
+// From now on a write whose reader has gone fails with EPIPE instead of ending the process; the
+// child of a fork starts with SIGPIPE at its default.
 void broken_pipe_as_error();
 
 }  // namespace platform

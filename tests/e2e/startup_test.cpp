@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/formats/system_files.h"
 #include "shared/word_scrambler.h"
@@ -426,9 +428,10 @@ TEST(Startup, MissingArchiveListIsReportedOnceByItsPath) {
       << r.output;
 }
 
-// A zenity that writes its arguments to `asked` (each call's followed by a line "--") and
-// answers with the next line of `answers`: a button's label, an empty line for a box closed
-// without a button, or "fail" for a zenity that cannot start.
+// A zenity that writes its arguments to `asked` (each call's followed by a line "--") and the
+// signals it was started ignoring to `ignored` (one mask a call), and answers with the next line
+// of `answers`: a button's label, an empty line for a box closed without a button, or "fail" for
+// a zenity that cannot start.
 void write_stand_in_zenity(const std::string& dir, const std::string& answers) {
   fs::create_directories(dir);
   testsupport::write_file(dir + "/answers", answers);
@@ -436,6 +439,7 @@ void write_stand_in_zenity(const std::string& dir, const std::string& answers) {
   testsupport::write_file(script,
                           "#!/bin/sh\n"
                           "dir=$(dirname \"$0\")\n"
+                          "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status >> \"$dir/ignored\"\n"
                           "printf '%s\\n' \"$@\" >> \"$dir/asked\"\n"
                           "echo -- >> \"$dir/asked\"\n"
                           "n=$(grep -c '^--$' \"$dir/asked\")\n"
@@ -508,6 +512,13 @@ TEST(Startup, QuestionsReachZenityOnAnXServer) {
     EXPECT_TRUE(has(asked, "--title\n" + title + "\n")) << asked;
     EXPECT_TRUE(has(asked, "--extra-button\nYes\n--extra-button\nNo\n")) << asked;
     EXPECT_FALSE(has(r.output, "no message box could be shown")) << r.output;
+    // The game ignores SIGPIPE; the helper it starts must not (a pipeline in it would not end).
+    std::istringstream masks(testsupport::read_file(zenity_dir + "/ignored"));
+    int started = 0;
+    for (std::string mask; masks >> mask; ++started) {
+      EXPECT_EQ(std::stoull(mask, nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << mask;
+    }
+    EXPECT_GT(started, 0);
     if (c.full_screen >= 0) {
       EXPECT_TRUE(has(r.output, "full_screen=" + std::to_string(c.full_screen))) << r.output;
     }
