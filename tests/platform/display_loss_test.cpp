@@ -201,21 +201,24 @@ TEST_F(DisplayLossTest, AProtocolErrorReadAfterTheServerWentIsPartOfTheLoss) {
   EXPECT_EXIT(
       {
         alarm(20);
-        SDL_SysWMinfo info = hidden_window_on(x_);
-        Display* display = info.info.x11.display;
+        hidden_window_on(x_);
+        // A connection of the process's own that met a request's error: the GL library's, say.
         // Xlib reads what has come as it sends: the server, held by another client's grab,
         // answers only once the request is out, and the answer waits unread.
+        Display* asker = XOpenDisplay(x_.display().c_str());
         Display* holder = XOpenDisplay(x_.display().c_str());
-        if (!holder) _exit(5);
+        if (!asker || !holder) _exit(5);
+        XSetIOErrorExitHandler(
+            asker, [](Display*, void*) {}, nullptr);
         XGrabServer(holder);
         XSync(holder, False);
-        XMapWindow(display, kNoSuchWindow);
-        XFlush(display);
+        XMapWindow(asker, kNoSuchWindow);
+        XFlush(asker);
         XUngrabServer(holder);
         XSync(holder, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the error is on its way
         end_server(x_);
-        XSync(display, False);
+        XPending(asker);  // reads what came (the error), not yet the end after it
         _exit(platform::display_lost() ? 3 : 4);
       },
       testing::ExitedWithCode(3), testing::Not(testing::HasSubstr("X Error")));

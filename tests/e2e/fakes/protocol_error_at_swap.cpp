@@ -53,7 +53,7 @@ void error_after_the_server() {
     kill(pid, SIGKILL);
     wait_until_ended(pid);
   }
-  XSync(display, False);
+  XPending(display);  // reads what came (the error), not yet the end after it
 }
 
 }  // namespace
