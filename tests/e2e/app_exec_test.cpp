@@ -63,9 +63,13 @@ TEST(AppExec, OpenerStartsWithBrokenPipeAtItsDefault) {
 
   const char* path = std::getenv("PATH");
   // A display named, so that the game has a desktop to open on; the dummy video driver never
-  // connects to it.
-  const auto r =
-      game.run({}, {{"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")}, {"DISPLAY", ":99"}}, 30);
+  // connects to it. With a desktop named, SDL's D-Bus library keeps a block to the end, which
+  // the leak checker would report as the game's.
+  const auto r = game.run({},
+                          {{"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")},
+                           {"DISPLAY", ":99"},
+                           {"ASAN_OPTIONS", "detect_leaks=0"}},
+                          30);
   EXPECT_EQ(r.exit_code, 0) << r.output;
   ASSERT_TRUE(fs::exists(bin + "/target")) << "the opener was not started\n" << r.output;
   EXPECT_EQ(testsupport::read_file(bin + "/target"), game / "readme.txt\n");

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -151,7 +152,10 @@ TEST_F(DisplayLossTest, ASentFaultSignalEndsTheProgramAsWithoutTheScopes) {
   for (const bool gone : {false, true}) {
     for (const int signal : {SIGSEGV, SIGBUS}) {
       SCOPED_TRACE(std::string(gone ? "server gone, " : "server there, ") + strsignal(signal));
-      const testsupport::XServer x("640x480x24");
+      // A case that ends its server has one of its own.
+      const std::unique_ptr<testsupport::XServer> own =
+          gone ? std::make_unique<testsupport::XServer>("640x480x24") : nullptr;
+      const testsupport::XServer& x = gone ? *own : x_;
       EXPECT_EXIT(
           {
             if (!x.running() || !video_on(x)) _exit(5);
