@@ -13,7 +13,8 @@ namespace testsupport {
 namespace {
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
-constexpr int kStartMs = 10000;
+// Xvfb compiles its keyboard map as it starts, which on a loaded machine takes seconds.
+constexpr int kStartMs = 30000;
 
 }  // namespace
 
