@@ -12,24 +12,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <thread>
+
+#include "server_end.h"
 
 namespace {
 
 std::atomic<bool> g_done{false};
-
-// Waits until the process has ended (gone, or a zombie that its parent reaps later).
-void wait_until_ended(int pid) {
-  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
-  for (int i = 0; i < 1000; ++i) {
-    std::ifstream in(stat);
-    std::string id, name, state;
-    if (!(in >> id >> name >> state) || state == "Z") return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 
 void end_the_game() {
   const char* how = std::getenv("END_AS_THE_GAME_STARTS");
@@ -39,8 +28,7 @@ void end_the_game() {
   } else if (std::strncmp(how, "server:", 7) == 0) {
     const int server = std::atoi(how + 7);
     if (server <= 0) return;
-    kill(server, SIGKILL);
-    wait_until_ended(server);
+    fakes::end_server(server);
   }
 }
 

@@ -7,28 +7,18 @@
 // handling of the loss is what the test is about).
 #include <X11/Xlib.h>
 #include <dlfcn.h>
-#include <signal.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
+
+#include "server_end.h"
 
 namespace {
 
 std::atomic<int> g_swaps{0};
-
-void wait_until_ended(int pid) {
-  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
-  for (int i = 0; i < 1000; ++i) {
-    std::ifstream in(stat);
-    std::string id, name, state;
-    if (!(in >> id >> name >> state) || state == "Z") return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 
 void survive(Display*, void*) {}
 
@@ -50,8 +40,7 @@ void error_after_the_server() {
   const char* server = std::getenv("PROTOCOL_ERROR_SERVER");
   const int pid = server ? std::atoi(server) : 0;
   if (pid > 0) {
-    kill(pid, SIGKILL);
-    wait_until_ended(pid);
+    fakes::end_server(pid);
   }
   XPending(display);  // reads what came (the error), not yet the end after it
 }
