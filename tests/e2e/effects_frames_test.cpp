@@ -7,6 +7,8 @@
 //
 // No frame time is written down: a scene's start is the one frame time at which its formula
 // explains every frame it shows (so a start-up that takes a frame more changes nothing here).
+// The script keeps the time of its end in its persistent memory; the frames from then on are
+// the program closing, as many as the machine takes, and are not the scene's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,15 +152,32 @@ constexpr const char* kScript =
     "  jmp ploop\n"
     "pdone:\n"
     "  call wait(100, 0)\n"
+    "  call time_get_time -> r5\n"
+    "  mov r4, 0\n"
+    "  mov s[r4], r5\n"
     "  end\n";
 
 constexpr int32_t kPointsX = 320, kPointsY = 200, kMap = 256;
 constexpr uint32_t kPointA = 0xFFFFFF00u, kPointB = 0xFF00FFFFu;
 
+// A game run that writes a PNG file every frame takes about 8 s on an idle machine and up to
+// 40 s on two cores shared with busy programs; the bound only ends a run that hangs.
+constexpr int kRunBoundS = 300;
+
+// The persistent memory's cell n in system.dat.
+std::optional<uint32_t> system_cell(const std::string& sys, size_t n) {
+  const size_t at = 3770 + n * 4;
+  if (sys.size() < at + 4) return std::nullopt;
+  return uint32_t(uint8_t(sys[at])) | uint32_t(uint8_t(sys[at + 1])) << 8 |
+         uint32_t(uint8_t(sys[at + 2])) << 16 | uint32_t(uint8_t(sys[at + 3])) << 24;
+}
+
 // One run of the scene; the frames stay in the folder while the run object lives.
 struct SceneRun {
   GameFolder game;
-  std::map<uint32_t, std::string> frames;  // frame time -> PNG file
+  std::map<uint32_t, std::string> frames;  // frame time -> PNG file, the scene's only
+  uint32_t end = 0;                        // the frame time at which the script ended
+  std::string output;
   explicit SceneRun(const GameFolderOptions& o) : game(o) {}
 };
 
@@ -192,16 +211,24 @@ std::unique_ptr<SceneRun> run_scene() {
 
   const std::string dump = game / "frames";
   fs::create_directories(dump);
-  const auto r = game.run({}, {{"VELMORA_MSGBOX_ANSWERS", "7"},
-                               {"VELMORA_FIXED_STEP_MS", "10"},
-                               {"VELMORA_RANDOM_SEED", std::to_string(kSeed)},
-                               {"VELMORA_FRAME_DUMP", dump}});
+  const auto r = game.run({},
+                          {{"VELMORA_MSGBOX_ANSWERS", "7"},
+                           {"VELMORA_FIXED_STEP_MS", "10"},
+                           {"VELMORA_RANDOM_SEED", std::to_string(kSeed)},
+                           {"VELMORA_FRAME_DUMP", dump}},
+                          kRunBoundS);
+  run->output = r.output;
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(r.output.find("load error"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
+  const auto end = system_cell(read_bytes(game.save() + "/system.dat"), 0);
+  EXPECT_GT(end.value_or(0), 0u) << "the script's end time is not in system.dat\n" << r.output;
+  run->end = end.value_or(0);
+  // The frame of the end itself may be shown or not before the program closes.
   for (const auto& entry : fs::directory_iterator(dump)) {
     const std::string name = entry.path().filename().string();  // frame-T.png
-    run->frames[static_cast<uint32_t>(std::stoul(name.substr(6)))] = entry.path().string();
+    const auto t = static_cast<uint32_t>(std::stoul(name.substr(6)));
+    if (t < run->end) run->frames[t] = entry.path().string();
   }
   return run;
 }
@@ -366,24 +393,19 @@ TEST(EffectsEndToEnd, MovesShakeSnowFlushAndParticlesFollowTheirFormulasAndRepea
   const auto second = run_scene();
   ASSERT_GT(first->frames.size(), 300u);
 
-  // Two runs, the same frames. Whether the frame in which the script ends is shown before the
-  // program closes is up to the machine's load: a run may have one frame more at its end.
-  uint32_t common_last = 0;
-  size_t compared = 0;
+  // Two runs, the same scene: it ends at the same time, with the same frames before it, byte
+  // for byte.
+  ASSERT_EQ(first->end, second->end) << "the script's end";
   for (const auto& [t, path] : first->frames) {
     const auto other = second->frames.find(t);
-    if (other == second->frames.end()) continue;
+    ASSERT_TRUE(other != second->frames.end()) << "no frame at " << t << " in the second run\n"
+                                               << second->output;
     ASSERT_TRUE(read_bytes(path) == read_bytes(other->second))
         << "frame " << t << " differs between the runs";
-    common_last = t;
-    ++compared;
   }
-  for (const auto* run : {&first->frames, &second->frames}) {
-    for (const auto& [t, path] : *run) {
-      EXPECT_TRUE(t > common_last || first->frames.count(t) + second->frames.count(t) == 2)
-          << "frame " << t << " is in one run only";
-    }
-    EXPECT_LE(run->size(), compared + 2);
+  for (const auto& [t, path] : second->frames) {
+    ASSERT_TRUE(first->frames.count(t)) << "no frame at " << t << " in the first run\n"
+                                        << first->output;
   }
 
   std::map<uint32_t, int32_t> red, green, blue;
