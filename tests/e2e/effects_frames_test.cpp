@@ -161,7 +161,7 @@ constexpr int32_t kPointsX = 320, kPointsY = 200, kMap = 256;
 constexpr uint32_t kPointA = 0xFFFFFF00u, kPointB = 0xFF00FFFFu;
 
 // A game run that writes a PNG file every frame takes about 8 s on an idle machine and up to
-// 40 s on two cores shared with busy programs; the bound only ends a run that hangs.
+// three minutes on two cores that busy programs share; the bound only ends a run that hangs.
 constexpr int kRunBoundS = 300;
 
 // The persistent memory's cell n in system.dat.
