@@ -56,7 +56,7 @@ void display_start_connections_forget();
 // is part of the loss: it is noted as the loss and the call that met it goes on, as the calls
 // on the dead connection do, instead of Xlib's default handler ending the process with nothing
 // of the player's written. With the server there, the handler from before takes it, as ever.
-// Put in place once; any thread.
+// Put in place by display_loss_watch, and before the watch by a start-up scope.
 void display_errors_as_loss();
 
 // A scope of start-up's calls into SDL's video and the GL library on the calling thread: making

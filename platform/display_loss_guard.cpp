@@ -174,17 +174,19 @@ bool display_server_gone() {
 
 DisplayStartGuard::DisplayStartGuard() {
   // Before the window is watched, the server's connections are found by its socket's name;
-  // after, they are forgotten: the window's connection is the one looked at.
-  if (display_connection_fd() < 0) {
+  // after, the window's connection is the one looked at (the watch forgot the others).
+  const bool before_watch = display_connection_fd() < 0;
+  if (before_watch) {
     std::string name;
     if (!local_server_name(&name)) return;
     find_connections(name);
     if (g_connection_count.load() == 0) return;
-  } else {
-    g_connection_count = 0;
   }
   active_ = open_scope(nullptr);
-  if (active_) display_errors_as_loss();
+  // The watch puts the X error handler in place for the window; before it, the scope does. Only
+  // then: a later scope may open on one thread while SDL holds a handler of its own for a moment
+  // on another, which would be taken for the one to go on to.
+  if (active_ && before_watch) display_errors_as_loss();
 }
 
 DisplayStartGuard::~DisplayStartGuard() {

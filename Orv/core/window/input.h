@@ -35,6 +35,8 @@ constexpr uint32_t kKeyEsc = 1u << 0, kKeySpace = 1u << 1, kKeyEnter = 1u << 2, 
                    kKeyDown = 1u << 8, kKeyLeft = 1u << 9, kKeyRight = 1u << 10, kKeyF1 = 1u << 11,
                    kKeyF4 = 1u << 14, kKeyF11 = 1u << 21, kKeyMouseL = 1u << 23,
                    kKeyMouseR = 1u << 24, kKeyMouseM = 1u << 25, kKeyC = 1u << 30;
+// Virtual keys of the window's own keys (Alt+Enter, Alt+F4).
+constexpr uint32_t kVkReturn = 0x0D, kVkF4 = 0x73;
 // Button bits that the window's press events add, and the bits a click outside the client
 // area must not push.
 constexpr uint32_t kKeyMouseButtons = kKeyMouseL | kKeyMouseR | kKeyMouseM;

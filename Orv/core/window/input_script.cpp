@@ -71,8 +71,6 @@ void alt_key_on_window(void* vk) {
   press(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(vk)), true);
 }
 
-constexpr intptr_t kVkReturn = 0x0D, kVkF4 = 0x73;
-
 }  // namespace
 
 bool input_script_step(InputState& in, const InputFrame& f) {

@@ -27,8 +27,6 @@ namespace {
 
 constexpr uint32_t kShowScreenSaverBit = 0x4;  // display flag: the screen saver may start
 
-constexpr uint32_t kVkReturn = 0x0D, kVkF4 = 0x73;
-
 // While the cursor is outside the window no motion events come; its desktop position is asked
 // for instead, once a frame's time at most (the question goes to the display server).
 constexpr uint32_t kCursorAskMs = 15;
