@@ -10,8 +10,8 @@
 // nothing once a connection to the display server is made (video starts, a message box is
 // shown): such a write fails as any failed write does. That connection is such a socket, and
 // its server may end while the game draws. An ignored signal stays ignored across exec, so every
-// program the game starts gets the default back: the opener that shell_open spawns, and the
-// message-box helper (zenity) that SDL forks and starts.
+// program the game starts gets the default back: those program_start.h starts (the opener, the
+// message-box helper), and whatever the child of a fork starts (SDL's own message box forks).
 //
 // State: the process's dispositions of SIGHUP and SIGPIPE, and a fork handler that puts SIGPIPE's
 // back to the default in the child.

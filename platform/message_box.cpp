@@ -1,7 +1,6 @@
 #include "platform/message_box.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -13,6 +12,7 @@
 
 #include "platform/end_signals.h"
 #include "platform/sjis.h"
+#include "platform/zenity_box.h"
 
 namespace platform {
 namespace {
@@ -89,30 +89,11 @@ const char* button_name(int id) {
   }
 }
 
-bool on_path(const char* program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string list = path;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(':', start);
-    if (end == std::string::npos) end = list.size();
-    std::string dir = end > start ? list.substr(start, end - start) : ".";
-    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 // The game's window, where SDL's box for it can draw the text (see the header).
 SDL_Window* box_parent() {
   const uint32_t id = g_window_id.load();
   if (id == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
-  SDL_Window* window = SDL_GetWindowFromID(id);
-  if (!window) return nullptr;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0 && on_path("zenity")) return nullptr;
-  return window;
+  return SDL_GetWindowFromID(id);
 }
 
 // A question nobody saw: the answer taken goes beside its text on stderr.
@@ -189,12 +170,13 @@ int message_box(const char* text, const char* caption, uint32_t style, int answe
   data.flags = icon == kMbIconHand          ? SDL_MESSAGEBOX_ERROR
                : icon == kMbIconExclamation ? SDL_MESSAGEBOX_WARNING
                                             : SDL_MESSAGEBOX_INFORMATION;
-  data.window = box_parent();
   data.title = utf8_caption.c_str();
   data.message = utf8_text.c_str();
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int chosen = 0;
+  if (zenity_box_show(data, escape, &chosen)) return chosen;
+  data.window = box_parent();
   broken_pipe_as_error();  // the box speaks to the display's server, which may end meanwhile
   if (SDL_ShowMessageBox(&data, &chosen) != 0) {
     const std::string why = SDL_GetError();

@@ -8,10 +8,10 @@
 // and why, to stderr as well. A box closed without a button (Escape, its window's close
 // button) answers Cancel, or No where it has no Cancel: the player turned it away.
 //
-// On X11 SDL draws a box of its own, which needs core X fonts and shows no Japanese with the
-// usual ones, unless it may ask zenity, which draws with the desktop's fonts; SDL asks zenity
-// only for a box without an X11 parent window. So the game's window is the box's parent
-// everywhere except on X11 with zenity on PATH.
+// The box is drawn by zenity where it is on PATH (zenity_box.h): it draws with the desktop's
+// fonts, and asking it never forks the game. Where zenity is missing or cannot show a box, SDL
+// draws the box, with the game's window as its parent once there is one; on X11 SDL's own box
+// needs core X fonts and shows no Japanese with the usual ones.
 //
 // Tests inject answers through the environment: VELMORA_MSGBOX_ANSWERS holds result codes
 // separated by commas ("6,7"); each box of the process takes the next one and no box is shown.

@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -15,9 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/program_start.h"
 #include "platform/sjis.h"
-
-extern char** environ;
 
 namespace platform {
 
@@ -102,23 +99,8 @@ bool desktop_available() {
 
 bool shell_open(const std::string& utf8_target) {
   if (utf8_target.empty()) return false;
-  std::string target = utf8_target;
-  char program[] = "xdg-open";
-  char* argv[] = {program, target.data(), nullptr};
-  // This process ignores SIGPIPE (end_signals.h), and an ignored signal stays ignored across
-  // exec: the opener, and all it starts, would inherit that, and in them a pipeline whose reader
-  // has gone would never end. The opener starts with the default instead.
-  posix_spawnattr_t attributes;
-  if (posix_spawnattr_init(&attributes) != 0) return false;
-  sigset_t to_default;
-  sigemptyset(&to_default);
-  sigaddset(&to_default, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &to_default);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, program, nullptr, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-  if (failed != 0) return false;
+  const int pid = program_start("xdg-open", {utf8_target});
+  if (pid < 0) return false;
   // Reap the opener in the background so that no zombie stays behind.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;

@@ -54,11 +54,10 @@ int touch_device_count();
 
 // True when a desktop display is there to open documents on ($DISPLAY or $WAYLAND_DISPLAY).
 bool desktop_available();
-// Opens a document, folder or address with the desktop's handler (xdg-open through
-// posix_spawn, never a shell, with SIGPIPE at its default), without waiting for it. The target
-// is an address or a UTF-8 path as the file system has it (the game resolves names through the
-// library's exports, so nothing here touches the listing cache). False when nothing could be
-// started.
+// Opens a document, folder or address with the desktop's handler (xdg-open, started as
+// program_start.h starts programs), without waiting for it. The target is an address or a UTF-8
+// path as the file system has it (the game resolves names through the library's exports, so
+// nothing here touches the listing cache). False when nothing could be started.
 bool shell_open(const std::string& utf8_target);
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/sdl_memory.h"
 #include "platform/sjis.h"
+#include "platform/video_drivers.h"
 #include "platform/window_record.h"
 
 namespace platform {
@@ -138,10 +139,12 @@ SDL_SystemCursor system_cursor_for(uint32_t id) {
   }
 }
 
-// Starts SDL's video, and with it a connection to the display's server, whose end while the
-// program writes to it must be a failed write, not the end of the process (end_signals.h).
+// Starts SDL's video on a driver that shows the game (video_drivers.h), and with it a connection
+// to the display's server, whose end while the program writes to it must be a failed write, not
+// the end of the process (end_signals.h).
 bool start_video() {
   broken_pipe_as_error();
+  video_drivers_choose();
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
@@ -154,7 +157,7 @@ bool video_init(std::string* error) {
   sdl_memory_install();
   // Video a desktop question started is taken over as it is, not started a second time.
   if (!g_video_from_question.exchange(false) && !start_video()) {
-    if (error) *error = SDL_GetError();
+    if (error) *error = video_start_failure();
     return false;
   }
   // SDL turns text input on with video; the input method stays off until an edit box.

@@ -17,7 +17,7 @@ fi
 # and one view of the files (docs/platform.md, "Pieces with state").
 # command_log_file keeps state, but only the game program's own (its test seam's file, which the
 # library never opens).
-allowed='command_log_file|console|dynlib|file_handle|frame_memory|local_time|message_box|program_path|sjis|sleep|system_query|test_seams_seed|user_folders|window_title'
+allowed='command_log_file|console|dynlib|file_handle|frame_memory|local_time|message_box|program_path|sjis|sleep|system_query|test_seams_seed|user_folders|video_drivers|window_title'
 hits=$(grep -rnE '#\s*include\s*"platform/' program 2>/dev/null |
   grep -vE "#\s*include\s*\"platform/($allowed)\.h\"" || true)
 if [ -n "$hits" ]; then

@@ -1,5 +1,6 @@
 #include "engine/velmora_main.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "platform/sjis.h"
 #include "platform/system_query.h"
 #include "platform/user_folders.h"
+#include "platform/video_drivers.h"
 
 namespace engine {
 namespace {
@@ -200,6 +202,17 @@ void script_fault_box(uint32_t pc) {
   platform::message_box(text, kReportCaption, platform::kMbIconExclamation | platform::kMbTopMost);
 }
 
+// A game with no display to show on ends before it makes or changes anything of the player's.
+// The question starts the library's video, which stays up for the window.
+bool display_present() {
+  OrvRect display{};
+  if (orv.OrvGetMonitorRectByIndex(0, &display)) return true;
+  std::string line = platform::video_start_failure();
+  line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+  platform::stderr_line(line);
+  return false;
+}
+
 // VELMORA_STARTUP_TRACE=1: one line with the start-up's decisions on stderr, for tests.
 void startup_trace(const StartParams& p) {
   if (!platform::test_switch_on("VELMORA_STARTUP_TRACE")) return;
@@ -228,6 +241,7 @@ int velmora_main(int argc, char** argv) {
   if (!orv_library_load()) return 1;
   // After the library is bound: its debug log takes the error lines to stderr from here on.
   command_log_seam_install();
+  if (!display_present()) return 1;
   if (!app_init()) return 1;
   StartupInfo& info = startup_info();
   StartupSettings& settings = startup_settings();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/formats/system_files.h"
@@ -150,6 +151,65 @@ TEST(Startup, SecondInstanceEndsWithExitCodeOne) {
   close(fd);
   r = game.run();
   EXPECT_EQ(r.exit_code, 0) << r.output;
+}
+
+// The files of a folder with their bytes; empty when there is no such folder.
+std::map<std::string, std::string> folder_files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files[entry.path().string()] = entry.is_regular_file()
+                                       ? testsupport::read_file(entry.path().string())
+                                       : std::string("(folder)");
+  }
+  return files;
+}
+
+// An X display number that no server has taken.
+std::string display_without_server() {
+  for (int n = 4000;; ++n) {
+    if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
+        !fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+      return ":" + std::to_string(n);
+    }
+  }
+}
+
+// Started with no display to show on and no video driver named (over ssh, from a console, or
+// as its X server ended), the game ends at once with a line that says so and what to do, and
+// leaves the player's files as they were; a first start makes no save folder. Left to choose,
+// SDL would run it unseen on a driver that draws nowhere.
+TEST(Startup, WithoutADisplayTheGameEndsAndTouchesNothing) {
+  const std::string silent = display_without_server();
+  struct Case {
+    std::string what, display, why;
+  };
+  const Case cases[] = {
+      {"no display named", "", "(neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+      {"a display that does not answer", silent, "(no display answers at DISPLAY=" + silent + ")"},
+  };
+  for (const Case& c : cases) {
+    for (const bool gl : {false, true}) {
+      for (const bool played_before : {false, true}) {
+        SCOPED_TRACE(c.what + (gl ? ", GL renderer" : ", software renderer") +
+                     (played_before ? ", played before" : ", first start"));
+        GameFolder game;
+        if (played_before) {
+          ASSERT_EQ(game.run().exit_code, 0);
+        }
+        const auto before = folder_files(game.save());
+        const auto r = game.run(
+            gl ? std::vector<std::string>{"/DX"} : std::vector<std::string>{},
+            {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}}, 60);
+        EXPECT_EQ(r.exit_code, 1) << r.output;
+        EXPECT_TRUE(has(r.output, "No display to show the game on " + c.why)) << r.output;
+        EXPECT_TRUE(has(r.output, "SDL_VIDEODRIVER=dummy to run the game without one")) << r.output;
+        EXPECT_FALSE(has(r.output, "startup:")) << r.output;
+        EXPECT_EQ(fs::exists(game.save()), played_before);
+        EXPECT_EQ(folder_files(game.save()), before);
+      }
+    }
+  }
 }
 
 TEST(Startup, MissingPlatformLibraryEndsWithExitCodeOne) {
@@ -449,11 +509,15 @@ void write_stand_in_zenity(const std::string& dir, const std::string& answers) {
   fs::permissions(script, fs::perms::owner_all);
 }
 
-// A 640 x 480 game on a larger screen: the first start asks about full screen.
+// A 640 x 480 game on a larger screen: the first start asks about full screen. The game may not
+// fork itself (fakes/no_fork): it runs threads, and a box drawn in the child of a fork can wait
+// forever for a lock another thread held at the fork.
 testsupport::RunResult run_with_zenity(const GameFolder& game, const std::string& zenity_dir) {
   const char* path = std::getenv("PATH");
   return game.run_on_x_server("1280x1024x24",
-                              {{"PATH", zenity_dir + ":" + (path ? path : "/usr/bin:/bin")}}, 30);
+                              {{"PATH", zenity_dir + ":" + (path ? path : "/usr/bin:/bin")},
+                               {"LD_PRELOAD", std::string(VELMORA_FAKES_DIR) + "/libno_fork.so"}},
+                              120);
 }
 
 // The questions on a real X server (Xvfb) with a stand-in zenity on PATH, the way a desktop
@@ -512,6 +576,7 @@ TEST(Startup, QuestionsReachZenityOnAnXServer) {
     EXPECT_TRUE(has(asked, "--title\n" + title + "\n")) << asked;
     EXPECT_TRUE(has(asked, "--extra-button\nYes\n--extra-button\nNo\n")) << asked;
     EXPECT_FALSE(has(r.output, "no message box could be shown")) << r.output;
+    EXPECT_FALSE(has(r.output, "the game forked itself")) << r.output;
     // The game ignores SIGPIPE; the helper it starts must not (a pipeline in it would not end).
     std::istringstream masks(testsupport::read_file(zenity_dir + "/ignored"));
     int started = 0;
@@ -556,7 +621,8 @@ TEST(Startup, AnswerTakenWithoutABoxIsOnStderr) {
     SCOPED_TRACE("zenity cannot start");
     GameFolder game(o);
     const std::string zenity_dir = game / "zenity-bin";
-    write_stand_in_zenity(zenity_dir, "fail\n");
+    // Every call fails: SDL's box, which the game falls back to, asks zenity once more first.
+    write_stand_in_zenity(zenity_dir, "fail\nfail\n");
     const auto r = run_with_zenity(game, zenity_dir);
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(has(r.output, kWindowQuestion)) << r.output;

@@ -77,7 +77,8 @@ struct GameRun {
 };
 
 GameRun run_case(const std::string& script, int watchdog_frames, const std::vector<Sound>& sounds,
-                 const std::string& input) {
+                 const std::string& input,
+                 const std::map<std::string, std::string>& more_env = {}) {
   GameFolderOptions o;
   o.script = "  call create_thread(@watch)\n" + script + tail(watchdog_frames);
   GameFolder game(o);
@@ -88,6 +89,7 @@ GameRun run_case(const std::string& script, int watchdog_frames, const std::vect
   std::map<std::string, std::string> env = {{"VELMORA_FIXED_STEP_MS", kStepMs},
                                             {"VELMORA_COMMAND_LOG", game / "commands.txt"}};
   if (!input.empty()) env["VELMORA_INPUT_SCRIPT"] = input;
+  env.insert(more_env.begin(), more_env.end());
   GameRun run;
   run.result = game.run({}, env, 60);
   std::istringstream seen(testsupport::read_file(game / "seen.txt"));
@@ -431,8 +433,11 @@ TEST(Voices, ACrossFadeLeavesTheOldMusicOnChannelOne) {
 }
 
 // A line with the asynchronous voice: the voice loads on the work thread, the line shows once
-// it has loaded and its voice plays; the click at about 400 ms ends the line. The note: 1,
-// whether the voice plays after the line, text_set_async_voice's previous switch.
+// it has loaded and its voice plays, and a click ends it. The voice loads in real time, the
+// frames come at the machine's pace: here it takes a second longer to open (fakes/
+// slow_ogg_open), as on a busy machine, and a click comes every 30 frames until the line has
+// ended. The note: 1, whether the voice plays after the line, text_set_async_voice's previous
+// switch.
 TEST(Voices, AnAsynchronousLineVoiceLoadsOnTheWorkThreadAndPlays) {
   if (!theme_present()) GTEST_SKIP() << "no sound theme in " << kTheme;
   const std::string script = std::string(kTextInit) +
@@ -442,8 +447,16 @@ TEST(Voices, AnAsynchronousLineVoiceLoadsOnTheWorkThreadAndPlays) {
                              "  mov r1, 1\n"
                              "  gosub note\n"
                              "  end\n";
-  const GameRun run = run_case(script, 300, {{"VO01_001.ogg", "alarm-clock-elapsed.oga"}},
-                               "40:800000@640,600;41:0");
+  constexpr int kWatchdogFrames = 1200;
+  std::string clicks;
+  for (int frame = 40; frame + 1 < kWatchdogFrames; frame += 30) {
+    clicks += (clicks.empty() ? "" : ";") + std::to_string(frame) + ":800000@640,600;" +
+              std::to_string(frame + 1) + ":0";
+  }
+  const GameRun run =
+      run_case(script, kWatchdogFrames, {{"VO01_001.ogg", "alarm-clock-elapsed.oga"}}, clicks,
+               {{"LD_PRELOAD", std::string(VELMORA_FAKES_DIR) + "/libslow_ogg_open.so"},
+                {"SLOW_OGG_OPEN_MS", "1000"}});
   const std::string& out = run.result.output;
   EXPECT_EQ(run.result.exit_code, 0) << out;
   const std::vector<std::vector<int32_t>> expected = {{1, 1, 0, 0, 0, 0, 0, 0}};

@@ -14,6 +14,12 @@
 extern char** environ;
 
 namespace testsupport {
+namespace {
+
+// How often the wait for output also looks whether the child has ended.
+constexpr int kChildLookMs = 100;
+
+}  // namespace
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const std::string& cwd, const std::map<std::string, std::string>& env,
@@ -31,8 +37,16 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   std::vector<std::string> env_strings;
   for (auto& [k, v] : all) env_strings.push_back(k + "=" + v);
 
+  // The child leads a process group of its own, which all it starts joins: ending the group
+  // ends a hung game together with its helpers (xvfb-run's server, a box the game started).
   pid_t pid = fork();
+  if (pid < 0) {
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    return result;
+  }
   if (pid == 0) {
+    setpgid(0, 0);
     dup2(pipe_fds[1], 1);
     dup2(pipe_fds[1], 2);
     close(pipe_fds[0]);
@@ -49,6 +63,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  setpgid(pid, pid);  // as the child does: whichever comes first
   close(pipe_fds[1]);
   using Clock = std::chrono::steady_clock;
   auto ms_between = [](Clock::time_point a, Clock::time_point b) {
@@ -70,6 +85,13 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   arm_signal();
   char buf[4096];
   bool killed = false;
+  // The child's end is watched beside the pipe: a process it left behind may hold the pipe
+  // open long after it ended.
+  auto child_ended = [pid] {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+  };
   for (;;) {
     const Clock::time_point now = Clock::now();
     if (signal_due && !signalled && now >= signal_at) {
@@ -80,22 +102,36 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     }
     int left = ms_between(now, deadline);
     if (left <= 0) {
-      kill(pid, SIGKILL);
       killed = true;
       break;
     }
     if (signal_due && !signalled) left = std::max(1, std::min(left, ms_between(now, signal_at)));
     pollfd p{pipe_fds[0], POLLIN, 0};
-    if (poll(&p, 1, left) <= 0) continue;
+    if (poll(&p, 1, std::min(left, kChildLookMs)) <= 0) {
+      if (child_ended()) break;
+      continue;
+    }
     ssize_t n = read(pipe_fds[0], buf, sizeof buf);
     if (n <= 0) break;
     result.output.append(buf, static_cast<size_t>(n));
     arm_signal();
   }
+  if (signalled) result.ms_after_signal = ms_between(signal_sent, Clock::now());
+  // Whatever is left of the group ends now: on a time-out the child with all it started, else
+  // what the child left behind. The child is reaped only after this, so that its group's number
+  // cannot have passed to another process meanwhile.
+  kill(-pid, SIGKILL);
+  // The rest of the output, up to the end of the processes that held the pipe.
+  for (;;) {
+    pollfd p{pipe_fds[0], POLLIN, 0};
+    if (poll(&p, 1, kChildLookMs * 10) <= 0) break;
+    ssize_t n = read(pipe_fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    result.output.append(buf, static_cast<size_t>(n));
+  }
   close(pipe_fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (signalled) result.ms_after_signal = ms_between(signal_sent, Clock::now());
   if (!killed && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   return result;
 }

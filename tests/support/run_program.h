@@ -28,7 +28,9 @@ struct RunControl {
 };
 
 // Runs program with args in folder cwd; env entries are added to (or replace) the current
-// environment. Kills the child after timeout_s seconds.
+// environment. The child leads a process group of its own: after timeout_s seconds the whole
+// group is killed, and once the child has ended, whatever it left running in the group is
+// killed too, so that no run leaves a process behind.
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const std::string& cwd = {},
                       const std::map<std::string, std::string>& env = {}, int timeout_s = 60,
