@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -153,14 +154,19 @@ TEST(Startup, SecondInstanceEndsWithExitCodeOne) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
 }
 
-// The files of a folder with their bytes; empty when there is no such folder.
+// The files of a folder, each with its size and a hash of its bytes; empty when there is no
+// such folder.
 std::map<std::string, std::string> folder_files(const std::string& folder) {
   std::map<std::string, std::string> files;
   if (!fs::exists(folder)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    files[entry.path().string()] = entry.is_regular_file()
-                                       ? testsupport::read_file(entry.path().string())
-                                       : std::string("(folder)");
+    if (!entry.is_regular_file()) {
+      files[entry.path().string()] = "folder";
+      continue;
+    }
+    const std::string bytes = testsupport::read_file(entry.path().string());
+    files[entry.path().string()] = std::to_string(bytes.size()) + " bytes, hash " +
+                                   std::to_string(std::hash<std::string>{}(bytes));
   }
   return files;
 }
