@@ -51,9 +51,12 @@ TEST(RunBounds, ARunEndsWithAllItStarted) {
     const auto took = std::chrono::steady_clock::now() - started;
     const pid_t left = std::atoi(testsupport::read_file(pid_file).c_str());
     ASSERT_GT(left, 0) << r.output;
-    EXPECT_TRUE(ends_soon(left));
+    const bool ended = ends_soon(left);
+    EXPECT_TRUE(ended);
     EXPECT_LT(took, std::chrono::seconds(60));
-    kill(left, SIGKILL);  // whatever the outcome, the test itself leaves nothing behind
+    // The test itself leaves nothing behind either. Only a process still running is killed: the
+    // number of one that ended may belong to another process by now.
+    if (!ended) kill(left, SIGKILL);
   }
 }
 
