@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 std::atomic<uint32_t> g_window_id{0};
+std::atomic<int32_t (*)()> g_ending{nullptr};
 std::mutex g_injected_mutex;
 std::string g_injected_list;  // the list the count belongs to
 int g_injected_next = 0;
@@ -96,19 +97,33 @@ SDL_Window* box_parent() {
   return SDL_GetWindowFromID(id);
 }
 
-// A question nobody saw: the answer taken goes beside its text on stderr.
-int answer_unasked(const std::string& caption, uint32_t style, int answer, const char* why) {
+bool program_ending() {
+  int32_t (*ending)() = g_ending.load();
+  return ending && ending() != 0;
+}
+
+// A question nobody answered: the answer taken goes beside its text on stderr. `what` says
+// what became of the box.
+int answer_unasked(const std::string& caption, uint32_t style, int answer, const char* what,
+                   const char* why) {
   if ((style & 0xF) != kMbOk) {
-    std::fprintf(stderr, "[%s] no message box could be shown (%s); the answer taken is %s\n",
-                 caption.c_str(), why, button_name(answer));
+    std::fprintf(stderr, "[%s] %s (%s); the answer taken is %s\n", caption.c_str(), what, why,
+                 button_name(answer));
   }
   return answer;
 }
+
+constexpr char kNotShown[] = "no message box could be shown";
+constexpr char kClosed[] = "the message box went without an answer";
 
 }  // namespace
 
 void message_box_set_window(uint32_t sdl_window_id) {
   g_window_id.store(sdl_window_id);
+}
+
+void message_box_set_end_watch(int32_t (*ending)()) {
+  g_ending.store(ending);
 }
 
 void message_box_answers_restart() {
@@ -131,8 +146,10 @@ int message_box(const char* text, const char* caption, uint32_t style, int answe
   int fallback = answer_without_display ? answer_without_display : default_button(style);
   bool injected = false;
   if (int answer = next_injected_answer(&injected)) return answer;
-  if (injected) return answer_unasked(utf8_caption, style, fallback, "no injected answer left");
-  if (!display_available()) return answer_unasked(utf8_caption, style, fallback, "no display");
+  if (injected)
+    return answer_unasked(utf8_caption, style, fallback, kNotShown, "no injected answer left");
+  if (!display_available())
+    return answer_unasked(utf8_caption, style, fallback, kNotShown, "no display");
 
   std::vector<SDL_MessageBoxButtonData> buttons;
   auto add = [&](int id, const char* label) {
@@ -159,10 +176,15 @@ int message_box(const char* text, const char* caption, uint32_t style, int answe
       add(kIdOk, "OK");
       break;
   }
-  int def = default_button(style);
+  const int def = default_button(style);
   const int escape = escape_button(style);
-  for (auto& b : buttons) {
-    if (b.buttonid == def) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  int default_index = 0;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    SDL_MessageBoxButtonData& b = buttons[i];
+    if (b.buttonid == def) {
+      b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+      default_index = static_cast<int>(i);
+    }
     if (b.buttonid == escape) b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
   }
   SDL_MessageBoxData data{};
@@ -174,13 +196,27 @@ int message_box(const char* text, const char* caption, uint32_t style, int answe
   data.message = utf8_text.c_str();
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
+  // An end asked meanwhile (a signal, the player's confirmed close) is not held up by a question:
+  // the box goes, and the question is taken as turned away.
+  if (end_signal_seen() || program_ending()) {
+    return answer_unasked(utf8_caption, style, escape, kNotShown, "the game is ending");
+  }
   int chosen = 0;
-  if (zenity_box_show(data, escape, &chosen)) return chosen;
+  const char* why = "";
+  switch (zenity_box_show(data, default_index, escape, program_ending, &chosen, &why)) {
+    case ZenityAnswer::kChosen:
+      return chosen;
+    case ZenityAnswer::kUnanswered:
+      return answer_unasked(utf8_caption, style, escape, kClosed, why);
+    case ZenityAnswer::kNotStarted:
+      break;
+  }
   data.window = box_parent();
   broken_pipe_as_error();  // the box speaks to the display's server, which may end meanwhile
   if (SDL_ShowMessageBox(&data, &chosen) != 0) {
     const std::string why = SDL_GetError();
-    return answer_unasked(utf8_caption, style, fallback, why.empty() ? "SDL failed" : why.c_str());
+    return answer_unasked(utf8_caption, style, fallback, kNotShown,
+                          why.empty() ? "SDL failed" : why.c_str());
   }
   return chosen > 0 ? chosen : escape;
 }

@@ -9,9 +9,16 @@
 // button) answers Cancel, or No where it has no Cancel: the player turned it away.
 //
 // The box is drawn by zenity where it is on PATH (zenity_box.h): it draws with the desktop's
-// fonts, and asking it never forks the game. Where zenity is missing or cannot show a box, SDL
-// draws the box, with the game's window as its parent once there is one; on X11 SDL's own box
-// needs core X fonts and shows no Japanese with the usual ones.
+// fonts, Return presses the box's default button, and asking it never forks the game. Where
+// zenity cannot be started, SDL draws the box, with the game's window as its parent once there
+// is one; on X11 SDL's own box needs core X fonts and shows no Japanese with the usual ones. A
+// zenity that goes without an answer (ended by a signal, or it could not reach the display)
+// answers as a box turned away, with a line on stderr for a question: it is not asked again.
+//
+// An end asked while zenity's box is up does not wait for the player: a signal that asks the
+// program to end (SIGINT, SIGTERM, a hang-up; end_signals.h) or the program's end asked on
+// another thread (message_box_set_end_watch) closes the box, which answers as turned away, and
+// after a signal no box is shown again; the end then runs as it does without a question.
 //
 // Tests inject answers through the environment: VELMORA_MSGBOX_ANSWERS holds result codes
 // separated by commas ("6,7"); each box of the process takes the next one and no box is shown.
@@ -19,10 +26,11 @@
 // from the one last read starts again at its first answer, and so does any list after
 // message_box_answers_restart().
 //
-// State: the count of injected answers used so far is kept per binary (platform/ is linked into
-// both): the game program's boxes and the library's each take the list from its start. Tests
-// inject answers for one binary's boxes only. Otherwise stateless: the game program shows its
-// own boxes (those before OrvInit among them) with it.
+// State: the count of injected answers used so far, the window and the end watch's function are
+// kept per binary (platform/ is linked into both): the game program's boxes and the library's
+// each take the list from its start. Tests inject answers for one binary's boxes only.
+// Otherwise stateless: the game program shows its own boxes (those before OrvInit among them)
+// with it.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +53,10 @@ int message_box(const char* text, const char* caption, uint32_t style,
 // The game window that boxes belong to: SDL's id of the window (OrvGetWindowHandle), 0 when
 // there is none. Kept per binary, as the injected answers are.
 void message_box_set_window(uint32_t sdl_window_id);
+
+// `ending` tells whether the program is ending (IsSystemEnd); a box up when it turns nonzero
+// closes. Null (the start) for none. Kept per binary, as the window is.
+void message_box_set_end_watch(int32_t (*ending)());
 
 // Makes the next box take the first injected answer again (tests that run twice in a process).
 void message_box_answers_restart();

@@ -3,16 +3,29 @@
 #include <signal.h>
 #include <spawn.h>
 
+#include <cstring>
+
 extern char** environ;
 
 namespace platform {
 
-int program_start(const std::string& program, const std::vector<std::string>& args, int stdout_fd) {
+int program_start(const std::string& program, const std::vector<std::string>& args, int stdout_fd,
+                  const std::vector<std::string>& environment) {
   std::vector<std::string> words{program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  for (char** e = environ; *e; ++e) {
+    const char* eq = std::strchr(*e, '=');
+    const size_t name = eq ? static_cast<size_t>(eq - *e) + 1 : std::strlen(*e);
+    bool replaced = false;
+    for (const std::string& entry : environment) replaced |= entry.compare(0, name, *e, name) == 0;
+    if (!replaced) envp.push_back(*e);
+  }
+  envp.push_back(nullptr);
 
   posix_spawnattr_t attributes;
   if (posix_spawnattr_init(&attributes) != 0) return -1;
@@ -29,7 +42,7 @@ int program_start(const std::string& program, const std::vector<std::string>& ar
 
   pid_t pid = -1;
   const int failed =
-      posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+      posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   return failed == 0 ? static_cast<int>(pid) : -1;

@@ -15,10 +15,11 @@
 
 namespace platform {
 
-// Starts `program`, looked up on PATH, with `args` after its name and the game's environment;
+// Starts `program`, looked up on PATH, with `args` after its name and the game's environment,
+// to which `environment` ("NAME=value" each) adds or in which it replaces variables;
 // `stdout_fd`, when not negative, becomes its standard output. Returns its process id, or -1
 // when it could not be started (not on PATH, not executable). The caller waits for it.
 int program_start(const std::string& program, const std::vector<std::string>& args,
-                  int stdout_fd = -1);
+                  int stdout_fd = -1, const std::vector<std::string>& environment = {});
 
 }  // namespace platform

@@ -1,17 +1,32 @@
 #include "platform/zenity_box.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/program_start.h"
 
 namespace platform {
 namespace {
+
+// zenity's exit codes for its OK and Cancel buttons and for a box closed without a button,
+// set through its environment: by default Cancel and Escape both give 1, as does a zenity that
+// could not reach the display.
+constexpr int kOkCode = 10, kCancelCode = 11, kEscapeCode = 12;
+const std::vector<std::string> kExitCodes = {"ZENITY_OK=10", "ZENITY_CANCEL=11", "ZENITY_ESC=12"};
+
+// How often the wait looks whether the program is ending, and how long zenity is given to go
+// when it is asked to.
+constexpr int kLookMs = 50;
+constexpr int kGoMs = 1000;
 
 const char* icon_name(uint32_t flags) {
   if (flags & SDL_MESSAGEBOX_ERROR) return "dialog-error";
@@ -19,54 +34,143 @@ const char* icon_name(uint32_t flags) {
   return "dialog-information";
 }
 
-// Everything the program writes to `fd` until it closes it.
-std::string read_all(int fd) {
-  std::string out;
-  char buffer[512];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      out.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      return out;
+const char* label_of(const SDL_MessageBoxButtonData& button) {
+  return button.text ? button.text : "";
+}
+
+// zenity's arguments for the box (see the header for the two layouts).
+std::vector<std::string> arguments(const SDL_MessageBoxData& box, int default_index) {
+  std::vector<std::string> args = {"--question",
+                                   "--no-wrap",
+                                   "--no-markup",
+                                   "--icon-name",
+                                   icon_name(box.flags),
+                                   "--title",
+                                   box.title ? box.title : "",
+                                   "--text",
+                                   box.message ? box.message : ""};
+  const int n = box.numbuttons;
+  const bool extras_only = default_index <= 0 || n < 2;
+  const int extras = extras_only ? n : n - 2;
+  if (extras_only) args.push_back("--switch");  // no OK and Cancel of zenity's own
+  for (int i = 0; i < extras; ++i) {
+    args.push_back("--extra-button");
+    args.push_back(label_of(box.buttons[i]));
+  }
+  if (!extras_only) {
+    args.push_back("--cancel-label");
+    args.push_back(label_of(box.buttons[n - 2]));
+    args.push_back("--ok-label");
+    args.push_back(label_of(box.buttons[n - 1]));
+    if (default_index == n - 2) args.push_back("--default-cancel");
+  }
+  return args;
+}
+
+void sleep_ms(int ms) {
+  timespec t{0, ms * 1'000'000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+int wait_for(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// Ends zenity and waits for it: asked first, so that it takes its window away itself.
+void end_zenity(int pid) {
+  kill(pid, SIGTERM);
+  for (int waited = 0; waited < kGoMs; waited += 10) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return;
+    sleep_ms(10);
+  }
+  kill(pid, SIGKILL);
+  wait_for(pid);
+}
+
+bool ending_now(bool (*ending)()) {
+  return end_signal_seen() || (ending && ending());
+}
+
+// The answer zenity gave: its printed label, or its exit code.
+ZenityAnswer answer_of(const SDL_MessageBoxData& box, int default_index, int escape, int status,
+                       std::string label, int* chosen, const char** why) {
+  *chosen = escape;
+  if (!WIFEXITED(status)) {
+    *why = "zenity ended by a signal";
+    return ZenityAnswer::kUnanswered;
+  }
+  while (!label.empty() && (label.back() == '\n' || label.back() == '\r')) label.pop_back();
+  const int n = box.numbuttons;
+  for (int i = 0; i < n; ++i) {
+    if (!label.empty() && label == label_of(box.buttons[i])) {
+      *chosen = box.buttons[i].buttonid;
+      return ZenityAnswer::kChosen;
     }
   }
+  const int code = WEXITSTATUS(status);
+  const bool extras_only = default_index <= 0 || n < 2;
+  if (!extras_only && (code == kOkCode || code == 0)) {
+    *chosen = box.buttons[n - 1].buttonid;
+  } else if (!extras_only && code == kCancelCode) {
+    *chosen = box.buttons[n - 2].buttonid;
+  } else if (code != kEscapeCode && code != 0 && code != 1) {
+    *why = "zenity ended without an answer";
+    return ZenityAnswer::kUnanswered;
+  }
+  return ZenityAnswer::kChosen;
+}
+
+// Shows the box with the end watch open.
+ZenityAnswer show(const SDL_MessageBoxData& box, int default_index, int escape, bool (*ending)(),
+                  int* chosen, const char** why) {
+  *chosen = escape;
+  *why = "the game is ending";
+  if (ending_now(ending)) return ZenityAnswer::kUnanswered;
+  int answer[2];
+  if (pipe2(answer, O_CLOEXEC) != 0) return ZenityAnswer::kNotStarted;
+  const int pid = program_start("zenity", arguments(box, default_index), answer[1], kExitCodes);
+  close(answer[1]);
+  if (pid < 0) {
+    close(answer[0]);
+    return ZenityAnswer::kNotStarted;
+  }
+  std::string label;
+  for (;;) {
+    if (ending_now(ending)) {
+      close(answer[0]);
+      end_zenity(pid);
+      *why = "the game is ending";
+      return ZenityAnswer::kUnanswered;
+    }
+    pollfd p{answer[0], POLLIN, 0};
+    if (poll(&p, 1, kLookMs) <= 0) continue;  // a signal, or nothing yet
+    char buffer[512];
+    const ssize_t n = read(answer[0], buffer, sizeof buffer);
+    if (n > 0) {
+      label.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(answer[0]);
+  const ZenityAnswer got = answer_of(box, default_index, escape, wait_for(pid), label, chosen, why);
+  if (got == ZenityAnswer::kUnanswered && ending_now(ending)) *why = "the game is ending";
+  return got;
 }
 
 }  // namespace
 
-bool zenity_box_show(const SDL_MessageBoxData& box, int escape, int* chosen) {
-  // A question whose buttons print their labels: zenity's own OK and Cancel are left out, so
-  // that every box shows exactly its buttons, whatever their number.
-  std::vector<std::string> args = {"--question",  "--switch",
-                                   "--no-wrap",   "--no-markup",
-                                   "--icon-name", icon_name(box.flags),
-                                   "--title",     box.title ? box.title : "",
-                                   "--text",      box.message ? box.message : ""};
-  for (int i = 0; i < box.numbuttons; ++i) {
-    args.push_back("--extra-button");
-    args.push_back(box.buttons[i].text ? box.buttons[i].text : "");
-  }
-  int answer[2];
-  if (pipe2(answer, O_CLOEXEC) != 0) return false;
-  const int pid = program_start("zenity", args, answer[1]);
-  close(answer[1]);
-  if (pid < 0) {
-    close(answer[0]);
-    return false;
-  }
-  std::string label = read_all(answer[0]);
-  close(answer[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) >= 128) return false;
-  while (!label.empty() && (label.back() == '\n' || label.back() == '\r')) label.pop_back();
-  *chosen = escape;
-  for (int i = 0; i < box.numbuttons; ++i) {
-    if (box.buttons[i].text && label == box.buttons[i].text) *chosen = box.buttons[i].buttonid;
-  }
-  return true;
+ZenityAnswer zenity_box_show(const SDL_MessageBoxData& box, int default_index, int escape,
+                             bool (*ending)(), int* chosen, const char** why) {
+  end_signal_watch_begin();
+  const ZenityAnswer answer = show(box, default_index, escape, ending, chosen, why);
+  end_signal_watch_end();
+  return answer;
 }
 
 }  // namespace platform

@@ -311,6 +311,8 @@ int32_t OrvInit(StartParams* params) {
   platform::frame_dump_configure();
   // A hang-up ends the game as SIGTERM does (SDL's quit event, once video starts).
   platform::hangup_as_terminate();
+  // A question of the library's that is up when the game is asked to end goes with it.
+  platform::message_box_set_end_watch(IsSystemEnd);
   std::string error;
   if (!platform::video_init(&error)) {
     error_reportf(ErrorLog::kSkip, "OrvInit: no video: %s", error.c_str());

@@ -239,6 +239,8 @@ int velmora_main(int argc, char** argv) {
   // the script's file commands name files there.
   platform::enter_program_folder();
   if (!orv_library_load()) return 1;
+  // A question up when the game is asked to end (the player's close, a signal) goes with it.
+  platform::message_box_set_end_watch(orv.IsSystemEnd);
   // After the library is bound: its debug log takes the error lines to stderr from here on.
   command_log_seam_install();
   if (!display_present()) return 1;

@@ -496,8 +496,8 @@ TEST(Startup, MissingArchiveListIsReportedOnceByItsPath) {
 
 // A zenity that writes its arguments to `asked` (each call's followed by a line "--") and the
 // signals it was started ignoring to `ignored` (one mask a call), and answers with the next line
-// of `answers`: a button's label, an empty line for a box closed without a button, or "fail" for
-// a zenity that cannot start.
+// of `answers`: a button's label, an empty line for a box closed without a button, "fail" for a
+// zenity that fails, or "signal" for one that a signal ends.
 void write_stand_in_zenity(const std::string& dir, const std::string& answers) {
   fs::create_directories(dir);
   testsupport::write_file(dir + "/answers", answers);
@@ -511,6 +511,7 @@ void write_stand_in_zenity(const std::string& dir, const std::string& answers) {
                           "n=$(grep -c '^--$' \"$dir/asked\")\n"
                           "answer=$(sed -n \"${n}p\" \"$dir/answers\")\n"
                           "[ \"$answer\" = fail ] && exit 129\n"
+                          "[ \"$answer\" = signal ] && kill -TERM $$\n"
                           "printf '%s\\n' \"$answer\"\n");
   fs::permissions(script, fs::perms::owner_all);
 }
@@ -580,7 +581,13 @@ TEST(Startup, QuestionsReachZenityOnAnXServer) {
     EXPECT_TRUE(has(asked, c.question)) << asked;
     const std::string title = c.title ? c.title : game.product();
     EXPECT_TRUE(has(asked, "--title\n" + title + "\n")) << asked;
-    EXPECT_TRUE(has(asked, "--extra-button\nYes\n--extra-button\nNo\n")) << asked;
+    // The buttons in their order, Return on the default: the window question's is No, zenity's
+    // OK button, which it focuses; the others' is Yes, the first of its extra buttons.
+    const std::string first = asked.substr(0, asked.find("\n--\n") + 1);
+    EXPECT_TRUE(has(first, c.question == kWindowQuestion
+                               ? "--cancel-label\nYes\n--ok-label\nNo\n"
+                               : "--switch\n--extra-button\nYes\n--extra-button\nNo\n"))
+        << first;
     EXPECT_FALSE(has(r.output, "no message box could be shown")) << r.output;
     EXPECT_FALSE(has(r.output, "the game forked itself")) << r.output;
     // The game ignores SIGPIPE; the helper it starts must not (a pipeline in it would not end).
@@ -606,9 +613,7 @@ TEST(Startup, QuestionsReachZenityOnAnXServer) {
 }
 
 // Without a box the question and the answer taken are on stderr: no display at all, or an X
-// server where zenity cannot start (SDL's own box then needs core X fonts, which the setup
-// script does not install; with them installed it would wait for a click, so that case is
-// skipped there).
+// server where zenity goes without an answer (it failed, or a signal ended it).
 TEST(Startup, AnswerTakenWithoutABoxIsOnStderr) {
   GameFolderOptions o;
   o.comments = " VGA";
@@ -622,18 +627,24 @@ TEST(Startup, AnswerTakenWithoutABoxIsOnStderr) {
     EXPECT_TRUE(has(r.output, "no message box could be shown (no display); the answer taken is No"))
         << r.output;
   }
-  if (!testsupport::x_server_available() || fs::exists("/usr/share/fonts/X11")) return;
-  {
-    SCOPED_TRACE("zenity cannot start");
+  if (!testsupport::x_server_available()) return;
+  // A zenity that goes without an answer is a question turned away, not one to ask again (SDL's
+  // own box would ask it a second time, and wait for a click where core X fonts are installed).
+  for (const char* how : {"fail", "signal"}) {
+    SCOPED_TRACE(std::string("zenity ends without an answer: ") + how);
     GameFolder game(o);
     const std::string zenity_dir = game / "zenity-bin";
-    // Every call fails: SDL's box, which the game falls back to, asks zenity once more first.
-    write_stand_in_zenity(zenity_dir, "fail\nfail\n");
+    write_stand_in_zenity(zenity_dir, std::string(how) + "\n" + how + "\n");
     const auto r = run_with_zenity(game, zenity_dir);
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(has(r.output, kWindowQuestion)) << r.output;
+    EXPECT_TRUE(has(r.output, "the message box went without an answer")) << r.output;
     EXPECT_TRUE(has(r.output, "the answer taken is No")) << r.output;
     EXPECT_TRUE(has(r.output, "full_screen=0")) << r.output;
+    std::istringstream asked(testsupport::read_file(zenity_dir + "/asked"));
+    int calls = 0;
+    for (std::string line; std::getline(asked, line);) calls += line == "--";
+    EXPECT_EQ(calls, 1) << r.output;
   }
 }
 

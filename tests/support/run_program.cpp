@@ -74,7 +74,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   bool signal_due = false, signalled = false;
   Clock::time_point signal_at{}, signal_sent{};
   auto arm_signal = [&] {
-    if (control.signal == 0 || signal_due) return;
+    if ((control.signal == 0 && !control.probe) || signal_due) return;
     if (!control.after_output.empty() &&
         result.output.find(control.after_output) == std::string::npos) {
       return;
@@ -96,7 +96,8 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     const Clock::time_point now = Clock::now();
     if (signal_due && !signalled && now >= signal_at) {
       if (control.probe) control.probe(static_cast<int>(pid));
-      kill(control.signal_pid > 0 ? control.signal_pid : pid, control.signal);
+      if (control.signal != 0)
+        kill(control.signal_pid > 0 ? control.signal_pid : pid, control.signal);
       signalled = true;
       signal_sent = Clock::now();
     }

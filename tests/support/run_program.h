@@ -18,7 +18,7 @@ struct RunResult {
 // draws on) once the child's output holds `after_output` (empty: at once) and then `after_ms`
 // more have passed; 0: none.
 // `probe`, when set, is called with the child's pid just before the signal (it may take its
-// time; the child's output waits meanwhile).
+// time; the child's output waits meanwhile); with no signal, at the signal's time all the same.
 struct RunControl {
   int signal = 0;
   std::string after_output;

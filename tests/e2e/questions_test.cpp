@@ -1,0 +1,355 @@
+// The game's questions drawn by the real zenity on an X server of the test's own, answered by
+// keys that xdotool presses in its window as a player would: Return presses the default button,
+// Escape turns the box away; and an end asked while a question is up (a signal, the player's
+// confirmed close) ends the game without waiting for the answer, and takes the box with it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/game_folder.h"
+#include "support/x_server.h"
+
+namespace fs = std::filesystem;
+using testsupport::GameFolder;
+using testsupport::GameFolderOptions;
+using testsupport::RunControl;
+
+namespace {
+
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+constexpr const char* kZenity = "/usr/bin/zenity";
+// Far looser than an idle machine needs (the game ends in well under a second there), so that
+// a machine running two suites at once passes too.
+constexpr int kEndBoundMs = 20000;
+constexpr int kRunBoundS = 120;
+
+const char kWindowQuestion[] = "フルスクリーンでゲームを開始する。";
+const char kZenityUp[] = "zenity up: ";
+
+bool has(const std::string& output, const std::string& text) {
+  return output.find(text) != std::string::npos;
+}
+
+bool tools_available() {
+  return testsupport::xvfb_available() && access(kXdotool, X_OK) == 0 && access(kZenity, X_OK) == 0;
+}
+
+// A zenity on PATH that notes its process id in `pids` and on stderr (the run's output) and then
+// becomes the real one, in a session of its own: the run's end does not take it with the game's
+// group, so a box the game left on screen is seen afterwards.
+std::string zenity_path(const GameFolder& game) {
+  const std::string dir = game / "zenity-bin";
+  fs::create_directories(dir);
+  testsupport::write_file(dir + "/zenity",
+                          "#!/bin/sh\n"
+                          "echo $$ >> \"$(dirname \"$0\")/pids\"\n"
+                          "echo \"zenity up: $$\" >&2\n"
+                          "exec setsid " +
+                              std::string(kZenity) + " \"$@\"\n");
+  fs::permissions(dir + "/zenity", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  return dir + ":" + (path ? path : "/usr/bin:/bin");
+}
+
+std::vector<int> zenity_pids(const GameFolder& game) {
+  std::istringstream in(testsupport::read_file(game / "zenity-bin/pids"));
+  std::vector<int> pids;
+  for (int pid; in >> pid;) pids.push_back(pid);
+  return pids;
+}
+
+bool is_zenity(int pid) {
+  return has(testsupport::read_file("/proc/" + std::to_string(pid) + "/cmdline"), "zenity");
+}
+
+// The zenity processes the game started that still run (ended here, so that none outlives the
+// test).
+int zenity_left(const GameFolder& game) {
+  int left = 0;
+  for (int pid : zenity_pids(game)) {
+    if (!is_zenity(pid)) continue;
+    ++left;
+    kill(pid, SIGKILL);
+  }
+  return left;
+}
+
+std::string xdotool(const std::string& display, const std::vector<std::string>& args) {
+  return testsupport::run_program(kXdotool, args, {}, {{"DISPLAY", display}}, 30).output;
+}
+
+// The shown window of the process `pid`, once it has one (0 after 30 s without).
+std::string window_of(const std::string& display, int pid) {
+  for (int i = 0; i < 300; ++i) {
+    std::istringstream lines(
+        xdotool(display, {"search", "--onlyvisible", "--pid", std::to_string(pid)}));
+    std::string line, last;
+    while (std::getline(lines, line)) {
+      if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) last = line;
+    }
+    if (!last.empty()) return last;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return "0";
+}
+
+// Waits up to `ms` for `done`, looking ten times a second.
+bool wait_until(int ms, const std::function<bool()>& done) {
+  for (int waited = 0; waited < ms; waited += 100) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return done();
+}
+
+// Presses `keys` in the window of process `pid` once it has the focus, as a player does, again
+// until `done` (on a busy machine a window may not take keys yet when it first shows).
+bool press_until(const std::string& display, int pid, const std::string& keys,
+                 const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    xdotool(display, {"windowfocus", window_of(display, pid)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    xdotool(display, {"key", keys});
+    if (wait_until(3000, done)) return true;
+  }
+  return false;
+}
+
+// The `n`th zenity the game started (1 the first), once it has started (0 after 30 s without).
+int nth_zenity(const GameFolder& game, size_t n) {
+  wait_until(30000, [&] { return zenity_pids(game).size() >= n; });
+  const std::vector<int> pids = zenity_pids(game);
+  return pids.size() >= n ? pids[n - 1] : 0;
+}
+
+// Presses `key` in the `n`th box until it has gone.
+bool answer(const std::string& display, const GameFolder& game, size_t n, const std::string& key) {
+  const int box = nth_zenity(game, n);
+  return press_until(display, box, key, [box] { return !is_zenity(box); });
+}
+
+// Alt+F4 in the game's window, until it has asked its `n`th question.
+bool ask_to_close(const std::string& display, int pid, const GameFolder& game, size_t n) {
+  return press_until(display, pid, "alt+F4", [&] { return zenity_pids(game).size() >= n; });
+}
+
+std::map<std::string, std::string> x_env(const testsupport::XServer& x, const std::string& path) {
+  return {{"SDL_VIDEODRIVER", "x11"},
+          {"DISPLAY", x.display()},
+          {"PATH", path},
+          {"ASAN_OPTIONS", "detect_leaks=0"}};
+}
+
+std::vector<std::string> renderer(bool gl) {
+  return gl ? std::vector<std::string>{"/DX"} : std::vector<std::string>{};
+}
+
+// A 640 x 480 game: on the server's larger screen its first start asks about full screen.
+GameFolderOptions small_game(const std::string& script) {
+  GameFolderOptions o;
+  o.comments = " VGA";
+  o.script = script;
+  return o;
+}
+
+// The game has started once before without a display: its files are there and no first-start
+// question comes.
+void start_once_before(const GameFolder& game) {
+  RunControl control;  // a script that never ends is ended as a player's system ends it
+  control.signal = SIGTERM;
+  control.after_output = "startup: first drawn frame shown";
+  control.after_ms = 200;
+  const auto r = game.run({}, {}, kRunBoundS, control);
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  ASSERT_TRUE(fs::exists(game.save() + "/system.dat")) << r.output;
+}
+
+const char kIdleScript[] =
+    "  .word 0x0002BEEF\n"
+    "spin:\n"
+    "  call wait_frame\n"
+    "  jmp spin\n";
+const char kRunning[] = "0x0002BEEF";  // the script's marker, logged as no instruction
+
+std::string box_script(int style) {
+  return "  call message_box(text\"Go on?\", text\"Check\", " + std::to_string(style) +
+         ") -> r1\n"
+         "  call write_private_profile_int(text\"box\", text\"result\", r1, file\"box.ini\")\n"
+         "  end\n";
+}
+
+// Return and Escape in the box: the default button, or the box turned away.
+TEST(Questions, ReturnPressesTheDefaultButtonAndEscapeTurnsTheBoxAway) {
+  if (!tools_available()) GTEST_SKIP() << "no Xvfb, xdotool or zenity";
+  testsupport::XServer x("1920x1080x24");
+  ASSERT_TRUE(x.running());
+  {
+    // The first-start question's default is the window: Return starts the game in one.
+    for (const char* key : {"Return", "Escape"}) {
+      SCOPED_TRACE(std::string("first start, ") + key);
+      GameFolder game(small_game("  end\n"));
+      RunControl control;
+      control.after_output = kZenityUp;
+      control.probe = [&](int) { EXPECT_TRUE(answer(x.display(), game, 1, key)); };
+      const auto r = game.run({}, x_env(x, zenity_path(game)), kRunBoundS, control);
+      EXPECT_EQ(r.exit_code, 0) << r.output;
+      EXPECT_TRUE(has(r.output, kWindowQuestion)) << r.output;
+      EXPECT_TRUE(has(r.output, "full_screen=0")) << r.output;
+      EXPECT_EQ(zenity_pids(game).size(), 1u) << r.output;
+      EXPECT_EQ(zenity_left(game), 0);
+    }
+  }
+  // The script's own boxes, of two and three buttons with each default.
+  struct Case {
+    int style;
+    const char* key;
+    int result;
+  };
+  const Case cases[] = {
+      {0x4, "Return", 6},    // Yes, No: Yes
+      {0x104, "Return", 7},  // Yes, No; No the default
+      {0x104, "Escape", 7},  // turned away: No
+      {0x1, "Return", 1},    // OK, Cancel: OK
+      {0x101, "Return", 2},  // Cancel the default
+      {0x3, "Return", 6},    // Yes, No, Cancel
+      {0x103, "Return", 7},  // No the default
+      {0x203, "Return", 2},  // Cancel the default
+      {0x103, "Escape", 2},  // turned away: Cancel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("style " + std::to_string(c.style) + ", " + c.key);
+    GameFolder game(small_game(box_script(c.style)));
+    start_once_before(game);
+    RunControl control;
+    control.after_output = kZenityUp;
+    control.probe = [&](int) { EXPECT_TRUE(answer(x.display(), game, 1, c.key)); };
+    const auto r = game.run({}, x_env(x, zenity_path(game)), kRunBoundS, control);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(
+        has(testsupport::read_file(game.save() + "/BOX.INI"), "result=" + std::to_string(c.result)))
+        << r.output;
+    EXPECT_EQ(zenity_left(game), 0);
+  }
+  // The close question's default is Yes: Return ends the game, Escape lets it go on.
+  for (const bool gl : {false, true}) {
+    for (const char* key : {"Return", "Escape"}) {
+      const bool ends = std::string(key) == "Return";
+      SCOPED_TRACE(std::string(gl ? "GL renderer" : "software renderer") + ", close, " + key);
+      GameFolder game(small_game(kIdleScript));
+      start_once_before(game);
+      RunControl control;
+      control.after_output = kRunning;
+      control.after_ms = 300;
+      bool running_after = false;
+      control.probe = [&](int pid) {
+        EXPECT_TRUE(ask_to_close(x.display(), pid, game, 1));
+        EXPECT_TRUE(answer(x.display(), game, 1, key));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        running_after =
+            kill(pid, 0) == 0 &&
+            !has(testsupport::read_file("/proc/" + std::to_string(pid) + "/stat"), " Z ");
+      };
+      // Turned away, the game goes on until a signal ends it.
+      if (!ends) control.signal = SIGTERM;
+      const auto r = game.run(renderer(gl), x_env(x, zenity_path(game)), kRunBoundS, control);
+      EXPECT_EQ(r.exit_code, 0) << r.output;
+      EXPECT_EQ(running_after, !ends) << r.output;
+      EXPECT_EQ(zenity_pids(game).size(), 1u) << r.output;
+      EXPECT_EQ(zenity_left(game), 0);
+    }
+  }
+}
+
+// An end asked while a question is up ends the game as the same end does without one, within
+// the bound (an idle machine takes well under a second), and takes the box with it: no zenity is
+// left on screen, and none is started again. A game that had read the player's files writes
+// them.
+TEST(Questions, AnEndAskedWhileAQuestionIsUpDoesNotWaitForTheAnswer) {
+  if (!tools_available()) GTEST_SKIP() << "no Xvfb, xdotool or zenity";
+  enum class Question { kFirstStart, kClose, kScriptBox };
+  enum class End { kSignalToTheGame, kSignalToBoth, kCloseConfirmed };
+  struct Case {
+    const char* what;
+    Question question;
+    End end;
+    int signal;
+    bool gl;
+  };
+  const Case cases[] = {
+      {"first start, SIGTERM to the game", Question::kFirstStart, End::kSignalToTheGame, SIGTERM,
+       false},
+      {"first start, SIGTERM to the game and zenity", Question::kFirstStart, End::kSignalToBoth,
+       SIGTERM, false},
+      {"close, SIGTERM to the game, software", Question::kClose, End::kSignalToTheGame, SIGTERM,
+       false},
+      {"close, SIGINT to the game and zenity, software", Question::kClose, End::kSignalToBoth,
+       SIGINT, false},
+      {"close, SIGTERM to the game, GL", Question::kClose, End::kSignalToTheGame, SIGTERM, true},
+      {"close, SIGTERM to the game and zenity, GL", Question::kClose, End::kSignalToBoth, SIGTERM,
+       true},
+      {"script's box, SIGTERM to the game", Question::kScriptBox, End::kSignalToTheGame, SIGTERM,
+       false},
+      {"script's box, SIGHUP to the game", Question::kScriptBox, End::kSignalToTheGame, SIGHUP,
+       false},
+      {"script's box, SIGTERM to the game and zenity", Question::kScriptBox, End::kSignalToBoth,
+       SIGTERM, false},
+      {"script's box, the close confirmed, software", Question::kScriptBox, End::kCloseConfirmed, 0,
+       false},
+      {"script's box, the close confirmed, GL", Question::kScriptBox, End::kCloseConfirmed, 0,
+       true},
+  };
+  testsupport::XServer x("1920x1080x24");
+  ASSERT_TRUE(x.running());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool script_box = c.question == Question::kScriptBox;
+    GameFolder game(small_game(script_box ? box_script(4) : kIdleScript));
+    const bool first_start = c.question == Question::kFirstStart;
+    if (!first_start) start_once_before(game);
+    fs::file_time_type asked_at;
+    RunControl control;
+    control.after_output = c.question == Question::kClose ? kRunning : kZenityUp;
+    control.after_ms = 300;
+    control.signal = c.signal;
+    control.probe = [&](int pid) {
+      if (c.question == Question::kClose) {
+        EXPECT_TRUE(ask_to_close(x.display(), pid, game, 1));
+      }
+      const int box = nth_zenity(game, 1);
+      window_of(x.display(), box);  // the question is on screen
+      asked_at = fs::file_time_type::clock::now();
+      if (c.end == End::kSignalToBoth) kill(box, c.signal);
+      if (c.end == End::kCloseConfirmed) {
+        EXPECT_TRUE(ask_to_close(x.display(), pid, game, 2));
+        EXPECT_TRUE(answer(x.display(), game, 2, "Return"));  // Yes, end the game
+      }
+    };
+    const auto r = game.run(renderer(c.gl), x_env(x, zenity_path(game)), kRunBoundS, control);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    // From the signal, or from the Return that confirmed the close, to the end.
+    const int ms = r.ms_after_signal;
+    EXPECT_GE(ms, 0) << r.output;
+    EXPECT_LT(ms, kEndBoundMs) << r.output;
+    std::printf("%s: ended %d ms after the end was asked\n", c.what, ms);
+    EXPECT_EQ(zenity_left(game), 0) << r.output;
+    const size_t boxes = c.end == End::kCloseConfirmed ? 2 : 1;
+    EXPECT_EQ(zenity_pids(game).size(), boxes) << r.output;
+    if (first_start) continue;  // the end came before the game had read the player's files
+    const std::string system_dat = game.save() + "/system.dat";
+    ASSERT_TRUE(fs::exists(system_dat)) << r.output;
+    EXPECT_GT(fs::last_write_time(system_dat), asked_at) << r.output;
+  }
+}
+
+}  // namespace
