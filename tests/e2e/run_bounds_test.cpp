@@ -1,15 +1,22 @@
 // The runs of the end-to-end tests leave nothing behind: a run that outlives its bound ends with
 // all it started (a hung game with its X server and the helpers it started), and a run that
-// ends while something it started runs on ends that too, without waiting for it.
+// ends while something it started runs on ends that too, without waiting for it. What is left
+// gets the time to end by itself (an X server removes its lock and socket), and a test program
+// ended by a signal ends what its run started first.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "support/game_folder.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -28,6 +35,16 @@ bool ends_soon(pid_t pid) {
     usleep(10 * 1000);
   }
   return false;
+}
+
+// Waits up to `seconds` for the file to hold a pid; 0 when it does not.
+pid_t pid_in(const std::string& path, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    const std::string text = testsupport::read_file(path);
+    if (!text.empty() && text.back() == '\n') return std::atoi(text.c_str());
+    usleep(10 * 1000);
+  }
+  return 0;
 }
 
 TEST(RunBounds, ARunEndsWithAllItStarted) {
@@ -56,6 +73,76 @@ TEST(RunBounds, ARunEndsWithAllItStarted) {
     EXPECT_LT(took, std::chrono::seconds(60));
     // The test itself leaves nothing behind either. Only a process still running is killed: the
     // number of one that ended may belong to another process by now.
+    if (!ended) kill(left, SIGKILL);
+  }
+}
+
+// A process that the run left and that cleans up as SIGTERM ends it has done so when the run
+// returns: here it removes its marker.
+TEST(RunBounds, WhatARunLeavesEndsByItself) {
+  testsupport::TempDir dir;
+  const std::string marker = dir / "marker";
+  const char* script =
+      "(trap 'rm -f \"$1\"; exit 0' TERM; : > \"$1\"; while :; do sleep 1; done) & "
+      "while [ ! -e \"$1\" ]; do sleep 0.1; done";
+  const auto r =
+      testsupport::run_program("/bin/sh", {"-c", script, "sh", marker}, dir.path(), {}, 120);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(marker)) << r.output;
+}
+
+// The X server that xvfb-run started is ending as xvfb-run ends: it removes its display's lock,
+// which a server killed on its way leaves for every later `xvfb-run -a` to climb past. The run
+// says which lock and the server it names. (Another server may have taken the number since:
+// its lock names itself.)
+TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
+  if (!testsupport::x_server_available()) GTEST_SKIP() << "no xvfb-run";
+  const char* script = "lock=/tmp/.X${DISPLAY#:}-lock; echo \"lock $lock server $(cat $lock)\"";
+  const auto r = testsupport::run_program("/usr/bin/xvfb-run", {"-a", "sh", "-c", script});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const size_t said = r.output.find("lock ");
+  ASSERT_NE(said, std::string::npos) << r.output;
+  char lock[64] = {};
+  int server = 0;
+  ASSERT_EQ(std::sscanf(r.output.c_str() + said, "lock %63s server %d", lock, &server), 2)
+      << r.output;
+  EXPECT_NE(std::atoi(testsupport::read_file(lock).c_str()), server)
+      << lock << " still names the ended server";
+}
+
+// A test program ended by a signal (Ctrl+C, a SIGTERM, a hang-up) ends the run it has going,
+// with all that run started, and then still ends by the signal.
+TEST(RunBounds, ATestProgramEndedByASignalEndsWhatItsRunStarted) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    testsupport::TempDir dir;
+    const std::string pid_file = dir / "pid";
+    const pid_t test_program = fork();
+    ASSERT_GE(test_program, 0);
+    if (test_program == 0) {
+      ::signal(signal, SIG_DFL);  // as a test program started from a terminal has it
+      testsupport::run_program("/bin/sh",
+                               {"-c", "sleep 300 & echo $! > \"$1\"; wait", "sh", pid_file},
+                               dir.path(), {}, 120);
+      _exit(0);
+    }
+    const pid_t left = pid_in(pid_file, 60);
+    EXPECT_GT(left, 0);
+    kill(test_program, signal);
+    int status = 0;
+    pid_t reaped = 0;
+    for (int i = 0; i < 6000 && (reaped = waitpid(test_program, &status, WNOHANG)) == 0; ++i) {
+      usleep(10 * 1000);
+    }
+    if (reaped == 0) {  // still there after a minute
+      kill(test_program, SIGKILL);
+      waitpid(test_program, &status, 0);
+      ADD_FAILURE() << "the test program did not end";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    if (left <= 0) continue;
+    const bool ended = ends_soon(left);
+    EXPECT_TRUE(ended);
     if (!ended) kill(left, SIGKILL);
   }
 }

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/process_group.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -18,6 +20,8 @@ namespace {
 
 // How often the wait for output also looks whether the child has ended.
 constexpr int kChildLookMs = 100;
+// How often the grace for what is left of the group looks whether it has ended.
+constexpr int kGraceLookMs = 20;
 
 }  // namespace
 
@@ -39,6 +43,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 
   // The child leads a process group of its own, which all it starts joins: ending the group
   // ends a hung game together with its helpers (xvfb-run's server, a box the game started).
+  EndingSignalsHeld held;
   pid_t pid = fork();
   if (pid < 0) {
     close(pipe_fds[0]);
@@ -47,6 +52,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   }
   if (pid == 0) {
     setpgid(0, 0);
+    held.release();
     dup2(pipe_fds[1], 1);
     dup2(pipe_fds[1], 2);
     close(pipe_fds[0]);
@@ -64,6 +70,8 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     _exit(127);
   }
   setpgid(pid, pid);  // as the child does: whichever comes first
+  watch_group(pid);
+  held.release();
   close(pipe_fds[1]);
   using Clock = std::chrono::steady_clock;
   auto ms_between = [](Clock::time_point a, Clock::time_point b) {
@@ -119,8 +127,22 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   }
   if (signalled) result.ms_after_signal = ms_between(signal_sent, Clock::now());
   // Whatever is left of the group ends now: on a time-out the child with all it started, else
-  // what the child left behind. The child is reaped only after this, so that its group's number
-  // cannot have passed to another process meanwhile.
+  // what the child left behind. It gets the time to end by itself first, as a server that
+  // removes its lock and socket needs; meanwhile its output is read, so that none of it waits
+  // on a full pipe. The child is reaped only after the kill, so that its group's number cannot
+  // have passed to another process meanwhile.
+  kill(-pid, SIGTERM);
+  for (auto grace_end = Clock::now() + std::chrono::milliseconds(kGroupGraceMs);
+       group_runs(pid) && Clock::now() < grace_end;) {
+    pollfd p{pipe_fds[0], POLLIN, 0};
+    if (poll(&p, 1, kGraceLookMs) <= 0) continue;
+    ssize_t n = read(pipe_fds[0], buf, sizeof buf);
+    if (n <= 0) {
+      usleep(kGraceLookMs * 1000);  // the pipe's writers have all gone
+      continue;
+    }
+    result.output.append(buf, static_cast<size_t>(n));
+  }
   kill(-pid, SIGKILL);
   // The rest of the output, up to the end of the processes that held the pipe.
   for (;;) {
@@ -131,6 +153,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     result.output.append(buf, static_cast<size_t>(n));
   }
   close(pipe_fds[0]);
+  forget_group(pid);
   int status = 0;
   waitpid(pid, &status, 0);
   if (!killed && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <fstream>
 #include <string>
 
 namespace testsupport {
@@ -51,13 +53,41 @@ XServer::XServer(const std::string& screen) {
     if (std::isdigit(static_cast<unsigned char>(c))) number += c;
   }
   close(fds[0]);
-  if (!number.empty()) display_ = ":" + number;
+  if (number.empty()) return;
+  display_ = ":" + number;
+  socket_ = file_mark(socket_path());
 }
 
 XServer::~XServer() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+  remove_leftovers();
+}
+
+// A file made in the path's place later is another, even where it reuses the number of the one
+// removed: its change time differs.
+XServer::FileMark XServer::file_mark(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return {};
+  return {st.st_dev, st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+std::string XServer::socket_path() const {
+  return "/tmp/.X11-unix/X" + display_.substr(1);
+}
+
+// A server that a test killed (a crashed display) could not remove its display's socket, nor
+// its lock where it made one (a server that chose its number through -displayfd makes none).
+// They go once it has been reaped, while they are still its own: a server that took the number
+// since has made its own in their place.
+void XServer::remove_leftovers() const {
+  if (display_.empty()) return;
+  if (socket_.inode != 0 && file_mark(socket_path()) == socket_) unlink(socket_path().c_str());
+  const std::string lock = "/tmp/.X" + display_.substr(1) + "-lock";
+  std::ifstream in(lock);
+  int named = 0;  // the lock holds the pid as text, blank-padded
+  if (in >> named && named == pid_) unlink(lock.c_str());
 }
 
 }  // namespace testsupport

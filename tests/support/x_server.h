@@ -10,7 +10,9 @@ class XServer {
  public:
   // Starts Xvfb with one screen of `screen` ("1920x1080x24") and waits until it takes clients.
   explicit XServer(const std::string& screen);
-  ~XServer();  // ends the server if it still runs
+  // Ends the server if it still runs, and removes the socket (and lock) of a server that was
+  // killed.
+  ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
@@ -21,8 +23,19 @@ class XServer {
   int pid() const { return pid_; }
 
  private:
+  // Which file a path is: its file system, its number there and its change time.
+  struct FileMark {
+    unsigned long long device = 0, inode = 0;  // inode 0: no file
+    long long changed_ns = 0;
+    bool operator==(const FileMark&) const = default;
+  };
+  static FileMark file_mark(const std::string& path);
+  std::string socket_path() const;  // where clients find the display
+  void remove_leftovers() const;
+
   int pid_ = -1;
   std::string display_;
+  FileMark socket_;  // the display's socket as the server made it
 };
 
 // True when Xvfb is installed.

@@ -1,0 +1,156 @@
+#include "support/process_group.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace testsupport {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// How often the grace looks whether the groups have ended.
+constexpr int kLookMs = 20;
+
+// The watched groups, free entries 0. An entry holds the pid of the process that watches the
+// group beside the group: a process forked from the test program (a death test's) inherits the
+// table, and only its own entries are its to end.
+constexpr int kEntries = 16;
+std::atomic<std::uint64_t> g_watched[kEntries];
+
+std::uint64_t entry(pid_t watcher, int group) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(watcher)) << 32) |
+         static_cast<std::uint32_t>(group);
+}
+
+// Whether /proc/<name>/stat is a live process of the group. Reads with calls that are safe in a
+// signal handler.
+bool runs_in_group(int proc, const char* name, int group) {
+  char path[64];
+  const size_t length = std::strlen(name);
+  if (length + sizeof "/stat" > sizeof path) return false;
+  std::memcpy(path, name, length);
+  std::memcpy(path + length, "/stat", sizeof "/stat");
+  const int fd = openat(proc, path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;  // it has gone meanwhile
+  char stat[512];
+  const ssize_t n = read(fd, stat, sizeof stat - 1);
+  close(fd);
+  if (n <= 0) return false;
+  stat[n] = '\0';
+  // "pid (name) state parent group ...": the name may hold anything, so the fields are counted
+  // from its last ')'.
+  const char* p = std::strrchr(stat, ')');
+  if (!p || p[1] != ' ' || p[2] == '\0') return false;
+  const char state = p[2];
+  p += 3;
+  long fields[2] = {0, 0};  // parent, group
+  for (long& field : fields) {
+    while (*p == ' ') ++p;
+    for (; *p >= '0' && *p <= '9'; ++p) field = field * 10 + (*p - '0');
+  }
+  return fields[1] == group && state != 'Z' && state != 'X';
+}
+
+void sleep_ms(int ms) {
+  timespec left{0, ms * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+// Ends the groups this process watches, then lets the signal end the process as it would have.
+void end_watched_groups(int signal) {
+  const pid_t self = getpid();
+  int groups[kEntries];
+  int count = 0;
+  for (const auto& watched : g_watched) {
+    const std::uint64_t e = watched.load();
+    if (e != 0 && static_cast<pid_t>(e >> 32) == self) {
+      groups[count++] = static_cast<int>(static_cast<std::uint32_t>(e));
+    }
+  }
+  for (int i = 0; i < count; ++i) kill(-groups[i], SIGTERM);
+  for (int waited = 0; waited < kGroupGraceMs; waited += kLookMs) {
+    bool any = false;
+    for (int i = 0; i < count && !any; ++i) any = group_runs(groups[i]);
+    if (!any) break;
+    sleep_ms(kLookMs);
+  }
+  for (int i = 0; i < count; ++i) kill(-groups[i], SIGKILL);
+  // Held back while this handler runs, the signal comes once it returns, now to its default.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
+}
+
+// Puts the handler in place for each ending signal still at its default, every time a group is
+// watched: a test may have put a signal back to its default since.
+void handle_ending_signals() {
+  struct sigaction handler {};
+  handler.sa_handler = end_watched_groups;
+  sigemptyset(&handler.sa_mask);
+  for (int s : kEndingSignals) sigaddset(&handler.sa_mask, s);  // one ending at a time
+  for (int s : kEndingSignals) {
+    struct sigaction now {};
+    if (sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+      sigaction(s, &handler, nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+bool group_runs(int group) {
+  const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (proc < 0) return kill(-group, 0) == 0;  // counts a leader that waits to be reaped too
+  alignas(dirent64) char entries[4096];
+  bool runs = false;
+  ssize_t n = 0;
+  while (!runs && (n = getdents64(proc, entries, sizeof entries)) > 0) {
+    for (ssize_t at = 0; at < n && !runs;) {
+      const auto* e = reinterpret_cast<const dirent64*>(entries + at);
+      at += e->d_reclen;
+      if (e->d_name[0] >= '1' && e->d_name[0] <= '9') runs = runs_in_group(proc, e->d_name, group);
+    }
+  }
+  close(proc);
+  return runs;
+}
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int s : kEndingSignals) sigaddset(&ending, s);
+  held_ = pthread_sigmask(SIG_BLOCK, &ending, &before_) == 0;
+}
+
+void EndingSignalsHeld::release() {
+  if (held_) pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  held_ = false;
+}
+
+void watch_group(int group) {
+  handle_ending_signals();
+  for (auto& watched : g_watched) {
+    std::uint64_t free_entry = 0;
+    if (watched.compare_exchange_strong(free_entry, entry(getpid(), group))) return;
+  }
+  // More runs at once than entries: this one is not ended with the test program.
+}
+
+void forget_group(int group) {
+  for (auto& watched : g_watched) {
+    std::uint64_t mine = entry(getpid(), group);
+    if (watched.compare_exchange_strong(mine, 0)) return;
+  }
+}
+
+}  // namespace testsupport
