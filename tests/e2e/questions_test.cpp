@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/formats/system_files.h"
 #include "support/game_folder.h"
 #include "support/x_server.h"
 
@@ -175,6 +176,16 @@ void start_once_before(const GameFolder& game) {
   ASSERT_TRUE(fs::exists(game.save() + "/system.dat")) << r.output;
 }
 
+// A system.dat as the game writes it, kept for the script with this stamp.
+std::string system_dat_with_stamp(uint32_t stamp) {
+  engine::SystemDatImage image;
+  image.settings.dwScriptStamp = stamp;
+  image.textRead.assign(1, 0);
+  image.fileSeen.assign(1, 0);
+  const std::vector<uint8_t> b = engine::system_dat_encode(image);
+  return std::string(b.begin(), b.end());
+}
+
 const char kIdleScript[] =
     "  .word 0x0002BEEF\n"
     "spin:\n"
@@ -277,7 +288,7 @@ TEST(Questions, ReturnPressesTheDefaultButtonAndEscapeTurnsTheBoxAway) {
 // them.
 TEST(Questions, AnEndAskedWhileAQuestionIsUpDoesNotWaitForTheAnswer) {
   if (!tools_available()) GTEST_SKIP() << "no Xvfb, xdotool or zenity";
-  enum class Question { kFirstStart, kClose, kScriptBox };
+  enum class Question { kFirstStart, kChangedScript, kClose, kScriptBox };
   enum class End { kSignalToTheGame, kSignalToBoth, kCloseConfirmed };
   struct Case {
     const char* what;
@@ -290,6 +301,8 @@ TEST(Questions, AnEndAskedWhileAQuestionIsUpDoesNotWaitForTheAnswer) {
       {"first start, SIGTERM to the game", Question::kFirstStart, End::kSignalToTheGame, SIGTERM,
        false},
       {"first start, SIGTERM to the game and zenity", Question::kFirstStart, End::kSignalToBoth,
+       SIGTERM, false},
+      {"changed script, SIGTERM to the game", Question::kChangedScript, End::kSignalToTheGame,
        SIGTERM, false},
       {"close, SIGTERM to the game, software", Question::kClose, End::kSignalToTheGame, SIGTERM,
        false},
@@ -314,9 +327,17 @@ TEST(Questions, AnEndAskedWhileAQuestionIsUpDoesNotWaitForTheAnswer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const bool script_box = c.question == Question::kScriptBox;
-    GameFolder game(small_game(script_box ? box_script(4) : kIdleScript));
+    GameFolder game(
+        small_game(std::string(".stamp 5\n") + (script_box ? box_script(4) : kIdleScript)));
     const bool first_start = c.question == Question::kFirstStart;
+    const bool changed_script = c.question == Question::kChangedScript;
     if (!first_start) start_once_before(game);
+    // The saves of an earlier script: the question whether to set them aside.
+    const std::string earlier = system_dat_with_stamp(1);
+    if (changed_script) {
+      testsupport::write_file(game.save() + "/system.dat", earlier);
+      testsupport::write_file(game.save() + "/save001.dat", "slot");
+    }
     fs::file_time_type asked_at;
     RunControl control;
     control.after_output = c.question == Question::kClose ? kRunning : kZenityUp;
@@ -347,6 +368,13 @@ TEST(Questions, AnEndAskedWhileAQuestionIsUpDoesNotWaitForTheAnswer) {
     EXPECT_EQ(zenity_pids(game).size(), boxes) << r.output;
     if (first_start) continue;  // the end came before the game had read the player's files
     const std::string system_dat = game.save() + "/system.dat";
+    if (changed_script) {
+      // Turned away, the question keeps the saves as they are and ends the game.
+      EXPECT_EQ(testsupport::read_file(system_dat), earlier) << r.output;
+      EXPECT_EQ(testsupport::read_file(game.save() + "/save001.dat"), "slot") << r.output;
+      EXPECT_FALSE(fs::exists(game.save() + "/old_saves_1")) << r.output;
+      continue;
+    }
     ASSERT_TRUE(fs::exists(system_dat)) << r.output;
     EXPECT_GT(fs::last_write_time(system_dat), asked_at) << r.output;
   }
