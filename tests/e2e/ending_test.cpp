@@ -673,7 +673,13 @@ TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
       } else {
         EXPECT_TRUE(fs::exists(game.save() + "/config.dat")) << r.output;
       }
-      EXPECT_GT(fs::last_write_time(game.save() + "/system.dat"), lost_at) << r.output;
+      // A file that is missing fails this case only; the others still run.
+      std::error_code missing;
+      const fs::file_time_type written = fs::last_write_time(game.save() + "/system.dat", missing);
+      EXPECT_FALSE(missing) << "no system.dat\n" << r.output;
+      if (!missing) {
+        EXPECT_GT(written, lost_at) << r.output;
+      }
     }
   }
 }
