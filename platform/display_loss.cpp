@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <setjmp.h>
+#include <signal.h>
 
 #include <atomic>
 
@@ -19,7 +21,8 @@ namespace {
 
 std::atomic<bool> g_lost{false};
 std::atomic<int> g_fd{-1};
-std::atomic<::Window> g_window{0};  // the watched window's own id on the server
+std::atomic<Display*> g_display{nullptr};  // the watched connection
+std::atomic<::Window> g_window{0};         // the watched window's own id on the server
 
 // Puts a map or unmap notice of `window` at the end of the connection's queue, as if the server
 // had sent it (a wait that goes round reading events looks at the new ones only). It is reported
@@ -88,6 +91,7 @@ void display_errors_as_loss() {
 
 void display_loss_watch(Window* window) {
   g_fd = -1;
+  g_display = nullptr;
   g_window = 0;
   display_start_connections_forget();
   if (!window) return;
@@ -97,6 +101,7 @@ void display_loss_watch(Window* window) {
   XSetIOErrorHandler(on_io_error);
   display_errors_as_loss();
   XSetIOErrorExitHandler(info.info.x11.display, on_loss_survived, nullptr);
+  g_display = info.info.x11.display;
   g_window = info.info.x11.window;
   g_fd = ConnectionNumber(info.info.x11.display);
 }
@@ -119,6 +124,30 @@ bool display_gone() {
 
 int display_connection_fd() {
   return g_fd.load();
+}
+
+bool display_call(void (*call)(void*), void* data) {
+  if (display_gone()) return false;
+  if (display_connection_fd() < 0) {  // no scope to open
+    call(data);
+    return true;
+  }
+  sigjmp_buf leave;
+  const int left = sigsetjmp(leave, 1);
+  if (left != 0) {
+    display_fault_scope_end();
+    g_lost = true;
+    // libX11 aborts inside its own calls, which hold the connection's lock.
+    Display* display = g_display.load();
+    if (left == SIGABRT && display) {
+      UnlockDisplay(display);
+    }
+    return false;
+  }
+  display_fault_scope_begin(&leave);
+  call(data);
+  display_fault_scope_end();
+  return true;
 }
 
 }  // namespace platform

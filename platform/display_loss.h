@@ -13,9 +13,10 @@
 // and our own wake (window.cpp), and SDL's wait is never used under X.
 //
 // The libraries over the connection do not all expect its calls to come back after a loss:
-// some go on with answers that never came, or wait for an event that never comes. Where the
-// game meets that, a fault scope (below) turns their fault into the loss, and the loss puts
-// into the queue the events such a wait is for.
+// some go on with answers that never came, or wait for an event that never comes; libX11 itself
+// aborts when it is asked for more of an answer than came. Where the game meets that, a fault
+// scope (below) turns their fault or abort into the loss, and the loss puts into the queue the
+// events such a wait is for.
 //
 // State: whether a connection was lost, the watched connection and its window (any thread);
 // the X error handler from before ours; the fault handler, kept once the first scope put it in
@@ -82,14 +83,32 @@ class DisplayStartGuard {
   bool active_ = false;
 };
 
-// The same for the calls between begin and end on the calling thread while the game runs (the
-// window watched): SDL's reading of the window's events, which meets a server that ends in the
-// middle of an event and goes on with what it never got. A fault there while the server is gone
-// leaves the calls: the thread goes on from the sigsetjmp that filled `leave`, which returns 1
-// there, and the caller ends the scope; the loss is noted, and nothing of SDL's video is called
-// again (an abort there stays an abort). Scopes do not nest; without a watched window begin
-// does nothing.
+// The same for calls while the game runs (the window watched), on the thread that makes them:
+// SDL's reading of the window's events, which meets a server that ends in the middle of an
+// event and goes on with what it never got; showing the software renderer's frame; the
+// window's and the cursor's calls; the GL library's swap and its look at the window's buffers
+// on the game thread. A fault there while the server is gone, or libX11's abort (when an answer
+// it waits for never came), leaves the calls: the thread goes on from the sigsetjmp that filled
+// `leave`, which returns the signal's number there, and the caller ends the scope; the loss is
+// noted, and nothing of SDL's video is called again. A fault or an abort with the server there,
+// or one that was sent, ends the process as without the scope. Scopes do not nest; without a
+// watched window begin does nothing.
 void display_fault_scope_begin(sigjmp_buf* leave);
 void display_fault_scope_end();
+
+// Runs call(data) in such a scope: false when a fault or an abort left it, or when the display
+// was gone before (then the call is not made); true when it ran to its end. libX11 aborts
+// holding the connection's lock, which its abort never gives back: the thread that left the
+// abort gives it back, so that a call that another thread had begun on the connection (the
+// game thread's swap, the window thread's reading of events) comes back instead of waiting for
+// it for good. Any thread.
+bool display_call(void (*call)(void* data), void* data);
+
+// The same for a callable without arguments (a lambda). It must own nothing that needs
+// destroying: a call that is left goes on from the scope's start, past the callable's end.
+template <typename Call>
+bool display_call(Call call) {
+  return display_call([](void* data) { (*static_cast<Call*>(data))(); }, &call);
+}
 
 }  // namespace platform

@@ -24,7 +24,7 @@
 namespace platform {
 namespace {
 
-// The signals the scopes take: faults, and libX11's aborts (start-up scopes only).
+// The signals the scopes take: faults, and libX11's aborts.
 constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGABRT};
 constexpr size_t kFaultCount = sizeof kFaults / sizeof kFaults[0];
 constexpr char kStartLine[] =
@@ -106,10 +106,9 @@ void on_fault(int signal, siginfo_t* info, void*) {
   const bool here = raised_here(signal, info);
   for (Scope& scope : g_scopes) {
     if (!here || scope.thread.load() != self) continue;
-    // Running, a scope leaves SDL's reading of events, which an abort must not be left from.
-    if (signal == SIGABRT && scope.leave) break;
     if (!display_server_gone()) break;
-    if (scope.leave) siglongjmp(*scope.leave, 1);
+    // The scope's caller learns from the number which signal left it (display_call).
+    if (scope.leave) siglongjmp(*scope.leave, signal);
     (void)!write(2, kStartLine, sizeof kStartLine - 1);
     _exit(1);
   }

@@ -94,7 +94,7 @@ bool gl_context_make_current(GlContext* context, std::string* error) {
 
 void gl_context_release(GlContext* context) {
   if (context && !display_lost() && SDL_GL_GetCurrentContext() == context->gl) {
-    SDL_GL_MakeCurrent(context->window, nullptr);
+    display_call([context] { SDL_GL_MakeCurrent(context->window, nullptr); });
   }
 }
 
@@ -103,7 +103,7 @@ bool gl_context_current_here(const GlContext* context) {
 }
 
 void gl_context_swap(GlContext* context) {
-  if (context && !display_lost()) SDL_GL_SwapWindow(context->window);
+  if (context && !display_lost()) display_call([context] { SDL_GL_SwapWindow(context->window); });
 }
 
 bool gl_context_set_swap_interval(GlContext* context, int32_t interval) {

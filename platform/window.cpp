@@ -262,11 +262,13 @@ int display_at_point(int32_t x, int32_t y) {
 
 void screensaver_allow(bool allow) {
   if (display_lost()) return;
-  if (allow) {
-    SDL_EnableScreenSaver();
-  } else {
-    SDL_DisableScreenSaver();
-  }
+  display_call([allow] {
+    if (allow) {
+      SDL_EnableScreenSaver();
+    } else {
+      SDL_DisableScreenSaver();
+    }
+  });
 }
 
 Window* window_create(const WindowDesc& desc, bool* with_gl, std::string* error) {
@@ -312,19 +314,21 @@ uint32_t window_id(Window* window) {
   return window ? SDL_GetWindowID(window->sdl) : 0;
 }
 void window_show(Window* window) {
-  if (!display_lost()) SDL_ShowWindow(window->sdl);  // it waits for the server
+  if (display_lost()) return;
+  display_call([window] { SDL_ShowWindow(window->sdl); });  // it waits for the server
 }
 
 void window_set_title(Window* window, const std::string& title_sjis) {
   if (display_lost()) return;
-  SDL_SetWindowTitle(window->sdl, sjis_to_utf8_lossy(title_sjis).c_str());
+  const std::string title = sjis_to_utf8_lossy(title_sjis);
+  display_call([&] { SDL_SetWindowTitle(window->sdl, title.c_str()); });
 }
 
 bool window_set_title_by_handle(uint32_t handle, const std::string& title_sjis) {
   SDL_Window* sdl = handle ? SDL_GetWindowFromID(handle) : nullptr;
   if (!sdl || display_lost()) return false;
-  SDL_SetWindowTitle(sdl, sjis_to_utf8_lossy(title_sjis).c_str());
-  return true;
+  const std::string title = sjis_to_utf8_lossy(title_sjis);
+  return display_call([&] { SDL_SetWindowTitle(sdl, title.c_str()); });
 }
 
 std::string window_title_sjis(uint32_t handle) {
@@ -341,7 +345,7 @@ void window_position(Window* window, int32_t* x, int32_t* y) {
 
 void window_move(Window* window, int32_t x, int32_t y) {
   if (display_lost()) return;
-  SDL_SetWindowPosition(window->sdl, x, y);
+  display_call([=] { SDL_SetWindowPosition(window->sdl, x, y); });
 }
 
 void window_size(Window* window, int32_t* width, int32_t* height) {
@@ -353,23 +357,30 @@ void window_size(Window* window, int32_t* width, int32_t* height) {
 
 void window_resize(Window* window, int32_t width, int32_t height) {
   if (display_lost()) return;
-  SDL_SetWindowSize(window->sdl, width, height);
+  display_call([=] { SDL_SetWindowSize(window->sdl, width, height); });
 }
 
 void window_set_size_limits(Window* window, int32_t min_w, int32_t min_h, int32_t max_w,
                             int32_t max_h) {
   if (display_lost()) return;
-  SDL_SetWindowMinimumSize(window->sdl, min_w > 0 ? min_w : 1, min_h > 0 ? min_h : 1);
-  if (max_w > 0 && max_h > 0) SDL_SetWindowMaximumSize(window->sdl, max_w, max_h);
+  display_call([=] {
+    SDL_SetWindowMinimumSize(window->sdl, min_w > 0 ? min_w : 1, min_h > 0 ? min_h : 1);
+    if (max_w > 0 && max_h > 0) SDL_SetWindowMaximumSize(window->sdl, max_w, max_h);
+  });
 }
 
 bool window_set_fullscreen(Window* window, bool fullscreen) {
   if (display_lost()) return false;
-  return SDL_SetWindowFullscreen(window->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  int result = -1;
+  const bool called = display_call([&] {
+    result = SDL_SetWindowFullscreen(window->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  });
+  return called && result == 0;
 }
 
 void window_restore(Window* window) {
-  if (!display_lost()) SDL_RestoreWindow(window->sdl);  // it may wait for the window's mapping
+  if (display_lost()) return;
+  display_call([window] { SDL_RestoreWindow(window->sdl); });  // it may wait for the mapping
 }
 
 bool window_is_minimized(Window* window) {
@@ -506,12 +517,15 @@ bool translate(const SDL_Event& e, WindowEvent* out) {
 void text_input_start(const Rect& rect) {
   if (display_lost()) return;
   SDL_Rect r{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-  SDL_SetTextInputRect(&r);
-  if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+  display_call([&] {
+    SDL_SetTextInputRect(&r);
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+  });
 }
 
 void text_input_stop() {
-  if (!display_lost() && SDL_IsTextInputActive()) SDL_StopTextInput();
+  if (display_lost() || !SDL_IsTextInputActive()) return;
+  display_call([] { SDL_StopTextInput(); });
 }
 
 void beep() {
@@ -525,17 +539,8 @@ namespace {
 // an event, and may go on with what the dead connection never gave it (display_loss.h). False
 // when there is no event, or the display went away.
 bool poll_event(SDL_Event* e) {
-  if (display_gone()) return false;
-  if (display_connection_fd() < 0) return SDL_PollEvent(e) != 0;
-  sigjmp_buf leave;
-  if (sigsetjmp(leave, 1) != 0) {
-    display_fault_scope_end();
-    return false;
-  }
-  display_fault_scope_begin(&leave);
-  const bool got = SDL_PollEvent(e) != 0;
-  display_fault_scope_end();
-  return got;
+  bool got = false;
+  return display_call([&] { got = SDL_PollEvent(e) != 0; }) && got;
 }
 
 }  // namespace
@@ -594,7 +599,8 @@ void event_wake() {
 
 Cursor* cursor_create_system(uint32_t resource_id) {
   if (display_lost()) return nullptr;
-  SDL_Cursor* sdl = SDL_CreateSystemCursor(system_cursor_for(resource_id));
+  SDL_Cursor* sdl = nullptr;
+  display_call([&] { sdl = SDL_CreateSystemCursor(system_cursor_for(resource_id)); });
   return sdl ? new Cursor{sdl} : nullptr;
 }
 
@@ -604,35 +610,37 @@ Cursor* cursor_create_argb(const uint32_t* pixels, int32_t width, int32_t height
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
-  SDL_Cursor* sdl = SDL_CreateColorCursor(surface, hotspot_x, hotspot_y);
+  SDL_Cursor* sdl = nullptr;
+  display_call([&] { sdl = SDL_CreateColorCursor(surface, hotspot_x, hotspot_y); });
   SDL_FreeSurface(surface);
   return sdl ? new Cursor{sdl} : nullptr;
 }
 
 void cursor_destroy(Cursor* cursor) {
   if (!cursor) return;
-  if (!display_lost()) SDL_FreeCursor(cursor->sdl);  // a lost display's cursors go with it
+  // A lost display's cursors go with it.
+  if (!display_lost()) display_call([cursor] { SDL_FreeCursor(cursor->sdl); });
   delete cursor;
 }
 
 void cursor_set(Cursor* cursor) {
-  if (cursor && !display_lost()) SDL_SetCursor(cursor->sdl);
+  if (cursor && !display_lost()) display_call([cursor] { SDL_SetCursor(cursor->sdl); });
 }
 
 void cursor_show(bool visible) {
   if (display_lost()) return;
-  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  display_call([visible] { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
 }
 
 void cursor_warp(Window* window, int32_t x, int32_t y) {
   if (display_lost()) return;
-  SDL_WarpMouseInWindow(window->sdl, x, y);
+  display_call([=] { SDL_WarpMouseInWindow(window->sdl, x, y); });
 }
 
 bool cursor_global_position(int32_t* x, int32_t* y) {
   if (display_lost()) return false;
   int gx = 0, gy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
+  if (!display_call([&] { SDL_GetGlobalMouseState(&gx, &gy); })) return false;
   if (x) *x = gx;
   if (y) *y = gy;
   return true;

@@ -297,29 +297,48 @@ void remember_shown(Window* window, const SDL_Surface* target, int32_t width, in
   window->shown_smooth = smooth;
 }
 
+// The window's surface; SDL makes it (again) when the window has no surface of its size, which
+// asks the server. Null when there is none, or the display went away meanwhile.
+SDL_Surface* window_surface(Window* window) {
+  SDL_Surface* surface = nullptr;
+  if (!display_call([&] { surface = SDL_GetWindowSurface(window->sdl); })) return nullptr;
+  return surface;
+}
+
+// Shows rectangles of the surface (all of it for none) in the window, which waits for the
+// server.
+bool window_surface_show(Window* window, const SDL_Rect* rects = nullptr, int count = 0) {
+  int result = -1;
+  const bool called = display_call([&] {
+    result = rects ? SDL_UpdateWindowSurfaceRects(window->sdl, rects, count)
+                   : SDL_UpdateWindowSurface(window->sdl);
+  });
+  return called && result == 0;
+}
+
 }  // namespace
 
 bool window_surface_make(Window* window) {
   if (display_lost()) return false;
-  return SDL_GetWindowSurface(window->sdl) != nullptr;
+  return window_surface(window) != nullptr;
 }
 
 bool window_present_fill(Window* window, uint32_t argb) {
   if (display_lost()) return false;
-  SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
+  SDL_Surface* surface = window_surface(window);
   if (!surface) return false;
   uint32_t pixel = SDL_MapRGBA(surface->format, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF,
                                argb & 0xFF, argb >> 24);
   SDL_FillRect(surface, nullptr, pixel);
   window->shown_on = nullptr;
-  return SDL_UpdateWindowSurface(window->sdl) == 0;
+  return window_surface_show(window);
 }
 
 bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, int32_t height,
                          const Rect& dst, bool smooth, const Overlay* overlays, int overlay_count,
                          const Rect* changed, int changed_count) {
   if (!pixels || width <= 0 || height <= 0 || display_lost()) return false;
-  SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
+  SDL_Surface* target = window_surface(window);
   if (!target) return false;
   SDL_Rect to{dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top};
   const bool direct = same_layout(target);
@@ -351,14 +370,13 @@ bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, 
       }
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    return SDL_UpdateWindowSurfaceRects(window->sdl, areas.data(),
-                                        static_cast<int>(areas.size())) == 0;
+    return window_surface_show(window, areas.data(), static_cast<int>(areas.size()));
   }
   window->shown_on = nullptr;
   fill_bars(target, to);
   if (to.w <= 0 || to.h <= 0) {
     blend_overlays(target, overlays, overlay_count);
-    return SDL_UpdateWindowSurface(window->sdl) == 0;
+    return window_surface_show(window);
   }
 
   const bool scaled = to.w != width || to.h != height;
@@ -405,7 +423,7 @@ bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, 
     SDL_FreeSurface(source);
   }
   if (overlay_count > 0 && !blend_overlays(target, overlays, overlay_count)) ok = false;
-  ok = SDL_UpdateWindowSurface(window->sdl) == 0 && ok;
+  ok = window_surface_show(window) && ok;
   // The next frame may be drawn over this one in part: the frame alone is on the surface.
   if (ok && direct && overlay_count == 0) remember_shown(window, target, width, height, to, smooth);
   return ok;

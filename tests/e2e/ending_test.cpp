@@ -673,7 +673,13 @@ TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
       } else {
         EXPECT_TRUE(fs::exists(game.save() + "/config.dat")) << r.output;
       }
-      EXPECT_GT(fs::last_write_time(game.save() + "/system.dat"), lost_at) << r.output;
+      // A file that is missing fails this case only; the others still run.
+      std::error_code missing;
+      const fs::file_time_type written = fs::last_write_time(game.save() + "/system.dat", missing);
+      EXPECT_FALSE(missing) << "no system.dat\n" << r.output;
+      if (!missing) {
+        EXPECT_GT(written, lost_at) << r.output;
+      }
     }
   }
 }
@@ -706,6 +712,64 @@ TEST(Ending, AProtocolErrorReadAfterTheDisplayWentEndsAsTheLoss) {
     EXPECT_EQ(xlib_ended_it, !gone) << r.output;
     if (gone) {
       EXPECT_NE(r.output.find("The display went away"), std::string::npos) << r.output;
+      expect_files_written(game, r.output);
+    }
+  }
+}
+
+// libX11 aborts when it is asked for more of an answer than came: a call of its that met the
+// server's end goes on as if the answer had come (the modifier mapping that SDL asks for as the
+// window gets the focus, just after the first frame). Once the game runs, the abort is part of
+// the loss too, whichever thread it comes on, and the game ends as the loss ends it, with its
+// one line, exit code 1 and its files written. The abort leaves the connection's lock taken, as
+// libX11's does; nothing on the way to the end waits for it. With the server there the abort is
+// the game's own and ends it by the signal (fakes/abort_after_the_server).
+TEST(Ending, LibX11sAbortAfterTheDisplayWentEndsAsTheLoss) {
+  if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
+  struct Where {
+    const char* what;
+    bool gl;
+    const char* plan;  // ABORT_AFTER_THE_SERVER
+  };
+  const Where wheres[] = {
+      {"software renderer, showing a frame", false, "XSync:window:40"},
+      {"software renderer, reading events", false, "XCheckIfEvent:window:40"},
+      {"GL renderer, reading events", true, "XCheckIfEvent:window:40"},
+      {"GL renderer, swapping on the game thread", true, "XSync:game:40"},
+  };
+  const std::string fakes = std::string(VELMORA_FAKES_DIR) +
+                            "/libabort_after_the_server.so:" + VELMORA_FAKES_DIR +
+                            "/libdead_display_geometry.so";
+  for (const Where& w : wheres) {
+    for (const bool gone : {true, false}) {
+      SCOPED_TRACE(std::string(w.what) + (gone ? ", the server gone" : ", the server there"));
+      GameFolderOptions o;
+      o.script = std::string(kMarkCell) + kMovingPicture;
+      GameFolder game(o);
+      testsupport::XServer x("1920x1080x24");
+      ASSERT_TRUE(x.running());
+      const std::map<std::string, std::string> env = {
+          {"SDL_VIDEODRIVER", "x11"},
+          {"DISPLAY", x.display()},
+          {"VELMORA_MSGBOX_ANSWERS", "7"},
+          {"LD_PRELOAD", fakes},
+          {"ABORT_AFTER_THE_SERVER", w.plan},
+          {"ABORT_SERVER", gone ? std::to_string(x.pid()) : "0"},
+          {"ASAN_OPTIONS", "detect_leaks=0"}};
+      const auto r = game.run(w.gl ? std::vector<std::string>{"/DX"} : std::vector<std::string>{},
+                              env, kRunBoundS);
+      EXPECT_NE(r.output.find(" aborts\n"), std::string::npos) << r.output;  // the fake's
+      const std::string line = "The display went away";
+      const size_t at = r.output.find(line);
+      if (!gone) {
+        EXPECT_EQ(r.end_signal, SIGABRT) << r.output;
+        EXPECT_EQ(at, std::string::npos) << r.output;
+        continue;
+      }
+      EXPECT_EQ(r.exit_code, 1) << r.output;
+      EXPECT_NE(at, std::string::npos) << r.output;
+      EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << r.output;
+      EXPECT_EQ(r.output.find("while the game started"), std::string::npos) << r.output;
       expect_files_written(game, r.output);
     }
   }

@@ -1,6 +1,7 @@
 // The display's server going away under a running program: a fault or an abort in a guarded
-// start-up step, a window being shown at that moment, and a protocol error read after it; and
-// what stays the program's own: a fault with the server there, a fault signal sent from outside.
+// start-up step or a call of the running game, a window being shown at that moment, and a
+// protocol error read after it; and what stays the program's own: a fault or an abort with the
+// server there, a fault or abort signal sent from outside.
 // Each case runs in a child process of its own (forked,
 // so that it shares the test's X server, which nothing of the child's keeps running), and
 // stops or ends the server at the moment the case is about.
@@ -21,6 +22,11 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+
+// Xlib's header of its internals, for the connection's lock (its min and max are macros).
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 #include "platform/display_loss.h"
 #include "platform/window.h"
@@ -291,6 +297,57 @@ TEST_F(DisplayLossTest, AFaultInTheMiddleOfAnEventAfterTheServerWentLeavesTheEve
         _exit(platform::display_lost() ? 3 : 4);
       },
       testing::ExitedWithCode(3), "");
+}
+
+// libX11 aborts in a call that met the server's end (it was asked for more of an answer than
+// came), holding the connection's lock: in a call of the running game that is the loss too. The
+// call is left, the loss noted, and the lock given back, so that a call that another thread had
+// begun on the connection meanwhile (here it waits for the lock) comes back. An abort with the
+// server there, or one that another process sent while the server is gone, ends the program by
+// the signal.
+TEST_F(DisplayLossTest, AnAbortInACallOfTheRunningGameEndsTheCallOnlyWhenTheServerWent) {
+  struct Case {
+    const char* what;
+    bool gone;
+    bool sent;  // by kill, as another process sends it, instead of the process's own abort
+  };
+  const Case cases[] = {
+      {"the server gone", true, false},
+      {"the server there", false, false},
+      {"the server gone, the abort sent", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A case that ends its server has one of its own.
+    const std::unique_ptr<testsupport::XServer> own =
+        c.gone ? std::make_unique<testsupport::XServer>("640x480x24") : nullptr;
+    const testsupport::XServer& x = c.gone ? *own : x_;
+    const auto ends = [&](int status) {
+      return c.gone && !c.sent ? WIFEXITED(status) && WEXITSTATUS(status) == 3
+                               : WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
+    };
+    EXPECT_EXIT(
+        {
+          alarm(20);  // a call left waiting for good is ended by SIGALRM
+          Display* display = hidden_window_on(x).info.x11.display;
+          std::thread other;
+          const bool ran = platform::display_call([&] {
+            if (c.gone) end_server(x);
+            LockDisplay(display);
+            other = std::thread([display] { XSync(display, False); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (c.sent) {
+              kill(getpid(), SIGABRT);
+              std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            } else {
+              abort();
+            }
+          });
+          other.join();
+          _exit(!ran && platform::display_lost() ? 3 : 4);
+        },
+        ends, testing::Not(testing::HasSubstr(kLossLine)));
+  }
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   int status = 0;
   waitpid(pid, &status, 0);
   if (!killed && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (!killed && WIFSIGNALED(status)) result.end_signal = WTERMSIG(status);
   return result;
 }
 

@@ -10,6 +10,7 @@ namespace testsupport {
 
 struct RunResult {
   int exit_code = -1;        // -1 when it did not end normally (signal, time-out)
+  int end_signal = 0;        // the signal that ended it, 0 for none (or the time-out's kill)
   std::string output;        // stdout and stderr together
   int ms_after_signal = -1;  // with RunControl::signal: from the signal to the child's end
 };

@@ -41,12 +41,13 @@ void main() {
 // left for that size; drawing a frame into them then writes past them. So nothing is drawn
 // there once the connection is known to be gone, and the size is asked for here, by a clear
 // of no buffer that draws nothing, before anything else reaches them: a loss met by that
-// question is known before the first pixel goes out.
+// question is known before the first pixel goes out. The question goes to the server in a
+// fault scope, as the swap does (display_loss.h).
 bool window_buffers_ready(GlRenderer* g) {
   if (platform::display_gone()) return false;
   g->f.BindFramebuffer(gl::kFramebuffer, 0);
-  g->f.Clear(0);
-  return !platform::display_lost();
+  const platform::GlFunctions& f = g->f;
+  return platform::display_call([&f] { f.Clear(0); }) && !platform::display_lost();
 }
 
 }  // namespace
