@@ -196,11 +196,9 @@ int message_box(const char* text, const char* caption, uint32_t style, int answe
   data.message = utf8_text.c_str();
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
-  // An end asked meanwhile (a signal, the player's confirmed close) is not held up by a question:
-  // the box goes, and the question is taken as turned away.
-  if (end_signal_seen() || program_ending()) {
-    return answer_unasked(utf8_caption, style, escape, kNotShown, "the game is ending");
-  }
+  // An end asked before or while the box is up (a signal, the player's confirmed close) is not
+  // held up by a question: the box goes, or never shows, and the question is taken as turned
+  // away; SDL's box is then not tried either.
   int chosen = 0;
   const char* why = "";
   switch (zenity_box_show(data, default_index, escape, program_ending, &chosen, &why)) {

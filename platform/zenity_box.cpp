@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 
 #include "platform/end_signals.h"
 #include "platform/program_start.h"
+#include "platform/sleep.h"
 
 namespace platform {
 namespace {
@@ -65,12 +65,6 @@ std::vector<std::string> arguments(const SDL_MessageBoxData& box, int default_in
     if (default_index == n - 2) args.push_back("--default-cancel");
   }
   return args;
-}
-
-void sleep_ms(int ms) {
-  timespec t{0, ms * 1'000'000L};
-  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
-  }
 }
 
 int wait_for(int pid) {
@@ -130,6 +124,7 @@ ZenityAnswer show(const SDL_MessageBoxData& box, int default_index, int escape, 
                   int* chosen, const char** why) {
   *chosen = escape;
   *why = "the game is ending";
+  // Looked at with the watch open already, so that a signal just before the box is not missed.
   if (ending_now(ending)) return ZenityAnswer::kUnanswered;
   int answer[2];
   if (pipe2(answer, O_CLOEXEC) != 0) return ZenityAnswer::kNotStarted;

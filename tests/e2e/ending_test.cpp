@@ -610,6 +610,21 @@ const std::string kMovingPicture = std::string(
                                    "  call wait(1, 0)\n"
                                    "  jmp move\n";
 
+// The environment of a run on the server `x` with the fakes `preload` (paths separated by ':')
+// and their settings `more`: a question (whether to start full screen) answers no, and the leak
+// check is off, as the X libraries' allocations are not the program's.
+std::map<std::string, std::string> display_loss_env(
+    const testsupport::XServer& x, const std::string& preload,
+    const std::map<std::string, std::string>& more) {
+  std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "x11"},
+                                            {"DISPLAY", x.display()},
+                                            {"VELMORA_MSGBOX_ANSWERS", "7"},
+                                            {"LD_PRELOAD", preload},
+                                            {"ASAN_OPTIONS", "detect_leaks=0"}};
+  env.insert(more.begin(), more.end());
+  return env;
+}
+
 TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
   struct Moment {
@@ -648,10 +663,7 @@ TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
         gl_drawing = maps.find("libGLX") != std::string::npos;
         lost_at = fs::file_time_type::clock::now();
       };
-      const std::map<std::string, std::string> env = {
-          {"SDL_VIDEODRIVER", "x11"},      {"DISPLAY", x.display()},
-          {"VELMORA_MSGBOX_ANSWERS", "7"}, {"VELMORA_STARTUP_TRACE", "1"},
-          {"LD_PRELOAD", dead_geometry},   {"ASAN_OPTIONS", "detect_leaks=0"}};
+      const auto env = display_loss_env(x, dead_geometry, {{"VELMORA_STARTUP_TRACE", "1"}});
       const auto r = game.run(gl ? std::vector<std::string>{"/DX"} : std::vector<std::string>{},
                               env, kRunBoundS, control);
       EXPECT_EQ(r.exit_code, 1) << r.output;  // -1: a signal, or no end at all
@@ -698,14 +710,10 @@ TEST(Ending, AProtocolErrorReadAfterTheDisplayWentEndsAsTheLoss) {
     GameFolder game(o);
     testsupport::XServer x("1920x1080x24");
     ASSERT_TRUE(x.running());
-    const std::map<std::string, std::string> env = {
-        {"SDL_VIDEODRIVER", "x11"},
-        {"DISPLAY", x.display()},
-        {"VELMORA_MSGBOX_ANSWERS", "7"},
-        {"LD_PRELOAD", fake},
-        {"PROTOCOL_ERROR_AT_SWAP", "30"},
-        {"PROTOCOL_ERROR_SERVER", gone ? std::to_string(x.pid()) : "0"},
-        {"ASAN_OPTIONS", "detect_leaks=0"}};
+    const auto env =
+        display_loss_env(x, fake,
+                         {{"PROTOCOL_ERROR_AT_SWAP", "30"},
+                          {"PROTOCOL_ERROR_SERVER", gone ? std::to_string(x.pid()) : "0"}});
     const auto r = game.run({"/DX"}, env, kRunBoundS);
     EXPECT_EQ(r.exit_code, 1) << r.output;
     const bool xlib_ended_it = r.output.find("X Error of failed request") != std::string::npos;
@@ -748,14 +756,9 @@ TEST(Ending, LibX11sAbortAfterTheDisplayWentEndsAsTheLoss) {
       GameFolder game(o);
       testsupport::XServer x("1920x1080x24");
       ASSERT_TRUE(x.running());
-      const std::map<std::string, std::string> env = {
-          {"SDL_VIDEODRIVER", "x11"},
-          {"DISPLAY", x.display()},
-          {"VELMORA_MSGBOX_ANSWERS", "7"},
-          {"LD_PRELOAD", fakes},
-          {"ABORT_AFTER_THE_SERVER", w.plan},
-          {"ABORT_SERVER", gone ? std::to_string(x.pid()) : "0"},
-          {"ASAN_OPTIONS", "detect_leaks=0"}};
+      const auto env = display_loss_env(x, fakes,
+                                        {{"ABORT_AFTER_THE_SERVER", w.plan},
+                                         {"ABORT_SERVER", gone ? std::to_string(x.pid()) : "0"}});
       const auto r = game.run(w.gl ? std::vector<std::string>{"/DX"} : std::vector<std::string>{},
                               env, kRunBoundS);
       EXPECT_NE(r.output.find(" aborts\n"), std::string::npos) << r.output;  // the fake's

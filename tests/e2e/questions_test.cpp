@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/formats/system_files.h"
 #include "support/game_folder.h"
 #include "support/x_server.h"
 
@@ -25,6 +24,7 @@ namespace fs = std::filesystem;
 using testsupport::GameFolder;
 using testsupport::GameFolderOptions;
 using testsupport::RunControl;
+using testsupport::system_dat_with_stamp;
 
 namespace {
 
@@ -174,16 +174,6 @@ void start_once_before(const GameFolder& game) {
   const auto r = game.run({}, {}, kRunBoundS, control);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   ASSERT_TRUE(fs::exists(game.save() + "/system.dat")) << r.output;
-}
-
-// A system.dat as the game writes it, kept for the script with this stamp.
-std::string system_dat_with_stamp(uint32_t stamp) {
-  engine::SystemDatImage image;
-  image.settings.dwScriptStamp = stamp;
-  image.textRead.assign(1, 0);
-  image.fileSeen.assign(1, 0);
-  const std::vector<uint8_t> b = engine::system_dat_encode(image);
-  return std::string(b.begin(), b.end());
 }
 
 const char kIdleScript[] =

@@ -14,28 +14,18 @@
 #include <map>
 #include <sstream>
 
-#include "engine/formats/system_files.h"
 #include "shared/word_scrambler.h"
 #include "support/game_folder.h"
 
 namespace fs = std::filesystem;
 using testsupport::GameFolder;
 using testsupport::GameFolderOptions;
+using testsupport::system_dat_with_stamp;
 
 namespace {
 
 bool has(const std::string& output, const std::string& text) {
   return output.find(text) != std::string::npos;
-}
-
-// A system.dat as the game writes it, kept for the script with this stamp.
-std::string system_dat_with_stamp(uint32_t stamp) {
-  engine::SystemDatImage image;
-  image.settings.dwScriptStamp = stamp;
-  image.textRead.assign(1, 0);
-  image.fileSeen.assign(1, 0);
-  const std::vector<uint8_t> b = engine::system_dat_encode(image);
-  return std::string(b.begin(), b.end());
 }
 
 const char kWindowQuestion[] = "フルスクリーンでゲームを開始する。";

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "engine/formats/system_files.h"
 #include "pacpack/pac_writer.h"
 #include "vmasm/assembler.h"
 
@@ -20,6 +21,15 @@ std::string unique_product() {
 }
 
 }  // namespace
+
+std::string system_dat_with_stamp(uint32_t stamp) {
+  engine::SystemDatImage image;
+  image.settings.dwScriptStamp = stamp;
+  image.textRead.assign(1, 0);
+  image.fileSeen.assign(1, 0);
+  const std::vector<uint8_t> b = engine::system_dat_encode(image);
+  return std::string(b.begin(), b.end());
+}
 
 std::string version_record_text(const std::string& company, const std::string& product,
                                 const std::string& comments) {

@@ -4,6 +4,7 @@
 // single-instance locks of parallel tests never meet.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ class GameFolder {
 
 // True when Xvfb's xvfb-run is installed.
 bool x_server_available();
+
+// A system.dat as the game writes it, kept for the script with this stamp: a start of a script
+// with another stamp asks whether to set the saves aside.
+std::string system_dat_with_stamp(uint32_t stamp);
 
 // Velmora.version text: "Key=Value" lines.
 std::string version_record_text(const std::string& company, const std::string& product,
