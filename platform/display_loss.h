@@ -53,6 +53,11 @@ bool display_server_gone();
 // Forgets the connections found by start-up scopes (display_loss_watch does, for a window).
 void display_start_connections_forget();
 
+// Whether one of the process's connections to DISPLAY's server hangs up now (the server ended),
+// found afresh: it needs no watch, so the game program can ask it too (a question that went
+// without an answer may have gone with the display). False for a display over the network.
+bool display_server_hung_up();
+
 // From now on an X protocol error that arrives while the server is gone (display_server_gone)
 // is part of the loss: it is noted as the loss and the call that met it goes on, as the calls
 // on the dead connection do, instead of Xlib's default handler ending the process with nothing

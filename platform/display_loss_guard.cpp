@@ -64,14 +64,14 @@ bool local_server_name(std::string* name) {
   return true;
 }
 
-// Finds the process's open connections to the server named `name` (its socket in the file
-// system or the abstract one): SDL's and the GL library's, made before the window.
-void find_connections(const std::string& name) {
+// Finds up to `most` of the process's open connections to the server named `name` (its socket
+// in the file system or the abstract one): SDL's and the GL library's. Returns how many.
+size_t find_connections(const std::string& name, int* found, size_t most) {
   size_t count = 0;
   DIR* folder = opendir("/proc/self/fd");
-  if (!folder) return;
+  if (!folder) return 0;
   while (dirent* entry = readdir(folder)) {
-    if (count == kMaxConnections) break;
+    if (count == most) break;
     char* end = nullptr;
     const long fd = std::strtol(entry->d_name, &end, 10);
     if (end == entry->d_name || *end != '\0' || fd < 0 || fd == dirfd(folder)) continue;
@@ -84,12 +84,15 @@ void find_connections(const std::string& name) {
     const char* path = peer.sun_path;
     size_t length = size - offsetof(sockaddr_un, sun_path);
     if (length > 0 && path[0] == '\0') ++path, --length;  // the abstract name
-    if (std::string(path, strnlen(path, length)) == name) {
-      g_connections[count++] = static_cast<int>(fd);
-    }
+    if (std::string(path, strnlen(path, length)) == name) found[count++] = static_cast<int>(fd);
   }
   closedir(folder);
-  g_connection_count = count;
+  return count;
+}
+
+bool hangs_up(int fd) {
+  pollfd p{fd, POLLRDHUP, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR));
 }
 
 // Whether the signal came from this thread's own doing: a fault of the instruction (the kernel
@@ -165,8 +168,18 @@ bool display_server_gone() {
   if (display_connection_fd() >= 0) return false;
   const size_t count = g_connection_count.load();
   for (size_t i = 0; i < count; ++i) {
-    pollfd p{g_connections[i], POLLRDHUP, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR))) return true;
+    if (hangs_up(g_connections[i])) return true;
+  }
+  return false;
+}
+
+bool display_server_hung_up() {
+  std::string name;
+  if (!local_server_name(&name)) return false;
+  int found[kMaxConnections];
+  const size_t count = find_connections(name, found, kMaxConnections);
+  for (size_t i = 0; i < count; ++i) {
+    if (hangs_up(found[i])) return true;
   }
   return false;
 }
@@ -178,7 +191,7 @@ DisplayStartGuard::DisplayStartGuard() {
   if (before_watch) {
     std::string name;
     if (!local_server_name(&name)) return;
-    find_connections(name);
+    g_connection_count = find_connections(name, g_connections, kMaxConnections);
     if (g_connection_count.load() == 0) return;
   }
   active_ = open_scope(nullptr);

@@ -1,10 +1,18 @@
 // The signals that ask the program to end.
 //
-// SIGINT and SIGTERM are SDL's: once SDL's events run it turns them into its quit event, and the
-// library ends the game as after a confirmed close of its window (the player's files written);
-// before that and after they end the process as the system's default does. A hang-up (the
-// terminal or session that started the game went away) means the same and is taken as SIGTERM
-// in every phase.
+// SIGINT, SIGTERM and SIGHUP (the terminal or session that started the game went away) ask the
+// program to end. From its first step to its last the game takes them itself, in whichever
+// phase it is: the game program from its first step (end_requests_take), the library from
+// OrvInit to OrvUninit. A signal that comes is noted (end_signal_seen, end_signal_count), and
+// the program ends by its own steps: no question is shown once one has come and one that is up
+// goes (message_box.h), a start ends at its next step, and a running game ends as after a
+// confirmed close of its window, the player's files written (the library's window events hand
+// each noted signal on as a quit event). SDL's own handlers are not used (they only mark a quit
+// event that nobody takes while a question waits, or before the game runs).
+//
+// A host that does not take them (a test that shows a box) still has its questions watched
+// (end_signal_watch_begin): a signal is noted for the box and then handed on to the handler
+// from before, the default among them, which ends the process.
 //
 // SIGPIPE, which the system sends for a write into a pipe or socket whose reader has gone, ends
 // nothing once a connection to the display server is made (video starts, a message box is
@@ -13,37 +21,43 @@
 // program the game starts gets the default back: those program_start.h starts (the opener, the
 // message-box helper), and whatever the child of a fork starts (SDL's own message box forks).
 //
-// While a question waits for its answer (message_box.h), the thread that would turn SIGINT or
-// SIGTERM into SDL's quit event may be the one that waits: the window thread, or start-up's.
-// The end watch notes such a signal for the question, which then goes, and hands it on to the
-// handler from before (SDL's, or the default, which ends the process), so that the end runs as
-// it does without a question.
-//
-// State: the process's dispositions of SIGHUP and SIGPIPE, and a fork handler that puts SIGPIPE's
-// back to the default in the child. The end watch's handler, how many watches are open and
-// whether it saw a signal, per binary (the game program's questions and the library's each have
-// theirs; a signal passes through both handlers when both watch).
+// State: the process's disposition of SIGPIPE, and a fork handler that puts SIGPIPE's back to
+// the default in the child. The end watch's handler, whether the binary takes the signals, how
+// many boxes watch, how many signals it noted and the descriptor it wakes, per binary (the game
+// program and the library each have theirs: a signal passes through both handlers when both
+// watch, the library's first).
 #pragma once
 
-namespace platform {
+#include <cstdint>
 
-// From now on SIGHUP raises SIGTERM, so that whoever handles SIGTERM handles it; a SIGHUP that
-// the process was started to ignore (nohup) stays ignored.
-void hangup_as_terminate();
+namespace platform {
 
 // From now on a write whose reader has gone fails with EPIPE instead of ending the process; the
 // child of a fork starts with SIGPIPE at its default.
 void broken_pipe_as_error();
 
-// Between begin and end (any thread; they may nest and overlap across threads) SIGINT and SIGTERM
-// are noted by the end watch before they go on to the handler from before. A signal that the
-// process ignores is not noted. The last end puts the handler from before back, unless another
-// has taken the signal meanwhile (SDL's puts itself back as it runs).
+// From take until release SIGINT, SIGTERM and SIGHUP are this binary's end requests: each is
+// noted and handed on to the handler from before, except the default, which would end the
+// process at once: the program ends by its own steps instead. A signal that the process ignores
+// (nohup) stays ignored. Taking twice is taking once. Any thread.
+void end_requests_take();
+void end_requests_release();
+
+// Between begin and end (any thread; they may nest and overlap across threads) the same
+// signals are noted before they go on to the handler from before, even where the binary does
+// not take them (then the default ends the process once the signal is noted). The last end
+// puts the handler from before back, unless the binary takes them or another handler has taken
+// a signal meanwhile.
 void end_signal_watch_begin();
 void end_signal_watch_end();
 
-// Whether the end watch has noted a signal since the process started: from then on the program
-// is ending. Only calls that a signal handler may make.
+// Whether a signal has been noted since the process started: from then on the program is
+// ending. How many were noted (each asks anew). Only calls that a signal handler may make.
 bool end_signal_seen();
+uint32_t end_signal_count();
+
+// The descriptor (an eventfd) that each noted signal adds one to, so that a thread asleep on it
+// wakes and hands the request on; -1 for none.
+void end_signal_wake_set(int fd);
 
 }  // namespace platform

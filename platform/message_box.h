@@ -12,13 +12,15 @@
 // fonts, Return presses the box's default button, and asking it never forks the game. Where
 // zenity cannot be started, SDL draws the box, with the game's window as its parent once there
 // is one; on X11 SDL's own box needs core X fonts and shows no Japanese with the usual ones. A
-// zenity that goes without an answer (ended by a signal, or it could not reach the display)
-// answers as a box turned away, with a line on stderr for a question: it is not asked again.
+// zenity that goes without an answer (ended by a signal, or it could not reach the display or
+// lost it) answers as a box turned away, with a line on stderr for a question: it is not asked
+// again.
 //
 // An end asked while zenity's box is up does not wait for the player: a signal that asks the
 // program to end (SIGINT, SIGTERM, a hang-up; end_signals.h) or the program's end asked on
 // another thread (message_box_set_end_watch) closes the box, which answers as turned away, and
-// after a signal no box is shown again; the end then runs as it does without a question.
+// once a signal has come (before the box, too) no box is shown again; the end then runs as it
+// does without a question.
 //
 // Tests inject answers through the environment: VELMORA_MSGBOX_ANSWERS holds result codes
 // separated by commas ("6,7"); each box of the process takes the next one and no box is shown.

@@ -141,9 +141,12 @@ SDL_SystemCursor system_cursor_for(uint32_t id) {
 
 // Starts SDL's video on a driver that shows the game (video_drivers.h), and with it a connection
 // to the display's server, whose end while the program writes to it must be a failed write, not
-// the end of the process (end_signals.h).
+// the end of the process (end_signals.h). The signals that ask the program to end are the end
+// watch's, not SDL's: SDL's handler would only mark a quit that nobody takes while a question
+// waits.
 bool start_video() {
   broken_pipe_as_error();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   video_drivers_choose();
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
@@ -151,8 +154,8 @@ bool start_video() {
 }  // namespace
 
 bool video_init(std::string* error) {
-  // Closing the window asks the player first; SDL's quit event is left to the signals (SIGINT,
-  // SIGTERM), which end without asking.
+  // Closing the window asks the player first; the quit event is left to the signals (SIGINT,
+  // SIGTERM, SIGHUP), which end without asking.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   sdl_memory_install();
   // Video a desktop question started is taken over as it is, not started a second time.
@@ -177,6 +180,7 @@ bool video_init(std::string* error) {
     if (type != static_cast<uint32_t>(-1)) g_wake_type.store(type);
   }
   if (g_wake_fd.load() < 0) g_wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  end_signal_wake_set(g_wake_fd.load());
   return true;
 }
 
@@ -535,6 +539,21 @@ void beep() {
 
 namespace {
 
+// A signal noted by the end watch since the last one was handed on, as a quit event: each asks
+// the program to end anew (the second stops a long exit label).
+std::atomic<uint32_t> g_end_signals_given{0};
+
+bool end_signal_as_quit(WindowEvent* out) {
+  const uint32_t seen = end_signal_count();
+  uint32_t given = g_end_signals_given.load();
+  do {
+    if (given >= seen) return false;
+  } while (!g_end_signals_given.compare_exchange_weak(given, seen));
+  *out = WindowEvent{};
+  out->kind = WindowEventKind::kQuit;
+  return true;
+}
+
 // SDL_PollEvent, under X in a fault scope: SDL meets a display that goes away in the middle of
 // an event, and may go on with what the dead connection never gave it (display_loss.h). False
 // when there is no event, or the display went away.
@@ -546,6 +565,7 @@ bool poll_event(SDL_Event* e) {
 }  // namespace
 
 bool event_poll(WindowEvent* out) {
+  if (end_signal_as_quit(out)) return true;
   SDL_Event e;
   while (poll_event(&e)) {
     if (translate(e, out)) return true;
@@ -555,6 +575,7 @@ bool event_poll(WindowEvent* out) {
 
 bool event_wait(WindowEvent* out, int32_t timeout_ms) {
   if (display_lost()) return false;
+  if (end_signal_as_quit(out)) return true;
   SDL_Event e;
   if (!own_wait()) {
     if (!SDL_WaitEventTimeout(&e, timeout_ms < 0 ? -1 : timeout_ms)) return false;
@@ -570,9 +591,10 @@ bool event_wait(WindowEvent* out, int32_t timeout_ms) {
   }
   const int wake = g_wake_fd.load();
   pollfd fds[2] = {{display_connection_fd(), POLLIN, 0}, {wake, POLLIN, 0}};
-  poll(fds, 2, wait);  // a signal ends it too; SDL's pump then turns it into its quit event
+  poll(fds, 2, wait);  // a signal noted on any thread wakes it through our counter
   uint64_t count = 0;
   (void)!read(wake, &count, sizeof count);
+  if (end_signal_as_quit(out)) return true;
   return poll_event(&e) && translate(e, out);
 }
 

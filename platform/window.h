@@ -118,7 +118,7 @@ bool window_present_argb(Window* window, const uint32_t* pixels, int32_t width, 
 // reports them; one of a pair is held while either side is.
 enum class WindowEventKind : uint8_t {
   kNone,
-  kQuit,
+  kQuit,  // a signal asks the program to end (end_signals.h): one for each the end watch noted
   kClose,
   kMoved,
   kResized,

@@ -19,7 +19,7 @@ namespace {
 
 // zenity's exit codes for its OK and Cancel buttons and for a box closed without a button,
 // set through its environment: by default Cancel and Escape both give 1, as does a zenity that
-// could not reach the display.
+// could not reach the display or lost it, which then is no answer of the player's.
 constexpr int kOkCode = 10, kCancelCode = 11, kEscapeCode = 12;
 const std::vector<std::string> kExitCodes = {"ZENITY_OK=10", "ZENITY_CANCEL=11", "ZENITY_ESC=12"};
 
@@ -112,7 +112,7 @@ ZenityAnswer answer_of(const SDL_MessageBoxData& box, int default_index, int esc
     *chosen = box.buttons[n - 1].buttonid;
   } else if (!extras_only && code == kCancelCode) {
     *chosen = box.buttons[n - 2].buttonid;
-  } else if (code != kEscapeCode && code != 0 && code != 1) {
+  } else if (code != kEscapeCode && code != 0) {
     *why = "zenity ended without an answer";
     return ZenityAnswer::kUnanswered;
   }

@@ -28,7 +28,7 @@ enum class ZenityAnswer {
 // few times a second while the box is up; once it says the program is ending, or the end watch
 // (end_signals.h) notes a signal, the box is closed (zenity is ended and waited for) and the
 // answer is kUnanswered. So is a zenity that ends by a signal or with an exit code that gives
-// no answer (it could not reach the display): asking again would ask the player twice.
+// no answer (it could not reach the display, or lost it): asking again would ask the player twice.
 ZenityAnswer zenity_box_show(const SDL_MessageBoxData& box, int default_index, int escape,
                              bool (*ending)(), int* chosen, const char** why);
 

@@ -257,6 +257,7 @@ void teardown() {
   if (p.window) platform::window_destroy(p.window);
   p.window = nullptr;
   platform::video_quit();
+  platform::end_requests_release();
 }
 
 bool spawn_thread(std::thread& thread, void (*main)()) {
@@ -309,13 +310,15 @@ int32_t OrvInit(StartParams* params) {
   // The headless tests' fixed-step clock and frame dump (README, testing seams).
   platform::fixed_step_clock_install();
   platform::frame_dump_configure();
-  // A hang-up ends the game as SIGTERM does (SDL's quit event, once video starts).
-  platform::hangup_as_terminate();
+  // From here until OrvUninit a signal that asks the program to end is the library's to carry
+  // out: the game ends as after a confirmed close (the window's events hand it on).
+  platform::end_requests_take();
   // A question of the library's that is up when the game is asked to end goes with it.
   platform::message_box_set_end_watch(IsSystemEnd);
   std::string error;
   if (!platform::video_init(&error)) {
     error_reportf(ErrorLog::kSkip, "OrvInit: no video: %s", error.c_str());
+    platform::end_requests_release();
     return 0;
   }
   p.reset();
@@ -356,6 +359,7 @@ int32_t OrvInit(StartParams* params) {
         "\x91\xe8\x82\xaa\x90\xb6\x82\xb6\x82\xdc\x82\xb5\x82\xbd\x81\x42",
         "\x8cx\x8d\x90", platform::kMbIconExclamation);
     platform::video_quit();
+    platform::end_requests_release();
     return 0;
   }
   p.window_handle = platform::window_id(p.window);

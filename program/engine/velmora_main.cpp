@@ -16,10 +16,13 @@
 #include "engine/game_task.h"
 #include "engine/neighbours.h"
 #include "engine/orv_api.h"
+#include "engine/orv_calls.h"
 #include "engine/orv_loader.h"
 #include "engine/startup_params.h"
 #include "engine/startup_steps.h"
 #include "platform/console.h"
+#include "platform/display_loss.h"
+#include "platform/end_signals.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "platform/sjis.h"
@@ -71,6 +74,9 @@ constexpr char kStartFailed[] =
     "B";
 // "エラー報告"
 constexpr char kReportCaption[] = "\x83G\x83\x89\x81[\x95\xf1\x8d\x90";
+constexpr char kDisplayWentAtStart[] =
+    "The display went away (its server ended or the connection to it broke) while the game "
+    "started: the game ends";
 
 // The smallest client a desktop window can have; a saved size below it is not usable.
 constexpr int32_t kMinClientWidth = 136;
@@ -231,9 +237,19 @@ void startup_trace(const StartParams& p) {
   platform::stderr_line(line);
 }
 
+// A signal that asked the program to end (end_signals.h) while it starts: the start ends at its
+// next step, before the game reads the player's files. The library takes those that come once
+// it has started, but not those before.
+bool end_asked() {
+  return platform::end_signal_seen();
+}
+
 }  // namespace
 
 int velmora_main(int argc, char** argv) {
+  // From the first step to the last a signal that asks the program to end is its own to carry
+  // out: it keeps a question from showing, or takes one that is up away, and ends the start.
+  platform::end_requests_take();
   if (!program_folder_usable()) return 1;
   // The game runs in its own folder, whatever folder it was started from: relative names of
   // the script's file commands name files there.
@@ -267,6 +283,7 @@ int velmora_main(int argc, char** argv) {
   params.screen_width = row.screen_width;
   params.screen_height = row.screen_height;
   window_mode_decide(&params);
+  if (end_asked()) return 0;
   settings.nScreenWidth = params.client_width;
   settings.nScreenHeight = params.client_height;
   params.frame_rate = 60;
@@ -287,6 +304,14 @@ int velmora_main(int argc, char** argv) {
   platform::message_box_set_window(orv.OrvGetWindowHandle());
   archive_list_load(0);
   if (script_stamp_check() == StampCheck::kEnd) {
+    // The question may have gone unanswered because the display went with it: the start then
+    // ends as any start that loses its display does.
+    const bool display_lost = platform::display_server_hung_up();
+    if (display_lost) orv_error_log(kDisplayWentAtStart);
+    orv.OrvUninit();
+    return display_lost ? 1 : 0;
+  }
+  if (end_asked()) {
     orv.OrvUninit();
     return 0;
   }

@@ -190,6 +190,29 @@ std::string box_script(int style) {
          "  end\n";
 }
 
+// Whether the process runs (not ended, nor a zombie waiting to be reaped).
+bool runs(int pid) {
+  return kill(pid, 0) == 0 &&
+         !has(testsupport::read_file("/proc/" + std::to_string(pid) + "/stat"), " Z ");
+}
+
+// The saves of an earlier script in the game's save folder (the changed-script question comes
+// at the next start); what system.dat holds.
+std::string earlier_saves(const GameFolder& game) {
+  const std::string earlier = system_dat_with_stamp(1);
+  testsupport::write_file(game.save() + "/system.dat", earlier);
+  testsupport::write_file(game.save() + "/save001.dat", "slot");
+  return earlier;
+}
+
+// The changed-script question turned away (or never asked) kept the saves as they were.
+void expect_earlier_saves_kept(const GameFolder& game, const std::string& earlier,
+                               const std::string& output) {
+  EXPECT_EQ(testsupport::read_file(game.save() + "/system.dat"), earlier) << output;
+  EXPECT_EQ(testsupport::read_file(game.save() + "/save001.dat"), "slot") << output;
+  EXPECT_FALSE(fs::exists(game.save() + "/old_saves_1")) << output;
+}
+
 // Return and Escape in the box: the default button, or the box turned away.
 TEST(Questions, ReturnPressesTheDefaultButtonAndEscapeTurnsTheBoxAway) {
   if (!tools_available()) GTEST_SKIP() << "no Xvfb, xdotool or zenity";
@@ -257,9 +280,7 @@ TEST(Questions, ReturnPressesTheDefaultButtonAndEscapeTurnsTheBoxAway) {
         EXPECT_TRUE(ask_to_close(x.display(), pid, game, 1));
         EXPECT_TRUE(answer(x.display(), game, 1, key));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        running_after =
-            kill(pid, 0) == 0 &&
-            !has(testsupport::read_file("/proc/" + std::to_string(pid) + "/stat"), " Z ");
+        running_after = runs(pid);
       };
       // Turned away, the game goes on until a signal ends it.
       if (!ends) control.signal = SIGTERM;
@@ -292,6 +313,10 @@ TEST(Questions, AnEndAskedWhileAQuestionIsUpDoesNotWaitForTheAnswer) {
        false},
       {"first start, SIGTERM to the game and zenity", Question::kFirstStart, End::kSignalToBoth,
        SIGTERM, false},
+      {"first start, SIGHUP to the game, software", Question::kFirstStart, End::kSignalToTheGame,
+       SIGHUP, false},
+      {"first start, SIGHUP to the game, GL", Question::kFirstStart, End::kSignalToTheGame, SIGHUP,
+       true},
       {"changed script, SIGTERM to the game", Question::kChangedScript, End::kSignalToTheGame,
        SIGTERM, false},
       {"close, SIGTERM to the game, software", Question::kClose, End::kSignalToTheGame, SIGTERM,
@@ -323,11 +348,7 @@ TEST(Questions, AnEndAskedWhileAQuestionIsUpDoesNotWaitForTheAnswer) {
     const bool changed_script = c.question == Question::kChangedScript;
     if (!first_start) start_once_before(game);
     // The saves of an earlier script: the question whether to set them aside.
-    const std::string earlier = system_dat_with_stamp(1);
-    if (changed_script) {
-      testsupport::write_file(game.save() + "/system.dat", earlier);
-      testsupport::write_file(game.save() + "/save001.dat", "slot");
-    }
+    const std::string earlier = changed_script ? earlier_saves(game) : "";
     fs::file_time_type asked_at;
     RunControl control;
     control.after_output = c.question == Question::kClose ? kRunning : kZenityUp;
@@ -360,13 +381,93 @@ TEST(Questions, AnEndAskedWhileAQuestionIsUpDoesNotWaitForTheAnswer) {
     const std::string system_dat = game.save() + "/system.dat";
     if (changed_script) {
       // Turned away, the question keeps the saves as they are and ends the game.
-      EXPECT_EQ(testsupport::read_file(system_dat), earlier) << r.output;
-      EXPECT_EQ(testsupport::read_file(game.save() + "/save001.dat"), "slot") << r.output;
-      EXPECT_FALSE(fs::exists(game.save() + "/old_saves_1")) << r.output;
+      expect_earlier_saves_kept(game, earlier, r.output);
       continue;
     }
     ASSERT_TRUE(fs::exists(system_dat)) << r.output;
     EXPECT_GT(fs::last_write_time(system_dat), asked_at) << r.output;
+  }
+}
+
+// An end asked just before a question would show (a signal that comes as the start reaches the
+// question, or together with the player's Alt+F4) keeps the question from showing: the game
+// ends as the same end does without one, and no zenity is started. The signal is raised at the
+// same step every run (fakes/end_before_the_question).
+TEST(Questions, AnEndAskedJustBeforeAQuestionKeepsItFromShowing) {
+  if (!tools_available()) GTEST_SKIP() << "no Xvfb, xdotool or zenity";
+  struct Case {
+    const char* what;
+    const char* step;  // END_BEFORE_THE_QUESTION
+    bool gl;
+  };
+  const Case cases[] = {
+      {"first start", "lock", false},  // before the library starts
+      {"changed script, software", "shown", false},
+      {"changed script, GL", "shown", true},
+      {"close, software", "close", false},  // while the game runs
+      {"close, GL", "close", true},
+  };
+  testsupport::XServer x("1920x1080x24");
+  ASSERT_TRUE(x.running());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string step = c.step;
+    GameFolder game(small_game(std::string(".stamp 5\n") + kIdleScript));
+    if (step != "lock") start_once_before(game);
+    const std::string earlier = step == "shown" ? earlier_saves(game) : "";
+    std::map<std::string, std::string> env = x_env(x, zenity_path(game));
+    env["LD_PRELOAD"] = std::string(VELMORA_FAKES_DIR) + "/libend_before_the_question.so";
+    env["END_BEFORE_THE_QUESTION"] = step;
+    fs::file_time_type asked_at;
+    RunControl control;
+    if (step == "close") {
+      control.after_output = kRunning;
+      control.after_ms = 300;
+      control.probe = [&](int pid) {
+        asked_at = fs::file_time_type::clock::now();
+        EXPECT_TRUE(press_until(x.display(), pid, "alt+F4",
+                                [&] { return !runs(pid) || !zenity_pids(game).empty(); }));
+      };
+    }
+    const auto r = game.run(renderer(c.gl), env, kRunBoundS, control);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(zenity_pids(game).empty()) << r.output;
+    EXPECT_EQ(zenity_left(game), 0) << r.output;
+    if (step == "lock") {
+      EXPECT_FALSE(fs::exists(game.save() + "/system.dat")) << r.output;
+    } else if (step == "shown") {
+      expect_earlier_saves_kept(game, earlier, r.output);
+    } else {
+      const std::string system_dat = game.save() + "/system.dat";
+      ASSERT_TRUE(fs::exists(system_dat)) << r.output;
+      EXPECT_GT(fs::last_write_time(system_dat), asked_at) << r.output;
+    }
+  }
+}
+
+// The display's server that ends while the changed-script question is up takes the question
+// with it unanswered: the start ends as one that loses its display does (a line, exit code 1),
+// and the saves stay as they were.
+TEST(Questions, ADisplayLostUnderTheChangedScriptQuestionEndsTheStartWithCodeOne) {
+  if (!tools_available()) GTEST_SKIP() << "no Xvfb, xdotool or zenity";
+  for (const bool gl : {false, true}) {
+    SCOPED_TRACE(gl ? "GL renderer" : "software renderer");
+    GameFolder game(small_game(std::string(".stamp 5\n") + kIdleScript));
+    start_once_before(game);
+    const std::string earlier = earlier_saves(game);
+    testsupport::XServer x("1920x1080x24");
+    ASSERT_TRUE(x.running());
+    RunControl control;
+    control.after_output = kZenityUp;
+    control.signal = SIGKILL;
+    control.signal_pid = x.pid();
+    control.probe = [&](int) { window_of(x.display(), nth_zenity(game, 1)); };
+    const auto r = game.run(renderer(gl), x_env(x, zenity_path(game)), kRunBoundS, control);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_TRUE(has(r.output, "The display went away")) << r.output;
+    EXPECT_TRUE(has(r.output, "went without an answer")) << r.output;
+    expect_earlier_saves_kept(game, earlier, r.output);
+    EXPECT_EQ(zenity_left(game), 0) << r.output;
   }
 }
 

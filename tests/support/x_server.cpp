@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/process_group.h"
+
 namespace testsupport {
 namespace {
 
@@ -28,8 +30,14 @@ XServer::XServer(const std::string& screen) {
   if (!xvfb_available()) return;
   int fds[2];
   if (pipe(fds) != 0) return;
+  // The server leads a group of its own, watched as a run's is: a test program ended by a signal
+  // sent to it alone ends its servers too, and a hang-up sent to the test program's group does
+  // not reach the server, which would take it as a reset and run on.
+  EndingSignalsHeld held;
   pid_ = fork();
   if (pid_ == 0) {
+    setpgid(0, 0);
+    held.release();
     // Xvfb writes the display number it took to this descriptor once clients can connect.
     const int devnull = open("/dev/null", O_RDWR);
     if (devnull >= 0) {
@@ -43,6 +51,11 @@ XServer::XServer(const std::string& screen) {
           "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
+  if (pid_ > 0) {
+    setpgid(pid_, pid_);  // as the child does: whichever comes first
+    watch_group(pid_);
+  }
+  held.release();
   close(fds[1]);
   std::string number;
   for (;;) {
@@ -61,6 +74,7 @@ XServer::XServer(const std::string& screen) {
 XServer::~XServer() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
+  forget_group(pid_);  // before the reaping, after which its number may pass to another
   waitpid(pid_, nullptr, 0);
   remove_leftovers();
 }

@@ -95,7 +95,7 @@ struct ProcessRecord {
   std::atomic<bool> end_pending{false};
   // The display went away (window thread): the game ends, and OrvRun says so.
   bool display_lost = false;
-  // Requests to end from outside the game: a signal (SDL's quit event) or a confirmed close of
+  // Requests to end from outside the game: a signal (a quit event) or a confirmed close of
   // the window. OrvEndRequestCount reads it.
   std::atomic<uint32_t> end_requests{0};
   // When OrvEndRequestCount last looked at the events itself (counter_ns); window thread.

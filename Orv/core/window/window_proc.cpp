@@ -199,8 +199,8 @@ void window_handle_event(const platform::WindowEvent& ev) {
       on_close();
       break;
     case K::kQuit:
-      // SIGINT or SIGTERM (SDL turns them into its quit event): the system or the player's
-      // shell asks the program to end, so it ends as after a confirmed close, without asking.
+      // SIGINT, SIGTERM or SIGHUP: the system or the player's shell asks the program to end,
+      // so it ends as after a confirmed close, without asking.
       ++p.end_requests;
       OrvEnd();
       break;

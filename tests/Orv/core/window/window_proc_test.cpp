@@ -637,7 +637,7 @@ TEST_F(WindowProcTest, AltF4AsksAsTheCloseBoxDoes) {
 
 // Requests to end from outside the game are counted: a confirmed close and a signal, not a
 // close answered No. Outside OrvRun (where the game's exit label runs) asking for the count
-// looks at the events itself; a hang-up arrives there as SDL's quit event, as SIGTERM does.
+// looks at the events itself; a hang-up arrives there as a quit event, as SIGTERM does.
 TEST_F(WindowProcTest, RequestsToEndFromOutsideAreCounted) {
   setenv("VELMORA_MSGBOX_ANSWERS", "7", 1);  // No
   window_handle_event(event(K::kClose));
