@@ -29,6 +29,11 @@ namespace platform {
 
 struct Window;
 
+// The line that says a start ended because the display went away before the game began.
+inline constexpr char kDisplayLostAtStart[] =
+    "The display went away (its server ended or the connection to it broke) while the game "
+    "started: the game ends";
+
 // Watches the connection of the window's display (X11 only; other drivers end no process on
 // a lost display), or none for a null window (it went). Window thread.
 void display_loss_watch(Window* window);

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -27,9 +28,6 @@ namespace {
 // The signals the scopes take: faults, and libX11's aborts.
 constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGABRT};
 constexpr size_t kFaultCount = sizeof kFaults / sizeof kFaults[0];
-constexpr char kStartLine[] =
-    "The display went away (its server ended or the connection to it broke) while the game "
-    "started: the game ends\n";
 
 // An open scope: its thread (0: the slot is free) and where a fault leaves to (null: the end of
 // the process). The window thread's and the game thread's may be open at once.
@@ -112,7 +110,11 @@ void on_fault(int signal, siginfo_t* info, void*) {
     if (!display_server_gone()) break;
     // The scope's caller learns from the number which signal left it (display_call).
     if (scope.leave) siglongjmp(*scope.leave, signal);
-    (void)!write(2, kStartLine, sizeof kStartLine - 1);
+    // One write, so that the line is not cut by another thread's output.
+    char newline[] = "\n";
+    iovec line[2] = {{const_cast<char*>(kDisplayLostAtStart), sizeof kDisplayLostAtStart - 1},
+                     {newline, 1}};
+    (void)!writev(2, line, 2);
     _exit(1);
   }
   // Not the display's: the handler from before takes it, when the instruction faults again or

@@ -74,9 +74,6 @@ constexpr char kStartFailed[] =
     "B";
 // "エラー報告"
 constexpr char kReportCaption[] = "\x83G\x83\x89\x81[\x95\xf1\x8d\x90";
-constexpr char kDisplayWentAtStart[] =
-    "The display went away (its server ended or the connection to it broke) while the game "
-    "started: the game ends";
 
 // The smallest client a desktop window can have; a saved size below it is not usable.
 constexpr int32_t kMinClientWidth = 136;
@@ -307,7 +304,7 @@ int velmora_main(int argc, char** argv) {
     // The question may have gone unanswered because the display went with it: the start then
     // ends as any start that loses its display does.
     const bool display_lost = platform::display_server_hung_up();
-    if (display_lost) orv_error_log(kDisplayWentAtStart);
+    if (display_lost) orv_error_log(platform::kDisplayLostAtStart);
     orv.OrvUninit();
     return display_lost ? 1 : 0;
   }

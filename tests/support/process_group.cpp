@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -125,18 +126,6 @@ bool group_runs(int group) {
   return runs;
 }
 
-EndingSignalsHeld::EndingSignalsHeld() {
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (int s : kEndingSignals) sigaddset(&ending, s);
-  held_ = pthread_sigmask(SIG_BLOCK, &ending, &before_) == 0;
-}
-
-void EndingSignalsHeld::release() {
-  if (held_) pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-  held_ = false;
-}
-
 void watch_group(int group) {
   handle_ending_signals();
   for (auto& watched : g_watched) {
@@ -151,6 +140,23 @@ void forget_group(int group) {
     std::uint64_t mine = entry(getpid(), group);
     if (watched.compare_exchange_strong(mine, 0)) return;
   }
+}
+
+int fork_watched_group() {
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int s : kEndingSignals) sigaddset(&ending, s);
+  const bool held = pthread_sigmask(SIG_BLOCK, &ending, &before) == 0;
+  const pid_t pid = fork();
+  // Both sides set the group, whichever comes first.
+  if (pid == 0) {
+    setpgid(0, 0);
+  } else if (pid > 0) {
+    setpgid(pid, pid);
+    watch_group(pid);
+  }
+  if (held) pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return pid;
 }
 
 }  // namespace testsupport

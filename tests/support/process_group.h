@@ -1,11 +1,9 @@
-// The process group that a test's run of a program leads (see run_program.h): whether anything
-// of it still runs, and how it ends when the test program itself is ended by a signal (Ctrl+C,
-// SIGTERM, a hang-up). Without that, the game, the X server it draws on and the helpers they
-// started run on without a parent, since a group of their own does not get the terminal's
-// signals.
+// The process group that a test's run of a program leads (see run_program.h), as a test's own X
+// server does (x_server.h): whether anything of it still runs, and how it ends when the test
+// program itself is ended by a signal (Ctrl+C, SIGTERM, a hang-up). Without that, the game, the X
+// server it draws on and the helpers they started run on without a parent, since a group of their
+// own does not get the terminal's signals.
 #pragma once
-
-#include <signal.h>
 
 namespace testsupport {
 
@@ -17,23 +15,6 @@ constexpr int kGroupGraceMs = 2500;
 // not count. Safe in a signal handler.
 bool group_runs(int group);
 
-// Holds back SIGINT, SIGTERM and SIGHUP in the calling thread from the start of a group until
-// it is watched, so that none of them ends the test program between the two.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld();
-  ~EndingSignalsHeld() { release(); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-  // Lets them through again, as before. A forked child calls it before it starts its program.
-  void release();
-
- private:
-  sigset_t before_;
-  bool held_ = false;
-};
-
 // From watch_group until forget_group, a SIGINT, SIGTERM or SIGHUP that ends this process ends
 // the group first: SIGTERM, up to kGroupGraceMs for it to end, then SIGKILL for what is left.
 // The signal then ends the process as it would have. A signal that the test program handles or
@@ -41,5 +22,10 @@ class EndingSignalsHeld {
 // its number may pass to another process.
 void watch_group(int group);
 void forget_group(int group);
+
+// Forks a child that leads a process group of its own, watched from before a SIGINT, SIGTERM or
+// SIGHUP can end the test program: none of them ends it between the fork and the watch. Returns
+// as fork() does; the child, with the signals as before, goes on to exec its program.
+int fork_watched_group();
 
 }  // namespace testsupport

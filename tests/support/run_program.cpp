@@ -43,16 +43,13 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 
   // The child leads a process group of its own, which all it starts joins: ending the group
   // ends a hung game together with its helpers (xvfb-run's server, a box the game started).
-  EndingSignalsHeld held;
-  pid_t pid = fork();
+  const pid_t pid = fork_watched_group();
   if (pid < 0) {
     close(pipe_fds[0]);
     close(pipe_fds[1]);
     return result;
   }
   if (pid == 0) {
-    setpgid(0, 0);
-    held.release();
     dup2(pipe_fds[1], 1);
     dup2(pipe_fds[1], 2);
     close(pipe_fds[0]);
@@ -69,9 +66,6 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
-  setpgid(pid, pid);  // as the child does: whichever comes first
-  watch_group(pid);
-  held.release();
   close(pipe_fds[1]);
   using Clock = std::chrono::steady_clock;
   auto ms_between = [](Clock::time_point a, Clock::time_point b) {

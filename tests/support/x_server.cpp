@@ -33,11 +33,8 @@ XServer::XServer(const std::string& screen) {
   // The server leads a group of its own, watched as a run's is: a test program ended by a signal
   // sent to it alone ends its servers too, and a hang-up sent to the test program's group does
   // not reach the server, which would take it as a reset and run on.
-  EndingSignalsHeld held;
-  pid_ = fork();
+  pid_ = fork_watched_group();
   if (pid_ == 0) {
-    setpgid(0, 0);
-    held.release();
     // Xvfb writes the display number it took to this descriptor once clients can connect.
     const int devnull = open("/dev/null", O_RDWR);
     if (devnull >= 0) {
@@ -51,11 +48,6 @@ XServer::XServer(const std::string& screen) {
           "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
-  if (pid_ > 0) {
-    setpgid(pid_, pid_);  // as the child does: whichever comes first
-    watch_group(pid_);
-  }
-  held.release();
   close(fds[1]);
   std::string number;
   for (;;) {

@@ -164,9 +164,7 @@ void display_went_away() {
         "The display went away (its server ended or the connection to it broke): the game ends "
         "and writes the player's files");
   } else {
-    OrvErrorLogPrintf(
-        "The display went away (its server ended or the connection to it broke) while the game "
-        "started: the game ends");
+    OrvErrorLogPrintf("%s", platform::kDisplayLostAtStart);
   }
   ++p.end_requests;
   OrvEnd();
