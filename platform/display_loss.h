@@ -29,11 +29,6 @@ namespace platform {
 
 struct Window;
 
-// The line that says a start ended because the display went away before the game began.
-inline constexpr char kDisplayLostAtStart[] =
-    "The display went away (its server ended or the connection to it broke) while the game "
-    "started: the game ends";
-
 // Watches the connection of the window's display (X11 only; other drivers end no process on
 // a lost display), or none for a null window (it went). Window thread.
 void display_loss_watch(Window* window);
@@ -57,11 +52,6 @@ int display_connection_fd();
 bool display_server_gone();
 // Forgets the connections found by start-up scopes (display_loss_watch does, for a window).
 void display_start_connections_forget();
-
-// Whether one of the process's connections to DISPLAY's server hangs up now (the server ended),
-// found afresh: it needs no watch, so the game program can ask it too (a question that went
-// without an answer may have gone with the display). False for a display over the network.
-bool display_server_hung_up();
 
 // From now on an X protocol error that arrives while the server is gone (display_server_gone)
 // is part of the loss: it is noted as the loss and the call that met it goes on, as the calls

@@ -1,26 +1,22 @@
 // The fault scopes of display_loss.h: a fault handler, put in place with the first scope and
 // kept, and the question it asks, whether the display's server is gone, answered by the
-// process's own connections to it with nothing but calls that a signal handler may make.
+// process's own connections to it (display_server.h) with nothing but calls that a signal
+// handler may make.
 #include <SDL.h>
-#include <dirent.h>
-#include <poll.h>
 #include <setjmp.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 
 #include "platform/display_loss.h"
+#include "platform/display_server.h"
 
 namespace platform {
 namespace {
@@ -48,49 +44,6 @@ struct sigaction g_before[kFaultCount];
 
 pid_t this_thread() {
   return static_cast<pid_t>(syscall(SYS_gettid));
-}
-
-// The name of the local socket of DISPLAY's server (":N", ":N.S", "unix:N"); false for a display
-// over the network.
-bool local_server_name(std::string* name) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display) return false;
-  if (std::strncmp(display, "unix:", 5) == 0) display += 4;
-  if (display[0] != ':' || !std::isdigit(static_cast<unsigned char>(display[1]))) return false;
-  *name = "/tmp/.X11-unix/X";
-  for (const char* p = display + 1; std::isdigit(static_cast<unsigned char>(*p)); ++p) *name += *p;
-  return true;
-}
-
-// Finds up to `most` of the process's open connections to the server named `name` (its socket
-// in the file system or the abstract one): SDL's and the GL library's. Returns how many.
-size_t find_connections(const std::string& name, int* found, size_t most) {
-  size_t count = 0;
-  DIR* folder = opendir("/proc/self/fd");
-  if (!folder) return 0;
-  while (dirent* entry = readdir(folder)) {
-    if (count == most) break;
-    char* end = nullptr;
-    const long fd = std::strtol(entry->d_name, &end, 10);
-    if (end == entry->d_name || *end != '\0' || fd < 0 || fd == dirfd(folder)) continue;
-    sockaddr_un peer{};
-    socklen_t size = sizeof peer;
-    if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
-        peer.sun_family != AF_UNIX || size <= offsetof(sockaddr_un, sun_path)) {
-      continue;
-    }
-    const char* path = peer.sun_path;
-    size_t length = size - offsetof(sockaddr_un, sun_path);
-    if (length > 0 && path[0] == '\0') ++path, --length;  // the abstract name
-    if (std::string(path, strnlen(path, length)) == name) found[count++] = static_cast<int>(fd);
-  }
-  closedir(folder);
-  return count;
-}
-
-bool hangs_up(int fd) {
-  pollfd p{fd, POLLRDHUP, 0};
-  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR));
 }
 
 // Whether the signal came from this thread's own doing: a fault of the instruction (the kernel
@@ -170,18 +123,7 @@ bool display_server_gone() {
   if (display_connection_fd() >= 0) return false;
   const size_t count = g_connection_count.load();
   for (size_t i = 0; i < count; ++i) {
-    if (hangs_up(g_connections[i])) return true;
-  }
-  return false;
-}
-
-bool display_server_hung_up() {
-  std::string name;
-  if (!local_server_name(&name)) return false;
-  int found[kMaxConnections];
-  const size_t count = find_connections(name, found, kMaxConnections);
-  for (size_t i = 0; i < count; ++i) {
-    if (hangs_up(found[i])) return true;
+    if (display_connection_hangs_up(g_connections[i])) return true;
   }
   return false;
 }
@@ -192,8 +134,8 @@ DisplayStartGuard::DisplayStartGuard() {
   const bool before_watch = display_connection_fd() < 0;
   if (before_watch) {
     std::string name;
-    if (!local_server_name(&name)) return;
-    g_connection_count = find_connections(name, g_connections, kMaxConnections);
+    if (!display_server_socket_name(&name)) return;
+    g_connection_count = display_server_connections(name, g_connections, kMaxConnections);
     if (g_connection_count.load() == 0) return;
   }
   active_ = open_scope(nullptr);

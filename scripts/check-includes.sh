@@ -16,8 +16,9 @@ fi
 # libOrv.so, and the game reaches them through its exports, so that the process has one clock
 # and one view of the files (docs/platform.md, "Pieces with state").
 # command_log_file keeps state, but only the game program's own (its test seam's file, which the
-# library never opens).
-allowed='command_log_file|console|dynlib|file_handle|frame_memory|local_time|message_box|program_path|sjis|sleep|system_query|test_seams_seed|user_folders|video_drivers|window_title'
+# library never opens); so does end_signals (each binary takes the signals that ask the program
+# to end for its own steps, the game program from its first, the library while it runs).
+allowed='command_log_file|console|display_server|dynlib|end_signals|file_handle|frame_memory|local_time|message_box|program_path|sjis|sleep|system_query|test_seams_seed|user_folders|video_drivers|window_title'
 hits=$(grep -rnE '#\s*include\s*"platform/' program 2>/dev/null |
   grep -vE "#\s*include\s*\"platform/($allowed)\.h\"" || true)
 if [ -n "$hits" ]; then

@@ -21,7 +21,7 @@
 #include "engine/startup_params.h"
 #include "engine/startup_steps.h"
 #include "platform/console.h"
-#include "platform/display_loss.h"
+#include "platform/display_server.h"
 #include "platform/end_signals.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"

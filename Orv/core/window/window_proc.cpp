@@ -20,6 +20,7 @@
 #include "orv/orv.h"
 #include "platform/clock.h"
 #include "platform/display_loss.h"
+#include "platform/display_server.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 
