@@ -1,11 +1,17 @@
 #include "platform/display_server.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <dirent.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -51,16 +57,142 @@ bool display_connection_hangs_up(int fd) {
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR));
 }
 
-bool display_server_hung_up() {
-  std::string name;
-  if (!display_server_socket_name(&name)) return false;
-  constexpr size_t kMost = 8;
-  int found[kMost];
-  const size_t count = display_server_connections(name, found, kMost);
-  for (size_t i = 0; i < count; ++i) {
-    if (display_connection_hangs_up(found[i])) return true;
+namespace {
+
+// How often the wait for the server's word looks again at a connection it could not make yet.
+constexpr int kLookMs = 50;
+
+// The X protocol's opening of a connection, little-endian, naming no authorization: any server
+// answers it at once, with its setup or with why it refuses the client.
+constexpr unsigned char kSetupRequest[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+long long now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+// A connect's failure that says nobody takes connections at the address any more: no listening
+// socket there (refused, or its file removed), or the one there closed before taking ours.
+bool nobody_listens(int error) {
+  return error == ECONNREFUSED || error == ENOENT || error == ECONNRESET;
+}
+
+// A new connection to the server's address, its opening sent: a question that the server
+// answers or that its end cuts.
+class Probe {
+ public:
+  enum class Word { kNone, kAnswered, kGone };
+
+  // The address of the server that `connection` leads to; none when it cannot be read.
+  explicit Probe(int connection) {
+    if (getpeername(connection, reinterpret_cast<sockaddr*>(&server_), &size_) != 0 ||
+        size_ <= sizeof(sa_family_t)) {
+      state_ = State::kNone;  // an unnamed peer: nothing to connect to
+    }
   }
-  return false;
+  ~Probe() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+
+  // Goes on as far as it can now.
+  Word step() {
+    if (state_ == State::kConnect) {
+      if (fd_ < 0) fd_ = socket(server_.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if (fd_ < 0) return give_up();
+      if (connect(fd_, reinterpret_cast<const sockaddr*>(&server_), size_) == 0)
+        return send_setup();
+      if (errno == EINPROGRESS) {
+        state_ = State::kConnecting;
+      } else if (nobody_listens(errno)) {
+        return Word::kGone;
+      } else if (errno != EAGAIN && errno != EINTR) {  // a full backlog: tried again later
+        return give_up();
+      }
+    }
+    return Word::kNone;
+  }
+
+  // What to wait for on its socket: nothing while no connection is under way.
+  pollfd wanted() const {
+    if (state_ == State::kConnecting) return {fd_, POLLOUT, 0};
+    if (state_ == State::kSent) return {fd_, POLLIN | POLLRDHUP, 0};
+    return {-1, 0, 0};
+  }
+
+  // What the socket's readiness (`revents`) says.
+  Word ready(short revents) {
+    if (revents == 0) return Word::kNone;
+    if (state_ == State::kConnecting) {
+      int error = 0;
+      socklen_t length = sizeof error;
+      if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return give_up();
+      if (error == 0) return send_setup();
+      return nobody_listens(error) ? Word::kGone : give_up();
+    }
+    if (state_ != State::kSent) return Word::kNone;
+    unsigned char answer[8];
+    const ssize_t n = recv(fd_, answer, sizeof answer, 0);
+    if (n > 0) return Word::kAnswered;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return Word::kNone;
+    return Word::kGone;  // cut before the server's first word
+  }
+
+ private:
+  enum class State { kConnect, kConnecting, kSent, kNone };
+
+  Word send_setup() {
+    if (send(fd_, kSetupRequest, sizeof kSetupRequest, MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(sizeof kSetupRequest)) {
+      state_ = State::kSent;
+      return Word::kNone;
+    }
+    return errno == EPIPE || errno == ECONNRESET ? Word::kGone : give_up();
+  }
+  Word give_up() {
+    state_ = State::kNone;
+    return Word::kNone;
+  }
+
+  sockaddr_storage server_{};
+  socklen_t size_ = sizeof server_;
+  int fd_ = -1;
+  State state_ = State::kConnect;
+};
+
+}  // namespace
+
+bool display_connection_went_away(int connection, int bound_ms) {
+  if (display_connection_hangs_up(connection)) return true;
+  Probe probe(connection);
+  const long long end = now_ms() + bound_ms;
+  for (;;) {
+    Probe::Word word = probe.step();
+    pollfd looks[2] = {{connection, POLLRDHUP, 0}, probe.wanted()};
+    const long long left = end - now_ms();
+    if (word == Probe::Word::kNone && left > 0) {
+      // A connect tried again later looks no later than kLookMs from now.
+      const int wait = static_cast<int>(left < kLookMs ? left : kLookMs);
+      if (poll(looks, 2, wait) > 0) {
+        if (looks[0].revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) return true;
+        word = probe.ready(looks[1].revents);
+      }
+    }
+    if (word == Probe::Word::kGone) return true;
+    if (word == Probe::Word::kAnswered || left <= 0) return false;
+  }
+}
+
+bool display_went_away(uint32_t sdl_window_id) {
+  SDL_Window* window = SDL_GetWindowFromID(sdl_window_id);
+  if (!window) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  return display_connection_went_away(ConnectionNumber(info.info.x11.display),
+                                      kDisplayAnswerBoundMs);
 }
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 // The display's X server as the process's own connections to it show it: questions answered
-// afresh at each call from DISPLAY and the process's open descriptors, with no state, so that
-// the game program asks them as the library does.
+// afresh at each call from DISPLAY, the game's window and the process's open descriptors, with
+// no state, so that the game program asks them as the library does.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -25,8 +26,23 @@ size_t display_server_connections(const std::string& name, int* found, size_t mo
 // that a signal handler may make.
 bool display_connection_hangs_up(int fd);
 
-// Whether one of the process's connections to DISPLAY's server hangs up now. A question that
-// went without an answer may have gone with the display. False for a display over the network.
-bool display_server_hung_up();
+// Whether the server of the display that the game's window (SDL's id of it) is on has gone, as
+// the question that goes unanswered with it asks. A server that ends closes its connections and
+// its listening sockets one after another, not at one instant, and the box may have seen its end
+// before the window's connection shows it: so the answer does not hang on one look at one
+// connection. The server has gone when the window's connection hangs up, or when a new
+// connection to the server's address (the window's connection's peer: a local socket, a TCP
+// port, an ssh forwarding's) is refused or cut before the server's first answer. It is there
+// when it answers that connection (even to refuse it). One that does neither within
+// kDisplayAnswerBoundMs is taken to be there: a display still there is never reported gone.
+// False for a window not on an X display. Calls SDL: the window's thread.
+bool display_went_away(uint32_t sdl_window_id);
+
+// How long display_went_away waits for the server's word: far longer than a server that ends,
+// or one that answers, needs on a busy machine.
+inline constexpr int kDisplayAnswerBoundMs = 15000;
+
+// The same for the X connection `connection`, waiting up to `bound_ms`. Any thread.
+bool display_connection_went_away(int connection, int bound_ms);
 
 }  // namespace platform

@@ -303,7 +303,7 @@ int velmora_main(int argc, char** argv) {
   if (script_stamp_check() == StampCheck::kEnd) {
     // The question may have gone unanswered because the display went with it: the start then
     // ends as any start that loses its display does.
-    const bool display_lost = platform::display_server_hung_up();
+    const bool display_lost = platform::display_went_away(orv.OrvGetWindowHandle());
     if (display_lost) orv_error_log(platform::kDisplayLostAtStart);
     orv.OrvUninit();
     return display_lost ? 1 : 0;

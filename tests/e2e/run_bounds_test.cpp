@@ -110,6 +110,37 @@ TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
       << lock << " still names the ended server";
 }
 
+// An X server of the run's that does not end within the grace (a busy machine holds it back;
+// the stand-in here takes no SIGTERM at all) is killed, and the lock and socket of its display,
+// which it cannot remove itself then, go with it: every later `xvfb-run -a` would climb past
+// them. What another server made in their place since would stay.
+TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
+  int display = 700;
+  auto taken = [](int n) {
+    return std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+           std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n));
+  };
+  while (taken(display)) ++display;
+  const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+  // The stand-in server holds the display's lock, blank-padded as a server writes it, and a
+  // file where its socket is, ignores SIGTERM and runs on after the run's program ends.
+  const char* script =
+      "[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix; "
+      "(trap '' TERM; printf '%10d\\n' $(sh -c 'echo $PPID') > \"$1\"; : > \"$2\"; "
+      "exec sleep 300) & "
+      "while [ ! -s \"$1\" ] || [ ! -e \"$2\" ]; do sleep 0.1; done; echo server $!";
+  const auto r = testsupport::run_program("/bin/sh", {"-c", script, "sh", lock, socket});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  int server = 0;
+  ASSERT_EQ(std::sscanf(r.output.c_str(), "server %d", &server), 1) << r.output;
+  EXPECT_TRUE(ends_soon(server)) << "the server " << server << " runs on";
+  EXPECT_FALSE(std::filesystem::exists(lock)) << lock << " is still there";
+  EXPECT_FALSE(std::filesystem::exists(socket)) << socket << " is still there";
+  std::filesystem::remove(lock);
+  std::filesystem::remove(socket);
+}
+
 // A test program ended by a signal (Ctrl+C, a SIGTERM, a hang-up) ends the run it has going,
 // with all that run started, and then still ends by the signal.
 TEST(RunBounds, ATestProgramEndedByASignalEndsWhatItsRunStarted) {

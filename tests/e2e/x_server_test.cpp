@@ -1,6 +1,7 @@
 // The X servers of the tests' own leave nothing behind: a server that a test killed (a crashed
 // display) could not remove its display's socket, which goes with the XServer; a file that
-// another made in its place stays. A test program ended by a signal ends its servers first.
+// another made in its place stays. A test program ended by a signal ends its servers first, and
+// one killed ends them all the same.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "support/process_group.h"
 #include "support/temp_dir.h"
 #include "support/x_server.h"
 
@@ -56,58 +58,115 @@ TEST(XServer, AKilledServersSocketGoesWithIt) {
   }
 }
 
+// A stand-in test program: a process group of its own, as a runner starts it, watched by this
+// test program as a run's is (ended with it), that starts an X server, writes the server's pid
+// to `pid_file` and waits. `own_signal` (0 for none) is put back to its default, as a test
+// program started from a terminal has it.
+pid_t start_test_program(const std::string& pid_file, int own_signal) {
+  const pid_t test_program = testsupport::fork_watched_group();
+  if (test_program == 0) {
+    if (own_signal != 0) ::signal(own_signal, SIG_DFL);
+    testsupport::XServer x("640x480x24");
+    testsupport::write_file(pid_file, std::to_string(x.running() ? x.pid() : -1) + "\n");
+    for (;;) pause();
+  }
+  return test_program;
+}
+
+// The pid written to the file once it is there (0 after a minute without).
+pid_t pid_in(const std::string& pid_file) {
+  for (int i = 0; i < 6000; ++i) {
+    const std::string text = testsupport::read_file(pid_file);
+    if (!text.empty() && text.back() == '\n') return std::atoi(text.c_str());
+    usleep(10 * 1000);
+  }
+  return 0;
+}
+
+// Whether the process still runs (its parent gone, it is reaped by another as soon as it ends).
+bool still_runs(pid_t pid, const char* name) {
+  const std::string cmdline = testsupport::read_file("/proc/" + std::to_string(pid) + "/cmdline");
+  return cmdline.find(name) != std::string::npos;
+}
+
+// Waits up to 20 s for the process to end; kills it if it does not.
+bool ends(pid_t pid, const char* name) {
+  for (int i = 0; i < 2000; ++i) {
+    if (!still_runs(pid, name)) return true;
+    usleep(10 * 1000);
+  }
+  kill(pid, SIGKILL);
+  return false;
+}
+
+// Reaps the process; false when it did not end within a minute (it is killed then, with its
+// group). Its group is forgotten first, while its number cannot pass to another.
+bool reap(pid_t pid, int* status) {
+  bool ended = false;
+  for (int i = 0; i < 6000 && !ended; ++i) {
+    siginfo_t info{};
+    ended = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid;
+    if (!ended) usleep(10 * 1000);
+  }
+  if (!ended) kill(-pid, SIGKILL);
+  testsupport::forget_group(pid);
+  waitpid(pid, status, 0);
+  return ended;
+}
+
 // A test program ended by Ctrl+C or a runner's SIGTERM sent to it alone, or by a hang-up sent
 // to its process group (which an X server of that group would take as a reset and run on),
-// ends its X server before it ends by the signal.
+// ends its X server before it ends by the signal; a test program killed, which cannot, ends it
+// all the same.
 TEST(XServer, ATestProgramEndedByASignalEndsItsServer) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
   struct Case {
     int signal;
     bool to_group;
   };
-  for (const Case c : {Case{SIGINT, false}, Case{SIGTERM, false}, Case{SIGHUP, true}}) {
+  for (const Case c :
+       {Case{SIGINT, false}, Case{SIGTERM, false}, Case{SIGHUP, true}, Case{SIGKILL, false}}) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.to_group ? " to the group" : ""));
     testsupport::TempDir dir;
     const std::string pid_file = dir / "server";
-    const pid_t test_program = fork();
-    ASSERT_GE(test_program, 0);
-    if (test_program == 0) {
-      setpgid(0, 0);                // a group of its own, as a runner starts it
-      ::signal(c.signal, SIG_DFL);  // as a test program started from a terminal has it
-      testsupport::XServer x("640x480x24");
-      testsupport::write_file(pid_file, std::to_string(x.running() ? x.pid() : -1) + "\n");
-      for (;;) pause();
-    }
-    setpgid(test_program, test_program);
-    pid_t server = 0;
-    for (int i = 0; i < 6000 && server == 0; ++i) {
-      const std::string text = testsupport::read_file(pid_file);
-      if (!text.empty() && text.back() == '\n') server = std::atoi(text.c_str());
-      usleep(10 * 1000);
-    }
+    const pid_t test_program = start_test_program(pid_file, c.signal == SIGKILL ? 0 : c.signal);
+    ASSERT_GT(test_program, 0);
+    const pid_t server = pid_in(pid_file);
     kill(c.to_group ? -test_program : test_program, c.signal);
     int status = 0;
-    pid_t reaped = 0;
-    for (int i = 0; i < 6000 && (reaped = waitpid(test_program, &status, WNOHANG)) == 0; ++i) {
-      usleep(10 * 1000);
-    }
-    if (reaped == 0) {
-      kill(-test_program, SIGKILL);
-      waitpid(test_program, &status, 0);
-      ADD_FAILURE() << "the test program did not end";
-    }
+    EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
     ASSERT_GT(server, 0) << "no server started";
-    // Its parent gone, the server is reaped by another as soon as it ends.
-    bool ended = false;
-    for (int i = 0; i < 500 && !ended; ++i) {
-      const std::string cmdline =
-          testsupport::read_file("/proc/" + std::to_string(server) + "/cmdline");
-      ended = cmdline.find("Xvfb") == std::string::npos;
-      if (!ended) usleep(10 * 1000);
+    EXPECT_TRUE(ends(server, "Xvfb")) << "Xvfb " << server << " runs on";
+  }
+}
+
+// The test program that runs the test above, ended while its stand-in waits, ends the stand-in
+// and the stand-in's server: nothing of the test is left.
+TEST(XServer, ATestProgramEndedDuringTheServersTestLeavesNothing) {
+  if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    testsupport::TempDir dir;
+    const std::string pid_file = dir / "server", stand_in_file = dir / "stand-in";
+    const pid_t runner = testsupport::fork_watched_group();
+    ASSERT_GE(runner, 0);
+    if (runner == 0) {
+      ::signal(SIGTERM, SIG_DFL);
+      const pid_t stand_in = start_test_program(pid_file, SIGTERM);
+      testsupport::write_file(stand_in_file, std::to_string(stand_in) + "\n");
+      for (;;) pause();
     }
-    EXPECT_TRUE(ended) << "Xvfb " << server << " runs on";
-    if (!ended) kill(server, SIGKILL);
+    const pid_t stand_in = pid_in(stand_in_file);
+    const pid_t server = pid_in(pid_file);
+    kill(runner, signal);
+    int status = 0;
+    EXPECT_TRUE(reap(runner, &status)) << "the runner did not end";
+    ASSERT_GT(stand_in, 0) << "no stand-in started";
+    ASSERT_GT(server, 0) << "no server started";
+    EXPECT_TRUE(ends(stand_in, "test_e2e")) << "the stand-in " << stand_in << " runs on";
+    EXPECT_TRUE(ends(server, "Xvfb")) << "Xvfb " << server << " runs on";
   }
 }
 

@@ -15,8 +15,14 @@ constexpr int kGroupGraceMs = 2500;
 // not count. Safe in a signal handler.
 bool group_runs(int group);
 
+// Kills what is left of the group (SIGKILL) and removes the display's lock and socket of each X
+// server of the group (one that named its display, as xvfb-run's does): a killed server cannot
+// remove them itself, and every later `xvfb-run -a` would climb past the lock. A file that
+// another server made in their place since stays. Safe in a signal handler.
+void kill_group(int group);
+
 // From watch_group until forget_group, a SIGINT, SIGTERM or SIGHUP that ends this process ends
-// the group first: SIGTERM, up to kGroupGraceMs for it to end, then SIGKILL for what is left.
+// the group first: SIGTERM, up to kGroupGraceMs for it to end, then kill_group for what is left.
 // The signal then ends the process as it would have. A signal that the test program handles or
 // ignores itself is left to it. A group is forgotten before its leader is reaped, after which
 // its number may pass to another process.
@@ -24,8 +30,10 @@ void watch_group(int group);
 void forget_group(int group);
 
 // Forks a child that leads a process group of its own, watched from before a SIGINT, SIGTERM or
-// SIGHUP can end the test program: none of them ends it between the fork and the watch. Returns
-// as fork() does; the child, with the signals as before, goes on to exec its program.
+// SIGHUP can end the test program: none of them ends it between the fork and the watch. The
+// child gets SIGTERM when the thread that forked it ends (the test program killed, which no
+// handler sees), and ends as it does on a runner's SIGTERM. Returns as fork() does; the child,
+// with the signals as before, goes on to exec its program.
 int fork_watched_group();
 
 }  // namespace testsupport

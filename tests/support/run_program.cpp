@@ -121,10 +121,11 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   }
   if (signalled) result.ms_after_signal = ms_between(signal_sent, Clock::now());
   // Whatever is left of the group ends now: on a time-out the child with all it started, else
-  // what the child left behind. It gets the time to end by itself first, as a server that
-  // removes its lock and socket needs; meanwhile its output is read, so that none of it waits
-  // on a full pipe. The child is reaped only after the kill, so that its group's number cannot
-  // have passed to another process meanwhile.
+  // what the child left behind (xvfb-run does not wait for its server's end). It gets the time
+  // to end by itself first, as a server that removes its lock and socket needs, and what a
+  // server killed after it leaves is removed; meanwhile its output is read, so that none of it
+  // waits on a full pipe. The child is reaped only after the kill, so that its group's number
+  // cannot have passed to another process meanwhile.
   kill(-pid, SIGTERM);
   for (auto grace_end = Clock::now() + std::chrono::milliseconds(kGroupGraceMs);
        group_runs(pid) && Clock::now() < grace_end;) {
@@ -137,7 +138,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     }
     result.output.append(buf, static_cast<size_t>(n));
   }
-  kill(-pid, SIGKILL);
+  kill_group(pid);
   // The rest of the output, up to the end of the processes that held the pipe.
   for (;;) {
     pollfd p{pipe_fds[0], POLLIN, 0};

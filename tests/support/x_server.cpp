@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 // Xvfb compiles its keyboard map as it starts, which on a loaded machine takes seconds.
 constexpr int kStartMs = 30000;
+// How often the end looks whether the server has gone.
+constexpr int kLookMs = 20;
 
 }  // namespace
 
@@ -26,7 +28,7 @@ bool xvfb_available() {
   return access(kXvfb, X_OK) == 0;
 }
 
-XServer::XServer(const std::string& screen) {
+XServer::XServer(const std::string& screen, bool tcp) {
   if (!xvfb_available()) return;
   int fds[2];
   if (pipe(fds) != 0) return;
@@ -44,8 +46,8 @@ XServer::XServer(const std::string& screen) {
     }
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-          "tcp", static_cast<char*>(nullptr));
+    execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+          tcp ? "-listen" : "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -65,7 +67,13 @@ XServer::XServer(const std::string& screen) {
 
 XServer::~XServer() {
   if (pid_ <= 0) return;
+  // Asked first, so that it removes its socket itself; a server that does not end within the
+  // grace (a busy machine) is killed, and what it left goes below.
   kill(pid_, SIGTERM);
+  for (int waited = 0; waited < kGroupGraceMs && group_runs(pid_); waited += kLookMs) {
+    usleep(kLookMs * 1000);
+  }
+  kill_group(pid_);
   forget_group(pid_);  // before the reaping, after which its number may pass to another
   waitpid(pid_, nullptr, 0);
   remove_leftovers();

@@ -9,7 +9,8 @@ namespace testsupport {
 class XServer {
  public:
   // Starts Xvfb with one screen of `screen` ("1920x1080x24") and waits until it takes clients.
-  explicit XServer(const std::string& screen);
+  // `tcp`: it takes them over TCP too (port 6000 + its number), as a remote display does.
+  explicit XServer(const std::string& screen, bool tcp = false);
   // Ends the server if it still runs, and removes the socket (and lock) of a server that was
   // killed.
   ~XServer();
@@ -20,6 +21,10 @@ class XServer {
   bool running() const { return pid_ > 0 && !display_.empty(); }
   // The value of DISPLAY for its clients (":N").
   const std::string& display() const { return display_; }
+  // The same over TCP to `host` ("127.0.0.1:N"), with `screen` (".0") after it.
+  std::string display_over_tcp(const std::string& host, const std::string& screen = "") const {
+    return host + display_ + screen;
+  }
   int pid() const { return pid_; }
 
  private:
