@@ -240,6 +240,10 @@ bool group_runs(int group) {
 }
 
 void kill_group(int group) {
+  if (!group_runs(group)) {  // the usual end: nothing left, no server to look for
+    kill(-group, SIGKILL);
+    return;
+  }
   constexpr int kMostServers = 8;
   ServerFiles servers[kMostServers];
   const int count = servers_of_group(group, servers, kMostServers);
