@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -15,6 +14,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/sleep.h"
 
 namespace platform {
 
@@ -67,9 +68,7 @@ constexpr int kLookMs = 50;
 constexpr unsigned char kSetupRequest[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 long long now_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+  return static_cast<long long>(counter_ns() / 1000000);
 }
 
 // A connect's failure that says nobody takes connections at the address any more: no listening

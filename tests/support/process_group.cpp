@@ -5,7 +5,6 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,6 +12,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "support/x_leftovers.h"
 
 namespace testsupport {
 namespace {
@@ -61,63 +62,9 @@ bool runs_in_group(int proc, const char* name, int group) {
   return fields[1] == group && state != 'Z' && state != 'X';
 }
 
-// Writes `n` in decimal after `text` (of `size` bytes, nul-terminated); false when it does not
-// fit. Safe in a signal handler, as snprintf is not.
-bool append_number(char* text, size_t size, long n) {
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  size_t at = std::strlen(text);
-  if (at + static_cast<size_t>(count) + 1 > size) return false;
-  while (count > 0) text[at++] = digits[--count];
-  text[at] = '\0';
-  return true;
-}
-
-// The number in the text of the file `path` (an X lock holds its server's pid, blank-padded);
-// 0 when there is none.
-long number_in(const char* path) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  char text[32];
-  const ssize_t n = read(fd, text, sizeof text - 1);
-  close(fd);
-  long number = 0;
-  for (ssize_t i = 0; i < n; ++i) {
-    if (text[i] >= '0' && text[i] <= '9') number = number * 10 + (text[i] - '0');
-  }
-  return number;
-}
-
-// An X server of a group that is about to be killed: its display's lock and socket, which the
-// server removes as it ends but a killed one cannot.
-struct ServerFiles {
-  long pid = 0;
-  char lock[64] = "/tmp/.X";
-  char socket[64] = "/tmp/.X11-unix/X";
-  dev_t device = 0;
-  ino_t inode = 0;  // 0: no socket
-  long long changed_ns = 0;
-};
-
-// Which file is at `path` now (a file made in its place later has another number or change
-// time).
-void mark_of(const char* path, dev_t* device, ino_t* inode, long long* changed_ns) {
-  struct stat st {};
-  if (stat(path, &st) != 0) {
-    *device = 0, *inode = 0, *changed_ns = 0;
-    return;
-  }
-  *device = st.st_dev, *inode = st.st_ino;
-  *changed_ns = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
-}
-
 // The X servers of the group that hold a display's lock (/tmp/.X<n>-lock names its server): up to
-// `most` of them. Safe in a signal handler.
-int servers_of_group(int group, ServerFiles* servers, int most) {
+// `most` of them, with their files as they are now. Safe in a signal handler.
+int servers_of_group(int group, XServerFiles* servers, int most) {
   const int tmp = open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   int count = 0;
@@ -129,47 +76,23 @@ int servers_of_group(int group, ServerFiles* servers, int most) {
       const auto* e = reinterpret_cast<const dirent64*>(entries + at);
       at += e->d_reclen;
       // ".X<n>-lock"
-      const char* name = e->d_name;
-      if (name[0] != '.' || name[1] != 'X' || name[2] < '0' || name[2] > '9') continue;
+      const char* p = e->d_name;
+      if (p[0] != '.' || p[1] != 'X' || p[2] < '0' || p[2] > '9') continue;
       long display = 0;
-      const char* p = name + 2;
-      for (; *p >= '0' && *p <= '9' && display < 100000; ++p) display = display * 10 + (*p - '0');
+      for (p += 2; *p >= '0' && *p <= '9' && display < 100000; ++p)
+        display = display * 10 + (*p - '0');
       if (std::strcmp(p, "-lock") != 0) continue;
-      ServerFiles& server = servers[count];
-      server = ServerFiles{};
-      if (!append_number(server.lock, sizeof server.lock, display) ||
-          std::strlen(server.lock) + sizeof "-lock" > sizeof server.lock ||
-          !append_number(server.socket, sizeof server.socket, display)) {
-        continue;
-      }
-      std::strcat(server.lock, "-lock");
-      server.pid = number_in(server.lock);
+      const long pid = x_lock_pid(display);
       char pid_name[24] = "";
-      if (server.pid <= 0 || !append_number(pid_name, sizeof pid_name, server.pid) ||
-          !runs_in_group(proc, pid_name, group)) {
-        continue;
+      if (pid > 0 && append_decimal(pid_name, sizeof pid_name, pid) &&
+          runs_in_group(proc, pid_name, group) && x_server_files(display, pid, &servers[count])) {
+        ++count;
       }
-      mark_of(server.socket, &server.device, &server.inode, &server.changed_ns);
-      ++count;
     }
   }
   if (tmp >= 0) close(tmp);
   if (proc >= 0) close(proc);
   return count;
-}
-
-// Removes what the killed server left: its socket while it is still the one it made, then its
-// lock while it still names it (another server that took the number since made its own).
-void remove_server_files(const ServerFiles& server) {
-  dev_t device = 0;
-  ino_t inode = 0;
-  long long changed_ns = 0;
-  mark_of(server.socket, &device, &inode, &changed_ns);
-  if (server.inode != 0 && device == server.device && inode == server.inode &&
-      changed_ns == server.changed_ns) {
-    unlink(server.socket);
-  }
-  if (number_in(server.lock) == server.pid) unlink(server.lock);
 }
 
 void sleep_ms(int ms) {
@@ -245,10 +168,10 @@ void kill_group(int group) {
     return;
   }
   constexpr int kMostServers = 8;
-  ServerFiles servers[kMostServers];
+  XServerFiles servers[kMostServers];
   const int count = servers_of_group(group, servers, kMostServers);
   kill(-group, SIGKILL);
-  for (int i = 0; i < count; ++i) remove_server_files(servers[i]);
+  for (int i = 0; i < count; ++i) x_server_files_remove(servers[i]);
 }
 
 void watch_group(int group) {

@@ -3,15 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <fstream>
 #include <string>
 
 #include "support/process_group.h"
+#include "support/x_leftovers.h"
 
 namespace testsupport {
 namespace {
@@ -62,7 +61,7 @@ XServer::XServer(const std::string& screen, bool tcp) {
   close(fds[0]);
   if (number.empty()) return;
   display_ = ":" + number;
-  socket_ = file_mark(socket_path());
+  x_server_files(std::stol(number), pid_, &files_);
 }
 
 XServer::~XServer() {
@@ -76,32 +75,9 @@ XServer::~XServer() {
   kill_group(pid_);
   forget_group(pid_);  // before the reaping, after which its number may pass to another
   waitpid(pid_, nullptr, 0);
-  remove_leftovers();
-}
-
-// A file made in the path's place later is another, even where it reuses the number of the one
-// removed: its change time differs.
-XServer::FileMark XServer::file_mark(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return {};
-  return {st.st_dev, st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
-}
-
-std::string XServer::socket_path() const {
-  return "/tmp/.X11-unix/X" + display_.substr(1);
-}
-
-// A server that a test killed (a crashed display) could not remove its display's socket, nor
-// its lock where it made one (a server that chose its number through -displayfd makes none).
-// They go once it has been reaped, while they are still its own: a server that took the number
-// since has made its own in their place.
-void XServer::remove_leftovers() const {
-  if (display_.empty()) return;
-  if (socket_.inode != 0 && file_mark(socket_path()) == socket_) unlink(socket_path().c_str());
-  const std::string lock = "/tmp/.X" + display_.substr(1) + "-lock";
-  std::ifstream in(lock);
-  int named = 0;  // the lock holds the pid as text, blank-padded
-  if (in >> named && named == pid_) unlink(lock.c_str());
+  // A server that was killed (by the test, as a crashed display is, or above) could not remove
+  // its display's socket; it goes now, while it is still its own.
+  if (!display_.empty()) x_server_files_remove(files_);
 }
 
 }  // namespace testsupport

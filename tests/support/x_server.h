@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/x_leftovers.h"
+
 namespace testsupport {
 
 class XServer {
@@ -28,19 +30,9 @@ class XServer {
   int pid() const { return pid_; }
 
  private:
-  // Which file a path is: its file system, its number there and its change time.
-  struct FileMark {
-    unsigned long long device = 0, inode = 0;  // inode 0: no file
-    long long changed_ns = 0;
-    bool operator==(const FileMark&) const = default;
-  };
-  static FileMark file_mark(const std::string& path);
-  std::string socket_path() const;  // where clients find the display
-  void remove_leftovers() const;
-
   int pid_ = -1;
   std::string display_;
-  FileMark socket_;  // the display's socket as the server made it
+  XServerFiles files_;  // its display's socket as the server made it
 };
 
 // True when Xvfb is installed.
