@@ -112,14 +112,7 @@ void end_watched_groups(int signal) {
       groups[count++] = static_cast<int>(static_cast<std::uint32_t>(e));
     }
   }
-  for (int i = 0; i < count; ++i) kill(-groups[i], SIGTERM);
-  for (int waited = 0; waited < kGroupGraceMs; waited += kLookMs) {
-    bool any = false;
-    for (int i = 0; i < count && !any; ++i) any = group_runs(groups[i]);
-    if (!any) break;
-    sleep_ms(kLookMs);
-  }
-  for (int i = 0; i < count; ++i) kill_group(groups[i]);
+  end_groups(groups, count);
   // Held back while this handler runs, the signal comes once it returns, now to its default.
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -172,6 +165,17 @@ void kill_group(int group) {
   const int count = servers_of_group(group, servers, kMostServers);
   kill(-group, SIGKILL);
   for (int i = 0; i < count; ++i) x_server_files_remove(servers[i]);
+}
+
+void end_groups(const int* groups, int count) {
+  for (int i = 0; i < count; ++i) kill(-groups[i], SIGTERM);
+  for (int waited = 0; waited < kGroupGraceMs; waited += kLookMs) {
+    bool any = false;
+    for (int i = 0; i < count && !any; ++i) any = group_runs(groups[i]);
+    if (!any) break;
+    sleep_ms(kLookMs);
+  }
+  for (int i = 0; i < count; ++i) kill_group(groups[i]);
 }
 
 void watch_group(int group) {

@@ -21,8 +21,12 @@ bool group_runs(int group);
 // another server made in their place since stays. Safe in a signal handler.
 void kill_group(int group);
 
+// Ends the `count` groups: SIGTERM to each, up to kGroupGraceMs for them to end by themselves,
+// then kill_group for what is left. Safe in a signal handler.
+void end_groups(const int* groups, int count);
+
 // From watch_group until forget_group, a SIGINT, SIGTERM or SIGHUP that ends this process ends
-// the group first: SIGTERM, up to kGroupGraceMs for it to end, then kill_group for what is left.
+// the group first (end_groups).
 // The signal then ends the process as it would have. A signal that the test program handles or
 // ignores itself is left to it. A group is forgotten before its leader is reaped, after which
 // its number may pass to another process.

@@ -18,8 +18,6 @@ namespace {
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 // Xvfb compiles its keyboard map as it starts, which on a loaded machine takes seconds.
 constexpr int kStartMs = 30000;
-// How often the end looks whether the server has gone.
-constexpr int kLookMs = 20;
 
 }  // namespace
 
@@ -68,11 +66,7 @@ XServer::~XServer() {
   if (pid_ <= 0) return;
   // Asked first, so that it removes its socket itself; a server that does not end within the
   // grace (a busy machine) is killed, and what it left goes below.
-  kill(pid_, SIGTERM);
-  for (int waited = 0; waited < kGroupGraceMs && group_runs(pid_); waited += kLookMs) {
-    usleep(kLookMs * 1000);
-  }
-  kill_group(pid_);
+  end_groups(&pid_, 1);
   forget_group(pid_);  // before the reaping, after which its number may pass to another
   waitpid(pid_, nullptr, 0);
   // A server that was killed (by the test, as a crashed display is, or above) could not remove
