@@ -113,7 +113,8 @@ TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
 // An X server of the run's that does not end within the grace (a busy machine holds it back;
 // the stand-in here takes no SIGTERM at all) is killed, and the lock and socket of its display,
 // which it cannot remove itself then, go with it: every later `xvfb-run -a` would climb past
-// them. What another server made in their place since would stay.
+// them. What another server made in their place since would stay, as does the lock of another
+// display, even one whose text is no process id at all (anyone may write one in /tmp).
 TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   int display = 700;
   auto taken = [](int n) {
@@ -123,6 +124,10 @@ TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   while (taken(display)) ++display;
   const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
   const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+  int other = display + 1;
+  while (taken(other)) ++other;
+  const std::string foreign = "/tmp/.X" + std::to_string(other) + "-lock";
+  testsupport::write_file(foreign, std::string(30, '9') + "\n");
   // The stand-in server holds the display's lock, blank-padded as a server writes it, and a
   // file where its socket is, ignores SIGTERM and runs on after the run's program ends.
   const char* script =
@@ -137,8 +142,10 @@ TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   EXPECT_TRUE(ends_soon(server)) << "the server " << server << " runs on";
   EXPECT_FALSE(std::filesystem::exists(lock)) << lock << " is still there";
   EXPECT_FALSE(std::filesystem::exists(socket)) << socket << " is still there";
+  EXPECT_TRUE(std::filesystem::exists(foreign)) << foreign << ", another's, went";
   std::filesystem::remove(lock);
   std::filesystem::remove(socket);
+  std::filesystem::remove(foreign);
 }
 
 // A test program ended by a signal (Ctrl+C, a SIGTERM, a hang-up) ends the run it has going,

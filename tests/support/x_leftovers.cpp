@@ -9,6 +9,9 @@
 namespace testsupport {
 namespace {
 
+// Far above any process id, far below the overflow of a long.
+constexpr long kMostPid = 1L << 30;
+
 // The path `prefix` n `suffix` into `path`; false when it does not fit.
 bool display_path(char* path, size_t size, const char* prefix, long n, const char* suffix) {
   if (std::strlen(prefix) >= size) return false;
@@ -30,7 +33,8 @@ void mark_of(const char* path, dev_t* device, ino_t* inode, long long* changed_n
   *changed_ns = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
 }
 
-// The number in the text of the file, blank-padded as a lock holds it; 0 when there is none.
+// The number in the text of the file, blank-padded as a lock holds it; 0 when there is none, or
+// when it is too long to be a process id (anyone may write a lock in /tmp).
 long number_in(const char* path) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
@@ -39,7 +43,9 @@ long number_in(const char* path) {
   close(fd);
   long number = 0;
   for (ssize_t i = 0; i < n; ++i) {
-    if (text[i] >= '0' && text[i] <= '9') number = number * 10 + (text[i] - '0');
+    if (text[i] < '0' || text[i] > '9') continue;
+    if (number > kMostPid / 10) return 0;
+    number = number * 10 + (text[i] - '0');
   }
   return number;
 }
