@@ -184,9 +184,12 @@ bool ask_to_close(const std::string& display, int pid, const GameFolder& game, s
       "question " + std::to_string(n) + " to be asked");
 }
 
-// The question's box on screen.
-void question_shown(const std::string& display, const GameFolder& game) {
-  if (const int box = nth_zenity(game, 1)) window_of(display, box);
+// The first question's box, once it is on screen: its process (0 when none started within the
+// bound, which fails the test; a signal to 0 would go to the test's own process group).
+int question_shown(const std::string& display, const GameFolder& game) {
+  const int box = nth_zenity(game, 1);
+  if (box != 0) window_of(display, box);
+  return box;
 }
 
 std::map<std::string, std::string> x_env(const testsupport::XServer& x, const std::string& path) {
@@ -398,10 +401,9 @@ TEST(Questions, AnEndAskedWhileAQuestionIsUpDoesNotWaitForTheAnswer) {
       if (c.question == Question::kClose) {
         EXPECT_TRUE(ask_to_close(x.display(), pid, game, 1));
       }
-      const int box = nth_zenity(game, 1);
-      question_shown(x.display(), game);
+      const int box = question_shown(x.display(), game);
       asked_at = fs::file_time_type::clock::now();
-      if (c.end == End::kSignalToBoth) kill(box, c.signal);
+      if (c.end == End::kSignalToBoth && box != 0) kill(box, c.signal);
       if (c.end == End::kCloseConfirmed) {
         EXPECT_TRUE(ask_to_close(x.display(), pid, game, 2));
         EXPECT_TRUE(answer(x.display(), game, 2, "Return"));  // Yes, end the game
@@ -502,8 +504,8 @@ testsupport::RunResult unanswered_changed_script_question(const testsupport::XSe
     control.signal_pid = x.pid();
   }
   control.probe = [&](int) {
-    question_shown(display, game);
-    if (!server_ends) kill(nth_zenity(game, 1), SIGKILL);
+    const int box = question_shown(display, game);
+    if (!server_ends && box != 0) kill(box, SIGKILL);
   };
   const auto r = game.run(renderer(gl), env, kRunBoundS, control);
   EXPECT_TRUE(has(r.output, "went without an answer")) << r.output;
