@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xauth.h>
 #include <X11/Xlib.h>
 #include <dirent.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -63,9 +65,88 @@ namespace {
 // How often the wait for the server's word looks again at a connection it could not make yet.
 constexpr int kLookMs = 50;
 
-// The X protocol's opening of a connection, little-endian, naming no authorization: any server
+// The X protocol's opening of a connection, little-endian, before its authorization: any server
 // answers it at once, with its setup or with why it refuses the client.
-constexpr unsigned char kSetupRequest[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr unsigned char kSetupHead[6] = {'l', 0, 11, 0, 0, 0};
+
+// The authorization kinds a client offers, as the X libraries do: the cookie is the one that
+// an ssh forwarding checks and puts its server's own in place of.
+char kCookieName[] = "MIT-MAGIC-COOKIE-1";
+
+void append_u16(std::string* bytes, size_t n) {
+  bytes->push_back(static_cast<char>(n & 0xFF));
+  bytes->push_back(static_cast<char>((n >> 8) & 0xFF));
+}
+
+void append_padded(std::string* bytes, const char* data, size_t n) {
+  bytes->append(data, n);
+  bytes->append((4 - n % 4) % 4, '\0');
+}
+
+// The authority file's entry for the server at `server` and the display's number, looked up as
+// the X libraries look it up for a connection with that peer: a local socket and the loopback
+// address are this machine, named by its host name; another address by itself. Null when the
+// file has none.
+Xauth* authorization_for(const sockaddr_storage& server, int display_number) {
+  if (display_number < 0) return nullptr;
+  unsigned short family = FamilyLocal;
+  const char* address = nullptr;
+  size_t length = 0;
+  in_addr v4{};
+  bool is_v4 = server.ss_family == AF_INET;
+  if (is_v4) {
+    v4 = reinterpret_cast<const sockaddr_in*>(&server)->sin_addr;
+  } else if (server.ss_family == AF_INET6) {
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&server);
+    if (IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr)) {
+      std::memcpy(&v4, in6->sin6_addr.s6_addr + 12, sizeof v4);
+      is_v4 = true;
+    } else if (!IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr)) {
+      family = FamilyInternet6;
+      address = reinterpret_cast<const char*>(&in6->sin6_addr);
+      length = sizeof in6->sin6_addr;
+    }
+  } else if (server.ss_family != AF_UNIX) {
+    return nullptr;
+  }
+  if (is_v4 && v4.s_addr != htonl(INADDR_LOOPBACK)) {
+    family = FamilyInternet;
+    address = reinterpret_cast<const char*>(&v4);
+    length = sizeof v4;
+  }
+  char host[256];
+  if (family == FamilyLocal) {
+    if (gethostname(host, sizeof host) != 0) return nullptr;
+    host[sizeof host - 1] = '\0';
+    address = host;
+    length = std::strlen(host);
+  }
+  const std::string number = std::to_string(display_number);
+  char* names[] = {kCookieName};
+  int name_lengths[] = {static_cast<int>(sizeof kCookieName - 1)};
+  return XauGetBestAuthByAddr(family, static_cast<unsigned short>(length), address,
+                              static_cast<unsigned short>(number.size()), number.c_str(), 1, names,
+                              name_lengths);
+}
+
+// The opening of a connection to the server at `server`, with the authorization that any client
+// of the display gives: a forwarding that checks it (ssh's cuts a connection whose opening
+// lacks its cookie, without a word) passes it on to the server, which answers.
+std::string setup_request(const sockaddr_storage& server, int display_number) {
+  std::string bytes(reinterpret_cast<const char*>(kSetupHead), sizeof kSetupHead);
+  Xauth* auth = authorization_for(server, display_number);
+  const size_t name_length = auth ? auth->name_length : 0;
+  const size_t data_length = auth ? auth->data_length : 0;
+  append_u16(&bytes, name_length);
+  append_u16(&bytes, data_length);
+  append_u16(&bytes, 0);
+  if (auth) {
+    append_padded(&bytes, auth->name, name_length);
+    append_padded(&bytes, auth->data, data_length);
+    XauDisposeAuth(auth);
+  }
+  return bytes;
+}
 
 long long now_ms() {
   return static_cast<long long>(counter_ns() / 1000000);
@@ -84,11 +165,14 @@ class Probe {
   enum class Word { kNone, kAnswered, kGone };
 
   // The address of the server that `connection` leads to; none when it cannot be read.
-  explicit Probe(int connection) {
+  // `display_number` finds the authorization its opening carries (-1: none).
+  Probe(int connection, int display_number) {
     if (getpeername(connection, reinterpret_cast<sockaddr*>(&server_), &size_) != 0 ||
         size_ <= sizeof(sa_family_t)) {
       state_ = State::kNone;  // an unnamed peer: nothing to connect to
+      return;
     }
+    opening_ = setup_request(server_, display_number);
   }
   ~Probe() {
     if (fd_ >= 0) close(fd_);
@@ -143,8 +227,9 @@ class Probe {
   enum class State { kConnect, kConnecting, kSent, kNone };
 
   Word send_setup() {
-    if (send(fd_, kSetupRequest, sizeof kSetupRequest, MSG_NOSIGNAL) ==
-        static_cast<ssize_t>(sizeof kSetupRequest)) {
+    // A fresh socket's buffer takes the whole opening at once.
+    if (send(fd_, opening_.data(), opening_.size(), MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(opening_.size())) {
       state_ = State::kSent;
       return Word::kNone;
     }
@@ -157,15 +242,16 @@ class Probe {
 
   sockaddr_storage server_{};
   socklen_t size_ = sizeof server_;
+  std::string opening_;
   int fd_ = -1;
   State state_ = State::kConnect;
 };
 
 }  // namespace
 
-bool display_connection_went_away(int connection, int bound_ms) {
+bool display_connection_went_away(int connection, int display_number, int bound_ms) {
   if (display_connection_hangs_up(connection)) return true;
-  Probe probe(connection);
+  Probe probe(connection, display_number);
   const long long end = now_ms() + bound_ms;
   for (;;) {
     Probe::Word word = probe.step();
@@ -184,14 +270,26 @@ bool display_connection_went_away(int connection, int bound_ms) {
   }
 }
 
+int display_number_of(const char* name) {
+  const char* colon = name ? std::strrchr(name, ':') : nullptr;
+  if (!colon || !std::isdigit(static_cast<unsigned char>(colon[1]))) return -1;
+  long number = 0;
+  for (const char* p = colon + 1; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+    number = number * 10 + (*p - '0');
+    if (number > 65535) return -1;  // no display's number: its port would not fit
+  }
+  return static_cast<int>(number);
+}
+
 bool display_went_away(uint32_t sdl_window_id) {
   SDL_Window* window = SDL_GetWindowFromID(sdl_window_id);
   if (!window) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  return display_connection_went_away(ConnectionNumber(info.info.x11.display),
-                                      kDisplayAnswerBoundMs);
+  Display* display = info.info.x11.display;
+  return display_connection_went_away(
+      ConnectionNumber(display), display_number_of(DisplayString(display)), kDisplayAnswerBoundMs);
 }
 
 }  // namespace platform

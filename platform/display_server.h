@@ -35,6 +35,9 @@ bool display_connection_hangs_up(int fd);
 // port, an ssh forwarding's) is refused or cut before the server's first answer. It is there
 // when it answers that connection (even to refuse it). One that does neither within
 // kDisplayAnswerBoundMs is taken to be there: a display still there is never reported gone.
+// The new connection's opening carries the display's authorization as any client's does (the
+// authority file's entry for its address and number): a forwarding that checks it, as ssh's
+// does, cuts an opening without it at once, while the server is there.
 // False for a window not on an X display. Calls SDL: the window's thread.
 bool display_went_away(uint32_t sdl_window_id);
 
@@ -42,7 +45,11 @@ bool display_went_away(uint32_t sdl_window_id);
 // or one that answers, needs on a busy machine.
 inline constexpr int kDisplayAnswerBoundMs = 15000;
 
-// The same for the X connection `connection`, waiting up to `bound_ms`. Any thread.
-bool display_connection_went_away(int connection, int bound_ms);
+// The same for the X connection `connection` to display number `display_number` (-1: unknown,
+// the opening then carries no authorization), waiting up to `bound_ms`. Any thread.
+bool display_connection_went_away(int connection, int display_number, int bound_ms);
+
+// The number of the display named `name` ("host:N.S", ":N", "unix:N"); -1 for none.
+int display_number_of(const char* name);
 
 }  // namespace platform

@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/game_folder.h"
+#include "support/x_forwarding.h"
 #include "support/x_server.h"
 
 namespace fs = std::filesystem;
@@ -487,28 +489,41 @@ TEST(Questions, AnEndAskedJustBeforeAQuestionKeepsItFromShowing) {
   }
 }
 
-// The changed-script question on `display` of the server `x`, unanswered: once it is on screen
-// the server is killed (`server_ends`), or else the box. What the start said and left.
-testsupport::RunResult unanswered_changed_script_question(const testsupport::XServer& x,
-                                                          const std::string& display, bool gl,
-                                                          bool server_ends) {
+// How the changed-script question goes, once it is on screen.
+enum class QuestionEnd { kServerKilled, kBoxKilled, kEscape };
+
+// A display the game is started on: its DISPLAY and, for one behind a forwarding, the
+// XAUTHORITY that holds the forwarding's cookie.
+struct GameDisplay {
+  std::string display, authority;
+};
+
+// The changed-script question on `on` of the server `x`: once it is on screen the server is
+// killed, or the box, or Escape turns it away. What the start said and left.
+testsupport::RunResult changed_script_question(const testsupport::XServer& x, const GameDisplay& on,
+                                               bool gl, QuestionEnd how) {
   GameFolder game(small_game(std::string(".stamp 5\n") + kIdleScript));
   start_once_before(game);
   const std::string earlier = earlier_saves(game);
   std::map<std::string, std::string> env = x_env(x, zenity_path(game));
-  env["DISPLAY"] = display;
+  env["DISPLAY"] = on.display;
+  if (!on.authority.empty()) env["XAUTHORITY"] = on.authority;
   RunControl control;
   control.after_output = kZenityUp;
-  if (server_ends) {
+  if (how == QuestionEnd::kServerKilled) {
     control.signal = SIGKILL;
     control.signal_pid = x.pid();
   }
   control.probe = [&](int) {
-    const int box = question_shown(display, game);
-    if (!server_ends && box != 0) kill(box, SIGKILL);
+    if (how == QuestionEnd::kEscape) {
+      EXPECT_TRUE(answer(x.display(), game, 1, "Escape"));
+      return;
+    }
+    const int box = question_shown(x.display(), game);
+    if (how == QuestionEnd::kBoxKilled && box != 0) kill(box, SIGKILL);
   };
   const auto r = game.run(renderer(gl), env, kRunBoundS, control);
-  EXPECT_TRUE(has(r.output, "went without an answer")) << r.output;
+  EXPECT_EQ(has(r.output, "went without an answer"), how != QuestionEnd::kEscape) << r.output;
   expect_earlier_saves_kept(game, earlier, r.output);
   EXPECT_EQ(zenity_left(game), 0) << r.output;
   return r;
@@ -517,21 +532,31 @@ testsupport::RunResult unanswered_changed_script_question(const testsupport::XSe
 // The display's server that ends while the changed-script question is up takes the question
 // with it unanswered: the start ends as one that loses its display does (a line, exit code 1),
 // and the saves stay as they were; so it does on a display reached over TCP, as a remote one
-// (an ssh forwarding) is.
+// is, and behind an ssh forwarding, which cuts its connections as the server goes.
 TEST(Questions, ADisplayLostUnderTheChangedScriptQuestionEndsTheStartWithCodeOne) {
   if (!tools_available()) GTEST_SKIP() << "no Xvfb, xdotool or zenity";
+  enum class Way { kLocal, kTcp, kTcpWithScreen, kForwarding };
   struct Case {
-    const char* host;  // empty: the local socket
-    const char* screen;
+    const char* what;
+    Way way;
   };
-  for (const Case c : {Case{"", ""}, Case{"127.0.0.1", ""}, Case{"localhost", ".0"}}) {
+  for (const Case c : {Case{"local socket", Way::kLocal}, Case{"127.0.0.1", Way::kTcp},
+                       Case{"localhost with a screen", Way::kTcpWithScreen},
+                       Case{"an ssh forwarding", Way::kForwarding}}) {
     for (const bool gl : {false, true}) {
-      SCOPED_TRACE(std::string(*c.host ? c.host : "local socket") + ", " +
-                   (gl ? "GL renderer" : "software renderer"));
-      testsupport::XServer x("1920x1080x24", *c.host != '\0');
+      SCOPED_TRACE(std::string(c.what) + ", " + (gl ? "GL renderer" : "software renderer"));
+      testsupport::XServer x("1920x1080x24", c.way == Way::kTcp || c.way == Way::kTcpWithScreen);
       ASSERT_TRUE(x.running());
-      const std::string display = *c.host ? x.display_over_tcp(c.host, c.screen) : x.display();
-      const auto r = unanswered_changed_script_question(x, display, gl, true);
+      GameDisplay on{x.display(), ""};
+      if (c.way == Way::kTcp) on.display = x.display_over_tcp("127.0.0.1");
+      if (c.way == Way::kTcpWithScreen) on.display = x.display_over_tcp("localhost", ".0");
+      std::unique_ptr<testsupport::XForwarding> forwarding;
+      if (c.way == Way::kForwarding) {
+        forwarding = std::make_unique<testsupport::XForwarding>(x);
+        ASSERT_TRUE(forwarding->running());
+        on = {forwarding->display(), forwarding->authority()};
+      }
+      const auto r = changed_script_question(x, on, gl, QuestionEnd::kServerKilled);
       EXPECT_EQ(r.exit_code, 1) << r.output;
       EXPECT_TRUE(has(r.output, "The display went away")) << r.output;
     }
@@ -539,17 +564,34 @@ TEST(Questions, ADisplayLostUnderTheChangedScriptQuestionEndsTheStartWithCodeOne
 }
 
 // A question that goes unanswered with the display still there (its box ended by a signal) is
-// turned away: the start ends as after a No, with code 0 and no word of a display gone.
+// turned away, as Escape turns it away: the start ends as after a No, with code 0 and no word of
+// a display gone, on a local display, one over TCP and one behind an ssh forwarding (which cuts
+// a new connection that lacks its cookie, as if the server had gone).
 TEST(Questions, AQuestionUnansweredWithTheDisplayThereEndsTheStartAsANo) {
   if (!tools_available()) GTEST_SKIP() << "no Xvfb, xdotool or zenity";
   testsupport::XServer x("1920x1080x24", true);
   ASSERT_TRUE(x.running());
-  for (const bool tcp : {false, true}) {
+  testsupport::XForwarding forwarding(x);
+  ASSERT_TRUE(forwarding.running());
+  struct Case {
+    const char* what;
+    GameDisplay on;
+    QuestionEnd how;
+  };
+  const Case cases[] = {
+      {"local socket, the box killed", {x.display(), ""}, QuestionEnd::kBoxKilled},
+      {"TCP, the box killed", {x.display_over_tcp("127.0.0.1"), ""}, QuestionEnd::kBoxKilled},
+      {"ssh forwarding, the box killed",
+       {forwarding.display(), forwarding.authority()},
+       QuestionEnd::kBoxKilled},
+      {"ssh forwarding, Escape",
+       {forwarding.display(), forwarding.authority()},
+       QuestionEnd::kEscape},
+  };
+  for (const Case& c : cases) {
     for (const bool gl : {false, true}) {
-      SCOPED_TRACE(std::string(tcp ? "TCP" : "local socket") + ", " +
-                   (gl ? "GL renderer" : "software renderer"));
-      const std::string display = tcp ? x.display_over_tcp("127.0.0.1") : x.display();
-      const auto r = unanswered_changed_script_question(x, display, gl, false);
+      SCOPED_TRACE(std::string(c.what) + ", " + (gl ? "GL renderer" : "software renderer"));
+      const auto r = changed_script_question(x, c.on, gl, c.how);
       EXPECT_EQ(r.exit_code, 0) << r.output;
       EXPECT_FALSE(has(r.output, "The display went away")) << r.output;
     }

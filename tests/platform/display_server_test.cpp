@@ -1,6 +1,7 @@
 // Whether a display's server has gone, asked through a connection to it: a stand-in server on a
-// local socket and on a TCP port plays a server that answers, one that says nothing, and one that
-// ends as a real one does, its sockets closing one after another.
+// local socket and on a TCP port plays a server that answers, one that says nothing, one that
+// ends as a real one does, its sockets closing one after another, and an ssh forwarding, which
+// cuts a new connection whose opening lacks its cookie without a word.
 #include "platform/display_server.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -56,14 +59,27 @@ class StandInServer {
   // The window's connection, as the game holds it.
   int window() const { return window_; }
 
-  // Answers the next connection's opening with a setup's first bytes.
-  void answer_next() {
+  // Answers the next connection's opening with a setup's first bytes. With a `cookie` it plays
+  // an ssh forwarding: an opening that does not carry that cookie is cut without a word.
+  void answer_next(const std::string& cookie = "") {
     const int client = accept(listener_, nullptr, nullptr);
     ASSERT_GE(client, 0);
-    char opening[12];
-    ASSERT_EQ(recv(client, opening, sizeof opening, MSG_WAITALL), 12);
-    const char setup[8] = {1, 0, 11, 0, 0, 0, 0, 0};
-    ASSERT_EQ(send(client, setup, sizeof setup, MSG_NOSIGNAL), 8);
+    unsigned char head[12];
+    ASSERT_EQ(recv(client, head, sizeof head, MSG_WAITALL), 12);
+    ASSERT_EQ(head[0], 'l');
+    const size_t name_length = head[6] | head[7] << 8, data_length = head[8] | head[9] << 8;
+    auto padded = [](size_t n) { return (n + 3) / 4 * 4; };
+    std::string rest(padded(name_length) + padded(data_length), '\0');
+    if (!rest.empty()) {
+      ASSERT_EQ(recv(client, rest.data(), rest.size(), MSG_WAITALL),
+                static_cast<ssize_t>(rest.size()));
+    }
+    const std::string name = rest.substr(0, name_length);
+    const std::string data = rest.substr(padded(name_length), data_length);
+    if (cookie.empty() || (name == "MIT-MAGIC-COOKIE-1" && data == cookie)) {
+      const char setup[8] = {1, 0, 11, 0, 0, 0, 0, 0};
+      ASSERT_EQ(send(client, setup, sizeof setup, MSG_NOSIGNAL), 8);
+    }
     close(client);
   }
 
@@ -81,8 +97,50 @@ class StandInServer {
   int listener_ = -1, window_ = -1, served_ = -1;
 };
 
+// The display's number that the calls below name; the authority file has its cookie.
+constexpr int kDisplay = 42;
+const std::string kCookie = "\x0f\x1e\x2d\x3c\x4b\x5a\x69\x78\x87\x96\xa5\xb4\xc3\xd2\xe1\xf0";
+
+// An authority file that holds the display's cookie for this machine, written by xauth as ssh
+// writes its forwarding's, named by XAUTHORITY while it lives.
+class AuthorityFile {
+ public:
+  AuthorityFile() {
+    const char* before = std::getenv("XAUTHORITY");
+    if (before) before_ = before;
+    had_ = before != nullptr;
+    const auto r = testsupport::run_program(
+        "/usr/bin/xauth", {"-f", path_, "add", "unix:" + std::to_string(kDisplay),
+                           "MIT-MAGIC-COOKIE-1", "0f1e2d3c4b5a69788796a5b4c3d2e1f0"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    setenv("XAUTHORITY", path_.c_str(), 1);
+  }
+  ~AuthorityFile() {
+    if (had_) {
+      setenv("XAUTHORITY", before_.c_str(), 1);
+    } else {
+      unsetenv("XAUTHORITY");
+    }
+  }
+
+ private:
+  testsupport::TempDir dir_;
+  std::string path_ = dir_ / "authority";
+  std::string before_;
+  bool had_ = false;
+};
+
 TEST(DisplayServer, AServerIsGoneOnlyWhenItsConnectionsOrItsListenerSaySo) {
-  enum class Server { kAnswers, kSilent, kConnectionHungUp, kListenerClosed, kEndsLater };
+  if (access("/usr/bin/xauth", X_OK) != 0) GTEST_SKIP() << "no xauth";
+  const AuthorityFile authority;
+  enum class Server {
+    kAnswers,
+    kForwardingAnswers,
+    kSilent,
+    kConnectionHungUp,
+    kListenerClosed,
+    kEndsLater
+  };
   struct Case {
     const char* what;
     Server server;
@@ -90,6 +148,7 @@ TEST(DisplayServer, AServerIsGoneOnlyWhenItsConnectionsOrItsListenerSaySo) {
   };
   const Case cases[] = {
       {"it answers a new connection", Server::kAnswers, false},
+      {"an ssh forwarding passes the cookie on and it answers", Server::kForwardingAnswers, false},
       // A server that takes the connection but never answers may be busy: it is there.
       {"it says nothing", Server::kSilent, false},
       {"the window's connection hung up", Server::kConnectionHungUp, true},
@@ -106,6 +165,9 @@ TEST(DisplayServer, AServerIsGoneOnlyWhenItsConnectionsOrItsListenerSaySo) {
       StandInServer server(tcp);
       std::thread serving;
       if (c.server == Server::kAnswers) serving = std::thread([&] { server.answer_next(); });
+      if (c.server == Server::kForwardingAnswers) {
+        serving = std::thread([&] { server.answer_next(kCookie); });
+      }
       if (c.server == Server::kConnectionHungUp) server.end_served();
       if (c.server == Server::kListenerClosed) server.end_listener();
       if (c.server == Server::kEndsLater) {
@@ -116,10 +178,23 @@ TEST(DisplayServer, AServerIsGoneOnlyWhenItsConnectionsOrItsListenerSaySo) {
       }
       // The silent server is waited for a short while only; the others answer long before.
       const int bound = c.server == Server::kSilent ? 500 : 60000;
-      EXPECT_EQ(platform::display_connection_went_away(server.window(), bound), c.gone);
+      EXPECT_EQ(platform::display_connection_went_away(server.window(), kDisplay, bound), c.gone);
       if (serving.joinable()) serving.join();
     }
   }
+}
+
+TEST(DisplayServer, ADisplaysNumberIsReadFromItsName) {
+  struct Case {
+    const char* name;
+    int number;
+  };
+  for (const Case c :
+       {Case{":0", 0}, Case{":12.1", 12}, Case{"unix:3", 3}, Case{"localhost:10.0", 10},
+        Case{"::1:7", 7}, Case{"host", -1}, Case{"host:", -1}, Case{":99999", -1}, Case{"", -1}}) {
+    EXPECT_EQ(platform::display_number_of(c.name), c.number) << c.name;
+  }
+  EXPECT_EQ(platform::display_number_of(nullptr), -1);
 }
 
 }  // namespace
