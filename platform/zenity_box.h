@@ -1,6 +1,9 @@
 // Message boxes drawn by zenity, the desktop's dialog helper, which draws with the desktop's
 // fonts (Japanese among them) on X11 and Wayland alike. It is started as program_start.h starts
-// programs, so that asking it never forks the threaded game.
+// programs, so that asking it never forks the threaded game. The texts are UTF-8, and zenity
+// reads them in its locale's character set: where the locale the game was started in is not a
+// UTF-8 one (a remote session that sent none, or one the machine lacks), zenity is given a UTF-8
+// locale of the machine's (C.UTF-8); a UTF-8 locale of the player's is left as it is.
 //
 // The buttons show in the box's order, and Return presses the box's default button, which has
 // the focus as the box opens: where that is the first button, they are all zenity's extra
