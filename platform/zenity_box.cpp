@@ -25,6 +25,9 @@ namespace {
 // could not reach the display or lost it, which then is no answer of the player's.
 constexpr int kOkCode = 10, kCancelCode = 11, kEscapeCode = 12;
 const std::vector<std::string> kExitCodes = {"ZENITY_OK=10", "ZENITY_CANCEL=11", "ZENITY_ESC=12"};
+// zenity's exit code for an error of its own (an option it could not read), which it gives
+// before it shows anything.
+constexpr int kOwnErrorCode = 255;
 
 // UTF-8 locales to give zenity where the game's has another character set, the first one the
 // machine has: C.UTF-8 is built into the C library on most machines.
@@ -149,6 +152,9 @@ ZenityAnswer answer_of(const SDL_MessageBoxData& box, int default_index, int esc
     *chosen = box.buttons[n - 1].buttonid;
   } else if (!extras_only && code == kCancelCode) {
     *chosen = box.buttons[n - 2].buttonid;
+  } else if (code == kOwnErrorCode) {
+    *why = "zenity failed before it showed the box";
+    return ZenityAnswer::kFailed;
   } else if (code != kEscapeCode && code != 0) {
     *why = "zenity ended without an answer";
     return ZenityAnswer::kUnanswered;

@@ -23,6 +23,7 @@ enum class ZenityAnswer {
   kChosen,      // a button was chosen, or the box was closed without one (the escape answer)
   kUnanswered,  // the box went without an answer: see `why`; the escape answer is given
   kNotStarted,  // zenity is not on PATH or could not be started: show the box another way
+  kFailed,      // zenity failed on its own before it showed the box: show the box another way
 };
 
 // Shows `box` (its title, text, icon by its flags, and its buttons in their order, UTF-8),
@@ -32,6 +33,8 @@ enum class ZenityAnswer {
 // (end_signals.h) notes a signal, the box is closed (zenity is ended and waited for) and the
 // answer is kUnanswered. So is a zenity that ends by a signal or with an exit code that gives
 // no answer (it could not reach the display, or lost it): asking again would ask the player twice.
+// A zenity that exits with its own error (255: an option it could not read), which it gives
+// before any box shows, is kFailed: the player has not been asked.
 ZenityAnswer zenity_box_show(const SDL_MessageBoxData& box, int default_index, int escape,
                              bool (*ending)(), int* chosen, const char** why);
 

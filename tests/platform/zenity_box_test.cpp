@@ -83,6 +83,14 @@ void write_stand_in_zenity(const std::string& dir, const std::string& mode) {
   chmod(script.c_str(), 0700);
 }
 
+std::string first_line(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 // The environment of a session that sent no locale, with the stand-in first on PATH.
 std::map<std::string, std::optional<std::string>> no_locale(const std::string& zenity_dir) {
   const char* path = std::getenv("PATH");
@@ -137,6 +145,44 @@ TEST(ZenityBox, TheBoxShowsWhateverTheGamesLocale) {
         << why;
     EXPECT_EQ(chosen, platform::kIdYes);
     EXPECT_EQ(testsupport::read_file(dir / "seen"), std::string(c.seen) + "\n");
+  }
+}
+
+// A zenity that fails on its own before it shows the box (exit code 255) leaves the question to
+// be shown another way, SDL's own box (which cannot reach the display here), and stderr says
+// so; the answer then is the one for a box that could not be shown, Yes here, the default. A
+// zenity that lost its display (exit code 1) stays a question that went without an answer,
+// which takes No, as the box turned away.
+TEST(ZenityBox, AZenityThatFailsBeforeTheBoxIsABoxNotShown) {
+  struct Case {
+    const char* mode;
+    const char* said;  // on stderr
+    int answer;
+  };
+  const Case cases[] = {
+      {"255", "no message box could be shown", platform::kIdYes},
+      {"1", "the message box went without an answer", platform::kIdNo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("zenity exits with ") + c.mode);
+    testsupport::TempDir dir;
+    write_stand_in_zenity(dir.path(), c.mode);
+    ScopedEnv session(no_locale(dir.path()));
+    // A display that is not there: SDL's own box fails at once instead of waiting for a click.
+    ScopedEnv display({{"SDL_VIDEODRIVER", std::nullopt},
+                       {"WAYLAND_DISPLAY", std::nullopt},
+                       {"DISPLAY", dir / "no-server:0"}});
+    testing::internal::CaptureStderr();
+    const int answer = platform::message_box("Go on?", "Check", platform::kMbYesNo);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, c.answer) << said;
+    EXPECT_TRUE(has(said, c.said)) << said;
+    EXPECT_TRUE(has(
+        said, "the answer taken is " + std::string(c.answer == platform::kIdYes ? "Yes" : "No")))
+        << said;
+    // zenity was started once by the game, with a UTF-8 character set all the same.
+    EXPECT_TRUE(has(first_line(testsupport::read_file(dir / "seen")), "LC_ALL=C.UTF-8"))
+        << testsupport::read_file(dir / "seen");
   }
 }
 
