@@ -208,6 +208,10 @@ int message_box(const char* text, const char* caption, uint32_t style, int answe
       return answer_unasked(utf8_caption, style, escape, kClosed, why);
     case ZenityAnswer::kNotStarted:
       break;
+    case ZenityAnswer::kFailed:
+      // Nothing was shown: the player is asked all the same, by SDL's box.
+      std::fprintf(stderr, "[%s] %s; SDL's own box is tried instead\n", utf8_caption.c_str(), why);
+      break;
   }
   data.window = box_parent();
   broken_pipe_as_error();  // the box speaks to the display's server, which may end meanwhile

@@ -10,11 +10,11 @@
 //
 // The box is drawn by zenity where it is on PATH (zenity_box.h): it draws with the desktop's
 // fonts, Return presses the box's default button, and asking it never forks the game. Where
-// zenity cannot be started, SDL draws the box, with the game's window as its parent once there
-// is one; on X11 SDL's own box needs core X fonts and shows no Japanese with the usual ones. A
-// zenity that goes without an answer (ended by a signal, or it could not reach the display or
-// lost it) answers as a box turned away, with a line on stderr for a question: it is not asked
-// again.
+// zenity cannot be started, or fails on its own before it shows the box (a line on stderr says
+// so), SDL draws the box, with the game's window as its parent once there is one; on X11 SDL's
+// own box needs core X fonts and shows no Japanese with the usual ones. A zenity that goes
+// without an answer (ended by a signal, or it could not reach the display or lost it) answers as
+// a box turned away, with a line on stderr for a question: it is not asked again.
 //
 // An end asked while zenity's box is up does not wait for the player: a signal that asks the
 // program to end (SIGINT, SIGTERM, a hang-up; end_signals.h) or the program's end asked on

@@ -1,8 +1,11 @@
 #include "platform/zenity_box.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,11 +25,48 @@ namespace {
 // could not reach the display or lost it, which then is no answer of the player's.
 constexpr int kOkCode = 10, kCancelCode = 11, kEscapeCode = 12;
 const std::vector<std::string> kExitCodes = {"ZENITY_OK=10", "ZENITY_CANCEL=11", "ZENITY_ESC=12"};
+// zenity's exit code for an error of its own (an option it could not read), which it gives
+// before it shows anything.
+constexpr int kOwnErrorCode = 255;
+
+// UTF-8 locales to give zenity where the game's has another character set, the first one the
+// machine has: C.UTF-8 is built into the C library on most machines.
+const char* const kUtf8Locales[] = {"C.UTF-8", "en_US.UTF-8"};
 
 // How often the wait looks whether the program is ending, and how long zenity is given to go
 // when it is asked to.
 constexpr int kLookMs = 50;
 constexpr int kGoMs = 1000;
+
+// Whether `name` (a locale name, or "" for the one the environment names) gives a locale this
+// machine has whose character set is UTF-8. A program takes all the categories at its start, and
+// where the machine lacks the locale of one of them it stays in the C locale.
+bool utf8_locale(const char* name) {
+  const locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return false;
+  const char* codeset = nl_langinfo_l(CODESET, locale);
+  const bool utf8 =
+      codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
+  freelocale(locale);
+  return utf8;
+}
+
+// zenity's environment over the game's: its exit codes, and a UTF-8 locale where the game's is
+// not one. zenity reads its arguments in its locale's character set, and the game's texts are
+// UTF-8: in the C locale (a remote session that sent no LANG, or one the machine lacks) it often
+// takes the text for an option it cannot read and exits before it shows the box. A UTF-8 locale
+// the player has is left as it is, with its translations.
+std::vector<std::string> environment() {
+  std::vector<std::string> entries = kExitCodes;
+  if (utf8_locale("")) return entries;
+  for (const char* name : kUtf8Locales) {
+    if (utf8_locale(name)) {
+      entries.push_back(std::string("LC_ALL=") + name);
+      break;
+    }
+  }
+  return entries;
+}
 
 const char* icon_name(uint32_t flags) {
   if (flags & SDL_MESSAGEBOX_ERROR) return "dialog-error";
@@ -112,6 +152,9 @@ ZenityAnswer answer_of(const SDL_MessageBoxData& box, int default_index, int esc
     *chosen = box.buttons[n - 1].buttonid;
   } else if (!extras_only && code == kCancelCode) {
     *chosen = box.buttons[n - 2].buttonid;
+  } else if (code == kOwnErrorCode) {
+    *why = "zenity failed before it showed the box";
+    return ZenityAnswer::kFailed;
   } else if (code != kEscapeCode && code != 0) {
     *why = "zenity ended without an answer";
     return ZenityAnswer::kUnanswered;
@@ -128,7 +171,7 @@ ZenityAnswer show(const SDL_MessageBoxData& box, int default_index, int escape, 
   if (ending_now(ending)) return ZenityAnswer::kUnanswered;
   int answer[2];
   if (pipe2(answer, O_CLOEXEC) != 0) return ZenityAnswer::kNotStarted;
-  const int pid = program_start("zenity", arguments(box, default_index), answer[1], kExitCodes);
+  const int pid = program_start("zenity", arguments(box, default_index), answer[1], environment());
   close(answer[1]);
   if (pid < 0) {
     close(answer[0]);
