@@ -1,7 +1,8 @@
 // The software renderer on a display that will not share memory with the game: one behind an ssh
 // X forwarding, whose server takes every client of it for a remote one. The game draws and shows
 // its frames there as on a local display, and they reach the window: what the server's screen
-// holds is read back and compared with the picture the script drew.
+// holds is read back and compared with the picture the script drew. A server that ends behind
+// the forwarding while frames are shown ends the game as any lost display does.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -36,9 +37,10 @@ constexpr std::chrono::seconds kShowBound{60};
 
 // A 640 x 480 picture of one colour with a block of another over it, first in its top-left
 // corner and then moved to its centre (drawn again there and where it was), the window then
-// made `width` x `height` when that is given; after the marker the script idles.
+// made `width` x `height` when that is given; after the marker the script idles, or with
+// `moving` moves the block on every frame.
 constexpr uint32_t kGround = 0x2060A0, kBlock = 0xE0C040;
-std::string script(int width, int height) {
+std::string script(int width, int height, bool moving = false) {
   std::string s =
       "  call sp_create(0, file\"#FF2060A0\", 0, 0, 640, 480)\n"
       "  call sp_create(1, file\"#FFE0C040\", 0, 0, 128, 96)\n"
@@ -50,8 +52,16 @@ std::string script(int width, int height) {
     s += "  call change_window_size(" + std::to_string(width) + ", " + std::to_string(height) +
          ")\n";
   }
+  s += "  .word 0x0002BEEF\n";
+  if (moving) {
+    return s +
+           "move:\n"
+           "  add r2, 3\n"
+           "  call sp_set_pos_ex(1, r2, 240, 0)\n"
+           "  call wait(1, 0)\n"
+           "  jmp move\n";
+  }
   return s +
-         "  .word 0x0002BEEF\n"
          "spin:\n"
          "  call wait_frame\n"
          "  jmp spin\n";
@@ -146,6 +156,19 @@ std::string describe(const Shown& s) {
   return o.str();
 }
 
+// The environment of a run of the software renderer on `display` (with its authority file, or
+// none): a question (whether to start full screen) answers no, and the leak check is off, as the
+// X libraries' allocations are not the program's.
+std::map<std::string, std::string> x_env(const std::string& display, const std::string& authority) {
+  std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "x11"},
+                                            {"DISPLAY", display},
+                                            {"VELMORA_MSGBOX_ANSWERS", "7"},
+                                            {"VELMORA_STARTUP_TRACE", "1"},
+                                            {"ASAN_OPTIONS", "detect_leaks=0"}};
+  if (!authority.empty()) env["XAUTHORITY"] = authority;
+  return env;
+}
+
 // The software renderer shows its frames on a local display and behind an ssh forwarding alike:
 // the whole first frame, the block's move drawn in part over it, and the window's new size,
 // which needs a new surface. Behind the forwarding the shared memory that the window's surface
@@ -176,15 +199,8 @@ TEST(ForwardedDisplay, TheSoftwareRendererShowsItsFramesWhereSharedMemoryIsRefus
     o.comments = " VGA";
     o.script = script(c.width, c.height);
     GameFolder game(o);
-    std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "x11"},
-                                              {"DISPLAY", x.display()},
-                                              {"VELMORA_MSGBOX_ANSWERS", "7"},  // a window
-                                              {"VELMORA_STARTUP_TRACE", "1"},
-                                              {"ASAN_OPTIONS", "detect_leaks=0"}};
-    if (c.forwarded) {
-      env["DISPLAY"] = forwarding.display();
-      env["XAUTHORITY"] = forwarding.authority();
-    }
+    const auto env =
+        c.forwarded ? x_env(forwarding.display(), forwarding.authority()) : x_env(x.display(), "");
     const int width = c.width > 0 ? c.width : 640, height = c.width > 0 ? c.height : 480;
     bool probed = false, shown = false;
     Shown last;
@@ -211,6 +227,34 @@ TEST(ForwardedDisplay, TheSoftwareRendererShowsItsFramesWhereSharedMemoryIsRefus
                        << height << " picture with its block in the centre\n"
                        << r.output;
   }
+}
+
+// The server behind the forwarding ends while the block moves, each frame shown in part through
+// the forwarding: the game ends as a lost display ends it (its line, code 1), not by Xlib's
+// handler, and not by a signal.
+TEST(ForwardedDisplay, TheServerEndingBehindTheForwardingEndsTheGameAsALostDisplay) {
+  if (!testsupport::xvfb_available() || !testsupport::x_forwarding_available()) {
+    GTEST_SKIP() << "no Xvfb or xauth";
+  }
+  testsupport::XServer x("1920x1080x24");
+  ASSERT_TRUE(x.running());
+  testsupport::XForwarding forwarding(x);
+  ASSERT_TRUE(forwarding.running());
+  GameFolderOptions o;
+  o.comments = " VGA";
+  o.script = script(0, 0, true);
+  GameFolder game(o);
+  RunControl control;
+  control.signal = SIGTERM;
+  control.signal_pid = x.pid();
+  control.after_output = kMarkerSeen;
+  control.after_ms = 500;
+  const auto r =
+      game.run({}, x_env(forwarding.display(), forwarding.authority()), kRunBoundS, control);
+  EXPECT_NE(r.output.find("startup: first drawn frame shown"), std::string::npos) << r.output;
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("The display went away"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("X Error of failed request"), std::string::npos) << r.output;
 }
 
 }  // namespace
