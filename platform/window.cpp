@@ -18,6 +18,7 @@
 #include "platform/sdl_memory.h"
 #include "platform/sjis.h"
 #include "platform/video_drivers.h"
+#include "platform/window_image.h"
 #include "platform/window_record.h"
 
 namespace platform {
@@ -295,6 +296,8 @@ Window* window_create(const WindowDesc& desc, bool* with_gl, std::string* error)
   auto* window = new Window;
   window->sdl = sdl;
   display_loss_watch(window);
+  // Asked now, while no other thread uses the display (window_image.h).
+  window->image = window_image_for(sdl);
   // The library's questions ("really quit?") belong to this window.
   message_box_set_window(SDL_GetWindowID(sdl));
   return window;
@@ -304,6 +307,7 @@ void window_destroy(Window* window) {
   if (!window) return;
   message_box_set_window(0);
   SDL_FreeSurface(window->stretched);
+  window_image_destroy(window->image, !display_lost());
   display_loss_watch(nullptr);
   // SDL waits for the server to confirm that the window went: a lost one never does.
   if (!display_lost()) SDL_DestroyWindow(window->sdl);

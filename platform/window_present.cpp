@@ -13,6 +13,7 @@
 
 #include "platform/display_loss.h"
 #include "platform/window.h"
+#include "platform/window_image.h"
 #include "platform/window_record.h"
 
 namespace platform {
@@ -297,11 +298,17 @@ void remember_shown(Window* window, const SDL_Surface* target, int32_t width, in
   window->shown_smooth = smooth;
 }
 
-// The window's surface; SDL makes it (again) when the window has no surface of its size, which
-// asks the server. Null when there is none, or the display went away meanwhile.
+// The window's surface: SDL's, or ours where SDL's cannot be had (window_image.h). It is made
+// (again) when the window has no surface of its size, which asks the server. Null when there is
+// none, or the display went away meanwhile.
 SDL_Surface* window_surface(Window* window) {
   SDL_Surface* surface = nullptr;
-  if (!display_call([&] { surface = SDL_GetWindowSurface(window->sdl); })) return nullptr;
+  if (!display_call([&] {
+        surface =
+            window->image ? window_image_surface(window->image) : SDL_GetWindowSurface(window->sdl);
+      })) {
+    return nullptr;
+  }
   return surface;
 }
 
@@ -310,8 +317,12 @@ SDL_Surface* window_surface(Window* window) {
 bool window_surface_show(Window* window, const SDL_Rect* rects = nullptr, int count = 0) {
   int result = -1;
   const bool called = display_call([&] {
-    result = rects ? SDL_UpdateWindowSurfaceRects(window->sdl, rects, count)
-                   : SDL_UpdateWindowSurface(window->sdl);
+    if (window->image) {
+      result = window_image_show(window->image, rects, count) ? 0 : -1;
+    } else {
+      result = rects ? SDL_UpdateWindowSurfaceRects(window->sdl, rects, count)
+                     : SDL_UpdateWindowSurface(window->sdl);
+    }
   });
   return called && result == 0;
 }

@@ -11,8 +11,12 @@ struct SDL_Rect;
 
 namespace platform {
 
+struct WindowImage;
+
 struct Window {
   SDL_Window* sdl = nullptr;
+  // The surface frames are shown in when it is not SDL's own (window_image.h); null when it is.
+  WindowImage* image = nullptr;
   // The present's reusable state (window thread). Nearest-neighbour stretch: the source column
   // of each target column, for the pair of widths in columns_src/columns_dst. Smooth stretch:
   // per target column the left and right source columns and the right one's weight (0..63),
