@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/fifo_trap.h"
 #include "support/game_folder.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -114,7 +115,8 @@ TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
 // the stand-in here takes no SIGTERM at all) is killed, and the lock and socket of its display,
 // which it cannot remove itself then, go with it: every later `xvfb-run -a` would climb past
 // them. What another server made in their place since would stay, as does the lock of another
-// display, even one whose text is no process id at all (anyone may write one in /tmp).
+// display, even one whose text is no process id at all or one that is no file at all (anyone
+// may make one in /tmp; a FIFO must not hold the run's end up).
 TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   int display = 700;
   auto taken = [](int n) {
@@ -127,6 +129,11 @@ TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   int other = display + 1;
   while (taken(other)) ++other;
   const std::string foreign = "/tmp/.X" + std::to_string(other) + "-lock";
+  int fifo_display = other + 1;
+  while (taken(fifo_display)) ++fifo_display;
+  const std::string fifo_lock = "/tmp/.X" + std::to_string(fifo_display) + "-lock";
+  const testsupport::FifoTrap fifo(fifo_lock);
+  ASSERT_TRUE(fifo.made()) << fifo_lock;
   testsupport::write_file(foreign, std::string(30, '9') + "\n");
   // The stand-in server holds the display's lock, blank-padded as a server writes it, and a
   // file where its socket is, ignores SIGTERM and runs on after the run's program ends.
@@ -143,6 +150,8 @@ TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   EXPECT_FALSE(std::filesystem::exists(lock)) << lock << " is still there";
   EXPECT_FALSE(std::filesystem::exists(socket)) << socket << " is still there";
   EXPECT_TRUE(std::filesystem::exists(foreign)) << foreign << ", another's, went";
+  EXPECT_FALSE(fifo.waited_on()) << "the run's end waited on the FIFO at " << fifo_lock;
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo_lock)) << fifo_lock << ", another's, went";
   std::filesystem::remove(lock);
   std::filesystem::remove(socket);
   std::filesystem::remove(foreign);

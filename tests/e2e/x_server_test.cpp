@@ -11,11 +11,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "support/fifo_trap.h"
 #include "support/process_group.h"
 #include "support/temp_dir.h"
+#include "support/x_leftovers.h"
 #include "support/x_server.h"
 
 namespace {
@@ -26,6 +30,70 @@ std::pair<ino_t, long long> file_at(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return {0, 0};
   return {st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+// A display number from `from` on with neither a lock nor a socket.
+int free_display(int from) {
+  auto taken = [](int n) {
+    std::error_code e;
+    return std::filesystem::symlink_status("/tmp/.X" + std::to_string(n) + "-lock", e).type() !=
+               std::filesystem::file_type::not_found ||
+           std::filesystem::symlink_status("/tmp/.X11-unix/X" + std::to_string(n), e).type() !=
+               std::filesystem::file_type::not_found;
+  };
+  while (taken(from)) ++from;
+  return from;
+}
+
+// Anyone may make a display's lock in /tmp, of any kind: only a regular file's text names a
+// server, and a lock of another kind is read at once as naming none (a plain open of a FIFO
+// would wait for a writer for good) and stays.
+TEST(XLeftovers, OnlyARegularLockNamesItsServer) {
+  testsupport::TempDir dir;
+  testsupport::write_file(dir / "pid", "      4242\n");
+  enum Kind { kRegular, kFifo, kLink, kFolder };
+  struct Case {
+    const char* what;
+    Kind kind;
+    long pid;
+  };
+  const Case cases[] = {
+      {"a regular file", kRegular, 4242},
+      {"a FIFO", kFifo, 0},
+      {"a link to a file that names a pid", kLink, 0},
+      {"a folder", kFolder, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int display = free_display(900);
+    const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+    std::unique_ptr<testsupport::FifoTrap> fifo;
+    switch (c.kind) {
+      case kRegular:
+        testsupport::write_file(lock, testsupport::read_file(dir / "pid"));
+        break;
+      case kFifo:
+        fifo = std::make_unique<testsupport::FifoTrap>(lock);
+        ASSERT_TRUE(fifo->made()) << lock;
+        break;
+      case kLink:
+        ASSERT_EQ(symlink((dir / "pid").c_str(), lock.c_str()), 0) << lock;
+        break;
+      case kFolder:
+        ASSERT_EQ(mkdir(lock.c_str(), 0700), 0) << lock;
+        break;
+    }
+    EXPECT_EQ(testsupport::x_lock_pid(display), c.pid);
+    if (fifo) {
+      EXPECT_FALSE(fifo->waited_on()) << "the lock's reading waited on the FIFO";
+    }
+    std::error_code e;
+    EXPECT_TRUE(std::filesystem::symlink_status(lock, e).type() !=
+                std::filesystem::file_type::not_found)
+        << lock << " went";
+    fifo.reset();
+    std::filesystem::remove(lock, e);
+  }
 }
 
 TEST(XServer, AKilledServersSocketGoesWithIt) {

@@ -34,10 +34,21 @@ void mark_of(const char* path, dev_t* device, ino_t* inode, long long* changed_n
 }
 
 // The number in the text of the file, blank-padded as a lock holds it; 0 when there is none, or
-// when it is too long to be a process id (anyone may write a lock in /tmp).
+// when it is too long to be a process id. Anyone may make a lock in /tmp, and of any kind: one
+// that is no regular file names no server and is not opened at all (a FIFO's open would wait
+// for a writer for good); the path is opened without waiting and checked again, since it may
+// have been replaced meanwhile.
 long number_in(const char* path) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  struct stat named {};
+  if (lstat(path, &named) != 0 || !S_ISREG(named.st_mode)) return 0;
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return 0;
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
+      opened.st_ino != named.st_ino) {
+    close(fd);
+    return 0;
+  }
   char text[32];
   const ssize_t n = read(fd, text, sizeof text - 1);
   close(fd);
