@@ -5,6 +5,7 @@
 // ended by a signal ends what its run started first.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,6 +156,50 @@ TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   std::filesystem::remove(lock);
   std::filesystem::remove(socket);
   std::filesystem::remove(foreign);
+}
+
+// A run's program starts with every signal at its default and none blocked, as a launcher starts
+// a game, whatever the test program was started with: under nohup it ignores SIGHUP, as a
+// shell's background job SIGINT, and a runner may ignore or block others. A signal sent to the
+// program ends it then, and so does the SIGTERM that a killed test program's end sends it.
+TEST(RunBounds, ARunsProgramTakesTheSignalsTheTestProgramIgnores) {
+  struct Case {
+    const char* what;
+    int signal;
+    bool blocked;  // blocked in the test program instead of ignored
+  };
+  const Case cases[] = {
+      {"SIGHUP ignored, as under nohup", SIGHUP, false},
+      {"SIGINT ignored, as in a background job", SIGINT, false},
+      {"SIGTERM ignored", SIGTERM, false},
+      {"SIGTERM blocked", SIGTERM, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct sigaction disposition {};
+    sigset_t signal_only, mask;
+    sigemptyset(&signal_only);
+    sigaddset(&signal_only, c.signal);
+    if (c.blocked) {
+      ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &signal_only, &mask), 0);
+    } else {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      ASSERT_EQ(sigaction(c.signal, &ignore, &disposition), 0);
+    }
+    testsupport::RunControl control;
+    control.signal = c.signal;
+    control.after_output = "up";
+    const auto r =
+        testsupport::run_program("/bin/sh", {"-c", "echo up; exec sleep 60"}, {}, {}, 10, control);
+    if (c.blocked) {
+      pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    } else {
+      sigaction(c.signal, &disposition, nullptr);
+    }
+    EXPECT_EQ(r.end_signal, c.signal) << "ended after " << r.ms_after_signal << " ms: " << r.output;
+  }
 }
 
 // A test program ended by a signal (Ctrl+C, a SIGTERM, a hang-up) ends the run it has going,

@@ -136,6 +136,18 @@ void handle_ending_signals() {
   }
 }
 
+// Puts each signal that this process ignores back to its default.
+void put_ignored_signals_back() {
+  for (int s = 1; s < NSIG; ++s) {
+    struct sigaction now {};
+    if (sigaction(s, nullptr, &now) != 0 || now.sa_handler != SIG_IGN) continue;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(s, &fallback, nullptr);
+  }
+}
+
 }  // namespace
 
 bool group_runs(int group) {
@@ -204,12 +216,23 @@ int fork_watched_group() {
   // Both sides set the group, whichever comes first.
   if (pid == 0) {
     setpgid(0, 0);
+    // The child starts with every signal at its default and none blocked, as a program started
+    // afresh has them, whatever the test program was started with: under nohup it ignores
+    // SIGHUP, as a shell's background job it ignores SIGINT, and a program that ignores or
+    // blocks a signal hands that on to what it runs. (An ignored SIGTERM would void the one
+    // below.) A handler of the test program's is left to the exec, which puts it back.
+    put_ignored_signals_back();
     // A test program that ends without its handlers (killed) ends the child all the same; one
     // that ended before this line already is noticed by the change of parent. The signal waits
-    // until the mask is restored below.
+    // until the mask is cleared below.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) raise(SIGTERM);
-  } else if (pid > 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    return pid;
+  }
+  if (pid > 0) {
     setpgid(pid, pid);
     watch_group(pid);
   }

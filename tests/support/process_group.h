@@ -37,7 +37,8 @@ void forget_group(int group);
 // SIGHUP can end the test program: none of them ends it between the fork and the watch. The
 // child gets SIGTERM when the thread that forked it ends (the test program killed, which no
 // handler sees), and ends as it does on a runner's SIGTERM. Returns as fork() does; the child,
-// with the signals as before, goes on to exec its program.
+// with no signal ignored or blocked (whatever the test program was started with), goes on to
+// exec its program.
 int fork_watched_group();
 
 }  // namespace testsupport
