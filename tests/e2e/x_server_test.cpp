@@ -1,7 +1,8 @@
 // The X servers of the tests' own leave nothing behind: a server that a test killed (a crashed
-// display) could not remove its display's socket, which goes with the XServer; a file that
+// display) could not remove its display's socket, which goes as the server ends; a file that
 // another made in its place stays. A test program ended by a signal ends its servers first, and
-// one killed ends them all the same.
+// one killed ends them all the same. What anyone may make in /tmp where a display's lock would
+// be neither holds that up nor goes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -13,8 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/fifo_trap.h"
 #include "support/process_group.h"
@@ -96,59 +99,63 @@ TEST(XLeftovers, OnlyARegularLockNamesItsServer) {
   }
 }
 
+// The socket of a server that was killed goes with the XServer, while it is the server's; a file
+// that another made in its place stays, and so does a FIFO that another made where the display's
+// lock would be (the server made none), without a wait on it.
 TEST(XServer, AKilledServersSocketGoesWithIt) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
-  for (const bool replaced : {false, true}) {
-    SCOPED_TRACE(replaced ? "another's file in its place" : "the killed server's socket");
+  enum Other { kNone, kReplacedSocket, kFifoLock };
+  struct Case {
+    const char* what;
+    Other other;
+  };
+  const Case cases[] = {
+      {"the killed server's socket", kNone},
+      {"another's file in its place", kReplacedSocket},
+      {"another's FIFO where its display's lock would be", kFifoLock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::string socket;
     std::pair<ino_t, long long> made, other;
+    std::unique_ptr<testsupport::FifoTrap> fifo;
     {
       testsupport::XServer x("640x480x24");
       ASSERT_TRUE(x.running());
       socket = "/tmp/.X11-unix/X" + x.display().substr(1);
       made = file_at(socket);
       ASSERT_NE(made.first, 0u) << socket;
-      if (replaced) {
+      if (c.other == kReplacedSocket) {
         unlink(socket.c_str());
         testsupport::write_file(socket, "");
         other = file_at(socket);
       }
+      if (c.other == kFifoLock) {
+        fifo = std::make_unique<testsupport::FifoTrap>("/tmp/.X" + x.display().substr(1) + "-lock");
+        ASSERT_TRUE(fifo->made());
+      }
       kill(x.pid(), SIGKILL);
     }
     const auto now = file_at(socket);
-    if (replaced) {
+    if (c.other == kReplacedSocket) {
       EXPECT_NE(now.first, 0u) << "another's " << socket << " was removed";
       if (now == other) unlink(socket.c_str());
     } else {
       // Another server may have taken the number since: its socket is another file.
       EXPECT_NE(now, made) << socket << " is still there";
     }
+    if (fifo) {
+      EXPECT_FALSE(fifo->waited_on()) << "the server's end waited on the FIFO";
+    }
   }
 }
 
-// A stand-in test program: a process group of its own, as a runner starts it, watched by this
-// test program as a run's is (ended with it), that starts an X server, writes the server's pid
-// to `pid_file` and waits. `own_signal` (0 for none) is put back to its default, as a test
-// program started from a terminal has it.
-pid_t start_test_program(const std::string& pid_file, int own_signal) {
-  const pid_t test_program = testsupport::fork_watched_group();
-  if (test_program == 0) {
-    if (own_signal != 0) ::signal(own_signal, SIG_DFL);
-    testsupport::XServer x("640x480x24");
-    testsupport::write_file(pid_file, std::to_string(x.running() ? x.pid() : -1) + "\n");
-    for (;;) pause();
-  }
-  return test_program;
-}
-
-// The pid written to the file once it is there (0 after a minute without).
-pid_t pid_in(const std::string& pid_file) {
-  for (int i = 0; i < 6000; ++i) {
-    const std::string text = testsupport::read_file(pid_file);
-    if (!text.empty() && text.back() == '\n') return std::atoi(text.c_str());
-    usleep(10 * 1000);
-  }
-  return 0;
+// The parent of the process (0 when it has gone).
+pid_t parent_of(pid_t pid) {
+  const std::string stat = testsupport::read_file("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos || name_end + 4 >= stat.size()) return 0;
+  return std::atoi(stat.c_str() + name_end + 4);
 }
 
 // Whether the process still runs (its parent gone, it is reaped by another as soon as it ends).
@@ -167,6 +174,85 @@ bool ends(pid_t pid, const char* name) {
   return false;
 }
 
+// What a stand-in test program tells of its X server: the server's pid (-1: none started), its
+// keeper's, and its display's socket as the server made it.
+struct ServerSaid {
+  pid_t server = 0;
+  pid_t keeper = 0;
+  std::string socket;
+  std::pair<ino_t, long long> made;
+};
+
+// What the stand-in writes, once, to `file`.
+void tell(const std::string& file, const ServerSaid& said) {
+  testsupport::write_file(file, std::to_string(said.server) + " " + std::to_string(said.keeper) +
+                                    " " + said.socket + " " + std::to_string(said.made.first) +
+                                    " " + std::to_string(said.made.second) + "\n");
+}
+
+// What the stand-in wrote to `file` once it is there (a server of 0 after a minute without).
+ServerSaid said_in(const std::string& file) {
+  ServerSaid said;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string text = testsupport::read_file(file);
+    if (text.empty() || text.back() != '\n') {
+      usleep(10 * 1000);
+      continue;
+    }
+    std::istringstream in(text);
+    in >> said.server >> said.keeper >> said.socket >> said.made.first >> said.made.second;
+    break;
+  }
+  return said;
+}
+
+// How the stand-in's server fares before the stand-in is ended.
+enum class Before {
+  kRuns,
+  kKilled,  // the test killed its own server, as the display-loss tests do
+  // The same with the keeper held back beforehand (a machine too busy to run it): the socket is
+  // left to the test program's end.
+  kKilledKeeperHeld,
+};
+
+// A stand-in test program: a process group of its own, as a runner starts it, watched by this
+// test program as a run's is (ended with it), that starts an X server, fares with it as
+// `before` says, tells of it in `file` and waits. `own_signal` (0 for none) is put back to its
+// default, as a test program started from a terminal has it.
+pid_t start_test_program(const std::string& file, int own_signal, Before before = Before::kRuns) {
+  const pid_t test_program = testsupport::fork_watched_group();
+  if (test_program == 0) {
+    if (own_signal != 0) ::signal(own_signal, SIG_DFL);
+    testsupport::XServer x("640x480x24");
+    ServerSaid said;
+    said.server = -1;
+    if (x.running()) {
+      said.server = x.pid();
+      said.keeper = parent_of(x.pid());
+      said.socket = "/tmp/.X11-unix/X" + x.display().substr(1);
+      said.made = file_at(said.socket);
+      if (before == Before::kKilledKeeperHeld) kill(said.keeper, SIGSTOP);
+      if (before != Before::kRuns) {
+        kill(x.pid(), SIGKILL);
+        for (int i = 0; i < 500 && still_runs(x.pid(), "Xvfb"); ++i) usleep(10 * 1000);
+      }
+    }
+    tell(file, said);
+    for (;;) pause();
+  }
+  return test_program;
+}
+
+// The pid written to the file once it is there (0 after a minute without).
+pid_t pid_in(const std::string& pid_file) {
+  for (int i = 0; i < 6000; ++i) {
+    const std::string text = testsupport::read_file(pid_file);
+    if (!text.empty() && text.back() == '\n') return std::atoi(text.c_str());
+    usleep(10 * 1000);
+  }
+  return 0;
+}
+
 // Reaps the process; false when it did not end within a minute (it is killed then, with its
 // group). Its group is forgotten first, while its number cannot pass to another.
 bool reap(pid_t pid, int* status) {
@@ -183,30 +269,53 @@ bool reap(pid_t pid, int* status) {
   return ended;
 }
 
+// Nothing of the stand-in's server is left: neither the server nor its keeper runs, and its
+// display's socket is gone (another server may have made one there since: that is another file).
+void expect_nothing_left_of(const ServerSaid& said) {
+  EXPECT_TRUE(ends(said.server, "Xvfb")) << "Xvfb " << said.server << " runs on";
+  EXPECT_TRUE(ends(said.keeper, "test_e2e")) << "its keeper " << said.keeper << " runs on";
+  EXPECT_NE(file_at(said.socket), said.made) << said.socket << " is still there";
+}
+
 // A test program ended by Ctrl+C or a runner's SIGTERM sent to it alone, or by a hang-up sent
 // to its process group (which an X server of that group would take as a reset and run on),
 // ends its X server before it ends by the signal; a test program killed, which cannot, ends it
-// all the same.
+// all the same. Nothing of the server is left, even when the test killed the server itself
+// before (its socket goes as the server ends) and the server's keeper was held back then.
 TEST(XServer, ATestProgramEndedByASignalEndsItsServer) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
   struct Case {
     int signal;
     bool to_group;
+    Before before;
   };
-  for (const Case c :
-       {Case{SIGINT, false}, Case{SIGTERM, false}, Case{SIGHUP, true}, Case{SIGKILL, false}}) {
-    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.to_group ? " to the group" : ""));
+  std::vector<Case> cases;
+  for (const Before before : {Before::kRuns, Before::kKilled}) {
+    for (const Case c : {Case{SIGINT, false, before}, Case{SIGTERM, false, before},
+                         Case{SIGHUP, true, before}, Case{SIGKILL, false, before}}) {
+      cases.push_back(c);
+    }
+  }
+  // A keeper that cannot run could not end a server after a SIGKILL either.
+  cases.push_back({SIGTERM, false, Before::kKilledKeeperHeld});
+  cases.push_back({SIGINT, false, Before::kKilledKeeperHeld});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.to_group ? " to the group" : "") +
+                 (c.before == Before::kRuns     ? ""
+                  : c.before == Before::kKilled ? ", its server killed before"
+                                                : ", its server killed with its keeper held"));
     testsupport::TempDir dir;
-    const std::string pid_file = dir / "server";
-    const pid_t test_program = start_test_program(pid_file, c.signal == SIGKILL ? 0 : c.signal);
+    const std::string file = dir / "server";
+    const pid_t test_program =
+        start_test_program(file, c.signal == SIGKILL ? 0 : c.signal, c.before);
     ASSERT_GT(test_program, 0);
-    const pid_t server = pid_in(pid_file);
+    const ServerSaid said = said_in(file);
     kill(c.to_group ? -test_program : test_program, c.signal);
     int status = 0;
     EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
-    ASSERT_GT(server, 0) << "no server started";
-    EXPECT_TRUE(ends(server, "Xvfb")) << "Xvfb " << server << " runs on";
+    ASSERT_GT(said.server, 0) << "no server started";
+    expect_nothing_left_of(said);
   }
 }
 
@@ -215,26 +324,29 @@ TEST(XServer, ATestProgramEndedByASignalEndsItsServer) {
 TEST(XServer, ATestProgramEndedDuringTheServersTestLeavesNothing) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
   for (const int signal : {SIGTERM, SIGKILL}) {
-    SCOPED_TRACE(strsignal(signal));
-    testsupport::TempDir dir;
-    const std::string pid_file = dir / "server", stand_in_file = dir / "stand-in";
-    const pid_t runner = testsupport::fork_watched_group();
-    ASSERT_GE(runner, 0);
-    if (runner == 0) {
-      ::signal(SIGTERM, SIG_DFL);
-      const pid_t stand_in = start_test_program(pid_file, SIGTERM);
-      testsupport::write_file(stand_in_file, std::to_string(stand_in) + "\n");
-      for (;;) pause();
+    for (const Before before : {Before::kRuns, Before::kKilled}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) +
+                   (before == Before::kKilled ? ", the server killed before" : ""));
+      testsupport::TempDir dir;
+      const std::string server_file = dir / "server", stand_in_file = dir / "stand-in";
+      const pid_t runner = testsupport::fork_watched_group();
+      ASSERT_GE(runner, 0);
+      if (runner == 0) {
+        ::signal(SIGTERM, SIG_DFL);
+        const pid_t stand_in = start_test_program(server_file, SIGTERM, before);
+        testsupport::write_file(stand_in_file, std::to_string(stand_in) + "\n");
+        for (;;) pause();
+      }
+      const pid_t stand_in = pid_in(stand_in_file);
+      const ServerSaid said = said_in(server_file);
+      kill(runner, signal);
+      int status = 0;
+      EXPECT_TRUE(reap(runner, &status)) << "the runner did not end";
+      ASSERT_GT(stand_in, 0) << "no stand-in started";
+      ASSERT_GT(said.server, 0) << "no server started";
+      EXPECT_TRUE(ends(stand_in, "test_e2e")) << "the stand-in " << stand_in << " runs on";
+      expect_nothing_left_of(said);
     }
-    const pid_t stand_in = pid_in(stand_in_file);
-    const pid_t server = pid_in(pid_file);
-    kill(runner, signal);
-    int status = 0;
-    EXPECT_TRUE(reap(runner, &status)) << "the runner did not end";
-    ASSERT_GT(stand_in, 0) << "no stand-in started";
-    ASSERT_GT(server, 0) << "no server started";
-    EXPECT_TRUE(ends(stand_in, "test_e2e")) << "the stand-in " << stand_in << " runs on";
-    EXPECT_TRUE(ends(server, "Xvfb")) << "Xvfb " << server << " runs on";
   }
 }
 

@@ -27,10 +27,22 @@ constexpr int kLookMs = 20;
 // table, and only its own entries are its to end.
 constexpr int kEntries = 16;
 std::atomic<std::uint64_t> g_watched[kEntries];
+// Beside each entry, the files of its group's X server, valid while the flag is set.
+XServerFiles g_x_files[kEntries];
+std::atomic<bool> g_x_files_noted[kEntries];
 
 std::uint64_t entry(pid_t watcher, int group) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(watcher)) << 32) |
          static_cast<std::uint32_t>(group);
+}
+
+// The index of this process's entry of the group; -1 when it has none.
+int entry_of(int group) {
+  const std::uint64_t mine = entry(getpid(), group);
+  for (int i = 0; i < kEntries; ++i) {
+    if (g_watched[i].load() == mine) return i;
+  }
+  return -1;
 }
 
 // Whether /proc/<name>/stat is a live process of the group. Reads with calls that are safe in a
@@ -168,13 +180,16 @@ bool group_runs(int group) {
 }
 
 void kill_group(int group) {
-  if (!group_runs(group)) {  // the usual end: nothing left, no server to look for
-    kill(-group, SIGKILL);
-    return;
-  }
-  constexpr int kMostServers = 8;
+  constexpr int kMostServers = 9;
   XServerFiles servers[kMostServers];
-  const int count = servers_of_group(group, servers, kMostServers);
+  int count = 0;
+  const int at = entry_of(group);
+  if (at >= 0 && g_x_files_noted[at].load()) servers[count++] = g_x_files[at];
+  // The locks are looked for only when something of the group is left: the usual end leaves
+  // nothing.
+  if (group_runs(group)) {
+    count += servers_of_group(group, servers + count, kMostServers - count);
+  }
   kill(-group, SIGKILL);
   for (int i = 0; i < count; ++i) x_server_files_remove(servers[i]);
 }
@@ -200,10 +215,19 @@ void watch_group(int group) {
 }
 
 void forget_group(int group) {
-  for (auto& watched : g_watched) {
-    std::uint64_t mine = entry(getpid(), group);
-    if (watched.compare_exchange_strong(mine, 0)) return;
-  }
+  const int at = entry_of(group);
+  if (at < 0) return;
+  g_x_files_noted[at] = false;
+  g_watched[at] = 0;
+}
+
+void note_x_server(int group, const XServerFiles& files) {
+  const int at = entry_of(group);
+  if (at < 0) return;
+  // A signal's end that comes meanwhile sees no files rather than half of them.
+  g_x_files_noted[at] = false;
+  g_x_files[at] = files;
+  g_x_files_noted[at] = true;
 }
 
 int fork_watched_group() {

@@ -1,9 +1,11 @@
-// The process group that a test's run of a program leads (see run_program.h), as a test's own X
-// server does (x_server.h): whether anything of it still runs, and how it ends when the test
-// program itself is ended by a signal (Ctrl+C, SIGTERM, a hang-up). Without that, the game, the X
-// server it draws on and the helpers they started run on without a parent, since a group of their
-// own does not get the terminal's signals.
+// The process group that a test's run of a program leads (see run_program.h), as the keeper of a
+// test's own X server does (x_server.h): whether anything of it still runs, and how it ends when
+// the test program itself is ended by a signal (Ctrl+C, SIGTERM, a hang-up). Without that, the
+// game, the X server it draws on and the helpers they started run on without a parent, since a
+// group of their own does not get the terminal's signals.
 #pragma once
+
+#include "support/x_leftovers.h"
 
 namespace testsupport {
 
@@ -16,9 +18,11 @@ constexpr int kGroupGraceMs = 2500;
 bool group_runs(int group);
 
 // Kills what is left of the group (SIGKILL) and removes the display's lock and socket of each X
-// server of the group (one that named its display, as xvfb-run's does): a killed server cannot
-// remove them itself, and every later `xvfb-run -a` would climb past the lock. A file that
-// another server made in their place since stays. Safe in a signal handler.
+// server of the group: those noted for it (note_x_server), even when nothing of the group runs,
+// and those of a server that named its display on its command line, found by its lock. A killed
+// server cannot remove them itself, and every later server that looks for a free display by
+// the locks would climb past them. A file that another server made in their place since stays.
+// Safe in a signal handler.
 void kill_group(int group);
 
 // Ends the `count` groups: SIGTERM to each, up to kGroupGraceMs for them to end by themselves,
@@ -32,6 +36,11 @@ void end_groups(const int* groups, int count);
 // its number may pass to another process.
 void watch_group(int group);
 void forget_group(int group);
+
+// Notes the files of the X server of the watched `group` (its display's socket, as it was when
+// the server took clients), which kill_group removes: the display's number is known to the
+// test alone where the server made no lock.
+void note_x_server(int group, const XServerFiles& files);
 
 // Forks a child that leads a process group of its own, watched from before a SIGINT, SIGTERM or
 // SIGHUP can end the test program: none of them ends it between the fork and the watch. The
