@@ -203,16 +203,18 @@ TEST(RunBounds, ARunsProgramTakesTheSignalsTheTestProgramIgnores) {
 }
 
 // A test program ended by a signal (Ctrl+C, a SIGTERM, a hang-up) ends the run it has going,
-// with all that run started, and then still ends by the signal.
+// with all that run started, and then still ends by the signal. One killed, which cannot, has it
+// ended all the same: not only the run's program, which hears of its parent's end, but what
+// that started too.
 TEST(RunBounds, ATestProgramEndedByASignalEndsWhatItsRunStarted) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal));
     testsupport::TempDir dir;
     const std::string pid_file = dir / "pid";
     const pid_t test_program = fork();
     ASSERT_GE(test_program, 0);
     if (test_program == 0) {
-      ::signal(signal, SIG_DFL);  // as a test program started from a terminal has it
+      if (signal != SIGKILL) ::signal(signal, SIG_DFL);  // as one started from a terminal has it
       testsupport::run_program("/bin/sh",
                                {"-c", "sleep 300 & echo $! > \"$1\"; wait", "sh", pid_file},
                                dir.path(), {}, 120);

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -262,6 +263,42 @@ int fork_watched_group() {
   }
   if (held) pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return pid;
+}
+
+int guard_group(int group) {
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int s : kEndingSignals) sigaddset(&ending, s);
+  const bool held = pthread_sigmask(SIG_BLOCK, &ending, &before) == 0;
+  const pid_t parent = getpid();
+  const pid_t guard = fork();
+  if (guard == 0) {
+    // A group of its own, which the terminal's signals do not reach, and no descriptor that
+    // would hold a run's output open.
+    setpgid(0, 0);
+    close_range(0, ~0U, 0);
+    put_ignored_signals_back();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The ending signals stay held: the one that comes is taken here. A test program that
+    // ended before the line above is noticed by the change of parent.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    int signal = 0;
+    while (getppid() == parent && sigwait(&term, &signal) != 0) {
+    }
+    end_groups(&group, 1);
+    _exit(0);
+  }
+  if (held) pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return guard;
+}
+
+void end_guard(int guard) {
+  if (guard <= 0) return;
+  kill(guard, SIGKILL);
+  while (waitpid(guard, nullptr, 0) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace testsupport

@@ -50,4 +50,13 @@ void note_x_server(int group, const XServerFiles& files);
 // exec its program.
 int fork_watched_group();
 
+// Forks a guard of the group: a process of its own that waits, and ends the group as end_groups
+// does once the test program is gone, even killed, which no handler sees. PR_SET_PDEATHSIG
+// reaches only the group's leader, and what it started, or the leader itself when it does not
+// end by the SIGTERM, would run on. Returns the guard's pid (-1 when there is none), to be ended
+// by end_guard before the group's leader is reaped, after which the group's number may pass to
+// another.
+int guard_group(int group);
+void end_guard(int guard);
+
 }  // namespace testsupport
