@@ -93,14 +93,30 @@ TEST(RunBounds, WhatARunLeavesEndsByItself) {
   EXPECT_FALSE(std::filesystem::exists(marker)) << r.output;
 }
 
-// The X server that xvfb-run started is ending as xvfb-run ends: it removes its display's lock,
-// which a server killed on its way leaves for every later `xvfb-run -a` to climb past. The run
-// says which lock and the server it names. (Another server may have taken the number since:
-// its lock names itself.)
+// A display number from `from` on with neither a lock nor a socket.
+int free_display(int from) {
+  auto taken = [](int n) {
+    return std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+           std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n));
+  };
+  while (taken(from)) ++from;
+  return from;
+}
+
+// An X server that a run started on a display it names (which makes a lock), and that runs on
+// after the run's program ends, is ending as the run ends: it removes its display's lock, which a
+// server killed on its way leaves for every later server that looks for a free display by the
+// locks to climb past. The run says which lock and the server it names. (Another server may have
+// taken the number since: its lock names itself.)
 TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
-  if (!testsupport::x_server_available()) GTEST_SKIP() << "no xvfb-run";
-  const char* script = "lock=/tmp/.X${DISPLAY#:}-lock; echo \"lock $lock server $(cat $lock)\"";
-  const auto r = testsupport::run_program("/usr/bin/xvfb-run", {"-a", "sh", "-c", script});
+  if (!testsupport::x_server_available()) GTEST_SKIP() << "no Xvfb";
+  const char* script =
+      "Xvfb \":$1\" -nolisten tcp > /dev/null 2>&1 & server=$!; "
+      "i=0; while [ ! -e \"/tmp/.X11-unix/X$1\" ] && kill -0 $server && [ $i -lt 600 ]; do "
+      "sleep 0.1; i=$((i + 1)); done; "
+      "echo \"lock /tmp/.X$1-lock server $(cat \"/tmp/.X$1-lock\")\"";
+  const std::string display = std::to_string(free_display(800));
+  const auto r = testsupport::run_program("/bin/sh", {"-c", script, "sh", display}, {}, {}, 120);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   const size_t said = r.output.find("lock ");
   ASSERT_NE(said, std::string::npos) << r.output;
@@ -114,24 +130,17 @@ TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
 
 // An X server of the run's that does not end within the grace (a busy machine holds it back;
 // the stand-in here takes no SIGTERM at all) is killed, and the lock and socket of its display,
-// which it cannot remove itself then, go with it: every later `xvfb-run -a` would climb past
-// them. What another server made in their place since would stay, as does the lock of another
-// display, even one whose text is no process id at all or one that is no file at all (anyone
-// may make one in /tmp; a FIFO must not hold the run's end up).
+// which it cannot remove itself then, go with it: every later server that looks for a free
+// display by the locks would climb past them. What another server made in their place since would
+// stay, as does the lock of another display, even one whose text is no process id at all or one
+// that is no file at all (anyone may make one in /tmp; a FIFO must not hold the run's end up).
 TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
-  int display = 700;
-  auto taken = [](int n) {
-    return std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-           std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n));
-  };
-  while (taken(display)) ++display;
+  const int display = free_display(700);
   const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
   const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-  int other = display + 1;
-  while (taken(other)) ++other;
+  const int other = free_display(display + 1);
   const std::string foreign = "/tmp/.X" + std::to_string(other) + "-lock";
-  int fifo_display = other + 1;
-  while (taken(fifo_display)) ++fifo_display;
+  const int fifo_display = free_display(other + 1);
   const std::string fifo_lock = "/tmp/.X" + std::to_string(fifo_display) + "-lock";
   const testsupport::FifoTrap fifo(fifo_lock);
   ASSERT_TRUE(fifo.made()) << fifo_lock;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/fifo_trap.h"
+#include "support/game_folder.h"
 #include "support/process_group.h"
 #include "support/temp_dir.h"
 #include "support/x_leftovers.h"
@@ -346,6 +347,126 @@ TEST(XServer, ATestProgramEndedDuringTheServersTestLeavesNothing) {
       ASSERT_GT(said.server, 0) << "no server started";
       EXPECT_TRUE(ends(stand_in, "test_e2e")) << "the stand-in " << stand_in << " runs on";
       expect_nothing_left_of(said);
+    }
+  }
+}
+
+// A process as it was seen: another with its number later has another start time.
+struct Seen {
+  pid_t pid = 0;
+  std::string name;
+  unsigned long long start = 0;
+};
+
+// The process's name, parent and start time from /proc; false when it has gone.
+bool seen(pid_t pid, Seen* process, pid_t* parent) {
+  const std::string stat = testsupport::read_file("/proc/" + std::to_string(pid) + "/stat");
+  const size_t open = stat.find('('), close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size()) {
+    return false;
+  }
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  char state = 0;
+  fields >> state >> *parent;
+  for (int i = 5; i < 22 && fields >> field; ++i) {
+  }
+  process->pid = pid;
+  process->name = stat.substr(open + 1, close - open - 1);
+  fields >> process->start;
+  return state != 'Z' && state != 'X';
+}
+
+// Every process below `root` that runs now.
+std::vector<Seen> descendants_of(pid_t root) {
+  std::vector<std::pair<Seen, pid_t>> all;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    Seen process;
+    pid_t parent = 0;
+    if (seen(std::atoi(name.c_str()), &process, &parent)) all.push_back({process, parent});
+  }
+  std::vector<Seen> below;
+  std::vector<pid_t> parents = {root};
+  for (size_t at = 0; at < parents.size(); ++at) {
+    for (const auto& [process, parent] : all) {
+      if (parent == parents[at]) {
+        below.push_back(process);
+        parents.push_back(process.pid);
+      }
+    }
+  }
+  return below;
+}
+
+// Whether the process seen runs no more within 20 s (one left to wait for its reaping counts as
+// ended); it is killed if it does.
+bool ends(const Seen& process) {
+  for (int i = 0; i < 2000; ++i) {
+    Seen now;
+    pid_t parent = 0;
+    if (!seen(process.pid, &now, &parent) || now.start != process.start) return true;
+    usleep(10 * 1000);
+  }
+  kill(process.pid, SIGKILL);
+  return false;
+}
+
+// The value of DISPLAY in the process's environment.
+std::string display_of(pid_t pid) {
+  const std::string environ = testsupport::read_file("/proc/" + std::to_string(pid) + "/environ");
+  const size_t at = environ.find(std::string("\0DISPLAY=", 9));
+  if (at == std::string::npos) return {};
+  return environ.substr(at + 9, environ.find('\0', at + 9) - at - 9);
+}
+
+// A test program ended while a game runs on an X server of the run's own, as the start-up tests
+// run it (GameFolder::run_on_x_server), leaves nothing of the run: neither the game nor the
+// server nor anything they started runs on, and the display's socket and lock are gone. That
+// holds for one that is killed too, which no handler of its sees.
+TEST(XServer, ATestProgramEndedDuringARunOnAnXServerLeavesNothing) {
+  if (!testsupport::x_server_available()) GTEST_SKIP() << "no Xvfb";
+  for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    testsupport::GameFolderOptions o;
+    // Up once its first frame runs, and then for good.
+    o.script =
+        "  call write_private_profile_int(text\"run\", text\"up\", 1, file\"up.ini\")\n"
+        "spin:\n"
+        "  call wait_frame\n"
+        "  jmp spin\n";
+    const testsupport::GameFolder game(o);
+    const std::string up = game.save() + "/UP.INI";
+    const pid_t test_program = testsupport::fork_watched_group();
+    ASSERT_GE(test_program, 0);
+    if (test_program == 0) {
+      if (signal != SIGKILL) ::signal(signal, SIG_DFL);
+      game.run_on_x_server("1280x1024x24", {{"VELMORA_MSGBOX_ANSWERS", "7,7,7"}}, 120);
+      _exit(0);
+    }
+    for (int i = 0; i < 6000 && !std::filesystem::exists(up); ++i) usleep(10 * 1000);
+    const std::vector<Seen> started = descendants_of(test_program);
+    std::string display;
+    for (const Seen& p : started) {
+      if (p.name == "Velmora") display = display_of(p.pid);
+    }
+    const std::string number = display.empty() ? "" : display.substr(1);
+    const std::string socket = "/tmp/.X11-unix/X" + number, lock = "/tmp/.X" + number + "-lock";
+    const auto made = file_at(socket);
+    kill(test_program, signal);
+    int status = 0;
+    EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    ASSERT_TRUE(std::filesystem::exists(up)) << "the game did not start";
+    ASSERT_FALSE(display.empty()) << "the game had no display";
+    for (const Seen& p : started) {
+      EXPECT_TRUE(ends(p)) << p.name << " " << p.pid << " runs on";
+    }
+    EXPECT_NE(file_at(socket), made) << socket << " is still there";
+    const long lock_names = testsupport::x_lock_pid(std::atol(number.c_str()));
+    for (const Seen& p : started) {
+      EXPECT_NE(lock_names, p.pid) << lock << " is still there";
     }
   }
 }
