@@ -75,6 +75,25 @@ void end_server(pid_t server, int signals, const Started* started) {
   if (started) x_server_files_remove(started->files);
 }
 
+// Closes every descriptor but the `count` in `kept` (which it sorts).
+void close_all_but(int* kept, int count) {
+  for (int i = 1; i < count; ++i) {
+    for (int j = i; j > 0 && kept[j - 1] > kept[j]; --j) {
+      const int t = kept[j];
+      kept[j] = kept[j - 1];
+      kept[j - 1] = t;
+    }
+  }
+  unsigned from = 0;
+  for (int i = 0; i < count; ++i) {
+    if (kept[i] < 0) continue;
+    const unsigned fd = static_cast<unsigned>(kept[i]);
+    if (fd > from) close_range(from, fd - 1, 0);
+    from = fd + 1;
+  }
+  close_range(from, ~0U, 0);
+}
+
 // The leader of an X server's group: it starts Xvfb, passes the display number on to the test
 // program through `report`, and stays until the server ends, by whatever cause, to remove what
 // a killed server leaves; a SIGTERM (the test program's end, even one by SIGKILL, which the
@@ -90,16 +109,19 @@ void end_server(pid_t server, int signals, const Started* started) {
   sigaddset(&held, SIGPIPE);  // a test program that stopped waiting has closed its end
   sigprocmask(SIG_BLOCK, &held, nullptr);
   const int signals = signalfd(-1, &watched, SFD_NONBLOCK | SFD_CLOEXEC);
+  // Nothing else of the test program's stays open here (a run's output, the test program's
+  // own), which the keeper would hold open for as long as it lives.
+  int kept[] = {number[0], number[1], report, signals};
+  close_all_but(kept, sizeof kept / sizeof kept[0]);
   const pid_t keeper = getpid();
   const pid_t server = signals >= 0 ? fork() : -1;
   if (server == 0) {
+    // Xvfb writes the display number it took to this descriptor once clients can connect (a
+    // test program started without a standard input may have it there).
     const int devnull = open("/dev/null", O_RDWR);
-    if (devnull >= 0) {
-      dup2(devnull, 0);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
+    for (int fd = 0; fd < 3 && devnull >= 0; ++fd) {
+      if (fd != number[1]) dup2(devnull, fd);
     }
-    // Xvfb writes the display number it took to this descriptor once clients can connect.
     fcntl(number[1], F_SETFD, 0);
     // A keeper killed outright ends its server all the same.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
