@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -419,6 +420,94 @@ std::string display_of(pid_t pid) {
   const size_t at = environ.find(std::string("\0DISPLAY=", 9));
   if (at == std::string::npos) return {};
   return environ.substr(at + 9, environ.find('\0', at + 9) - at - 9);
+}
+
+// The display whose socket the process listens on, as /proc/net/unix lists the sockets; -1 for
+// none.
+long listening_display(pid_t pid) {
+  std::vector<std::string> inodes;
+  std::error_code e;
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e)) {
+    const std::string link = std::filesystem::read_symlink(fd.path(), e).string();
+    if (link.rfind("socket:[", 0) == 0) inodes.push_back(link.substr(8, link.size() - 9));
+  }
+  std::istringstream sockets(testsupport::read_file("/proc/net/unix"));
+  const std::string prefix = "/tmp/.X11-unix/X";
+  for (std::string line; std::getline(sockets, line);) {
+    std::istringstream fields(line);
+    std::string number, count, protocol, flags, type, state, inode, path;
+    fields >> number >> count >> protocol >> flags >> type >> state >> inode >> path;
+    if (flags == "00010000" && path.rfind(prefix, 0) == 0 &&
+        std::find(inodes.begin(), inodes.end(), inode) != inodes.end()) {
+      return std::atol(path.c_str() + prefix.size());
+    }
+  }
+  return -1;
+}
+
+// Whether Xvfb still holds the descriptor it says its display on (-displayfd N), which it
+// closes once it has said it.
+bool yet_to_say_its_display(pid_t server) {
+  const std::string cmdline =
+      testsupport::read_file("/proc/" + std::to_string(server) + "/cmdline");
+  const std::string option = std::string("-displayfd") + '\0';
+  const size_t at = cmdline.find(option);
+  if (at == std::string::npos) return false;
+  const size_t from = at + option.size();
+  const std::string fd = cmdline.substr(from, cmdline.find('\0', from) - from);
+  std::error_code e;
+  const std::string link =
+      std::filesystem::read_symlink("/proc/" + std::to_string(server) + "/fd/" + fd, e).string();
+  return link.rfind("pipe:", 0) == 0;
+}
+
+// A test program ended while its X server is still starting (on a busy machine that takes
+// seconds, and Xvfb takes a SIGTERM only once it has started) leaves nothing either: the server
+// is killed after the grace, before it has said its display, and its socket is found by the
+// server's own. Here the server is held (SIGSTOP) as soon as it listens, before it says its
+// display, and again once the test program has gone (the end of a group's last outside parent
+// sends a held group SIGCONT).
+TEST(XServer, ATestProgramEndedWhileItsServerStartsLeavesNothing) {
+  if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
+  for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    // The server may say its display before it is held: then it is tried again.
+    bool held_in_time = false;
+    for (int attempt = 0; attempt < 5 && !held_in_time; ++attempt) {
+      testsupport::TempDir dir;
+      const pid_t test_program = start_test_program(dir / "server", signal == SIGKILL ? 0 : signal);
+      ASSERT_GT(test_program, 0);
+      pid_t server = 0;
+      long display = -1;
+      for (int i = 0; i < 30000 && display < 0; ++i) {
+        if (server == 0) {
+          for (const Seen& p : descendants_of(test_program)) {
+            if (p.name == "Xvfb") server = p.pid;
+          }
+        }
+        if (server != 0) display = listening_display(server);
+        if (display < 0) usleep(1000);
+      }
+      if (server != 0) kill(server, SIGSTOP);
+      held_in_time = server != 0 && yet_to_say_its_display(server);
+      const pid_t keeper = server != 0 ? parent_of(server) : 0;
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+      const auto made = file_at(socket);
+      kill(test_program, signal);
+      int status = 0;
+      EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      ASSERT_GE(display, 0) << "no server listened";
+      kill(server, SIGSTOP);
+      held_in_time =
+          held_in_time && (!still_runs(server, "Xvfb") || yet_to_say_its_display(server));
+      EXPECT_TRUE(ends(server, "Xvfb")) << "Xvfb " << server << " runs on";
+      EXPECT_TRUE(ends(keeper, "test_e2e")) << "its keeper " << keeper << " runs on";
+      EXPECT_NE(file_at(socket), made) << socket << " is still there";
+    }
+    EXPECT_TRUE(held_in_time) << "the server said its display each time before it was held";
+  }
 }
 
 // A test program ended while a game runs on an X server of the run's own, as the start-up tests

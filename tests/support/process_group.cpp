@@ -108,6 +108,47 @@ int servers_of_group(int group, XServerFiles* servers, int most) {
   return count;
 }
 
+// The X servers of the group found by the display sockets they listen on (one that took a free
+// display by itself names it nowhere else, and one still starting has not said it yet): up to
+// `most` of them. Safe in a signal handler.
+int servers_by_socket(int group, XServerFiles* servers, int most) {
+  const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (proc < 0) return 0;
+  int count = 0;
+  alignas(dirent64) char entries[4096];
+  ssize_t n = 0;
+  while (count < most && (n = getdents64(proc, entries, sizeof entries)) > 0) {
+    for (ssize_t at = 0; at < n && count < most;) {
+      const auto* e = reinterpret_cast<const dirent64*>(entries + at);
+      at += e->d_reclen;
+      if (e->d_name[0] < '1' || e->d_name[0] > '9' || !runs_in_group(proc, e->d_name, group)) {
+        continue;
+      }
+      long pid = 0;
+      for (const char* p = e->d_name; *p >= '0' && *p <= '9' && pid < (1L << 30); ++p) {
+        pid = pid * 10 + (*p - '0');
+      }
+      count += x_server_listening(pid, servers + count, most - count);
+    }
+  }
+  close(proc);
+  return count;
+}
+
+// The files of the group's X servers as they are now, up to `most`: those noted for it, and
+// while something of the group runs (the usual end leaves nothing), those of its servers found
+// by their locks and their sockets. Safe in a signal handler.
+int servers_now(int group, XServerFiles* servers, int most) {
+  int count = 0;
+  const int at = entry_of(group);
+  if (at >= 0 && g_x_files_noted[at].load() && count < most) servers[count++] = g_x_files[at];
+  if (count < most && group_runs(group)) {
+    count += servers_of_group(group, servers + count, most - count);
+    count += servers_by_socket(group, servers + count, most - count);
+  }
+  return count;
+}
+
 void sleep_ms(int ms) {
   timespec left{0, ms * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
@@ -181,21 +222,22 @@ bool group_runs(int group) {
 }
 
 void kill_group(int group) {
-  constexpr int kMostServers = 9;
+  constexpr int kMostServers = 17;
   XServerFiles servers[kMostServers];
-  int count = 0;
-  const int at = entry_of(group);
-  if (at >= 0 && g_x_files_noted[at].load()) servers[count++] = g_x_files[at];
-  // The locks are looked for only when something of the group is left: the usual end leaves
-  // nothing.
-  if (group_runs(group)) {
-    count += servers_of_group(group, servers + count, kMostServers - count);
-  }
+  const int count = servers_now(group, servers, kMostServers);
   kill(-group, SIGKILL);
   for (int i = 0; i < count; ++i) x_server_files_remove(servers[i]);
 }
 
 void end_groups(const int* groups, int count) {
+  // The servers' files are noted as the groups are asked to end, too, while the servers run: one
+  // still starting, killed after the grace with its keeper, may be found by then no more.
+  constexpr int kMostAsked = 64, kMostAskedOfOne = 8;
+  XServerFiles asked[kMostAsked];
+  int noted = 0;
+  for (int i = 0; i < count && noted + kMostAskedOfOne <= kMostAsked; ++i) {
+    noted += servers_now(groups[i], asked + noted, kMostAskedOfOne);
+  }
   for (int i = 0; i < count; ++i) kill(-groups[i], SIGTERM);
   for (int waited = 0; waited < kGroupGraceMs; waited += kLookMs) {
     bool any = false;
@@ -204,6 +246,7 @@ void end_groups(const int* groups, int count) {
     sleep_ms(kLookMs);
   }
   for (int i = 0; i < count; ++i) kill_group(groups[i]);
+  for (int i = 0; i < noted; ++i) x_server_files_remove(asked[i]);
 }
 
 void watch_group(int group) {

@@ -19,7 +19,7 @@ bool group_runs(int group);
 
 // Kills what is left of the group (SIGKILL) and removes the display's lock and socket of each X
 // server of the group: those noted for it (note_x_server), even when nothing of the group runs,
-// and those of a server that named its display on its command line, found by its lock. A killed
+// and those of a server of the group that holds a display's lock or listens on its socket. A killed
 // server cannot remove them itself, and every later server that looks for a free display by
 // the locks would climb past them. A file that another server made in their place since stays.
 // Safe in a signal handler.

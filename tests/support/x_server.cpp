@@ -67,12 +67,20 @@ void end_server(pid_t server, int signals, const Started* started) {
     if (poll(&p, 1, static_cast<int>(left)) > 0) end_asked(signals);
     ended = server_ended(server);
   }
+  // A server that has not said its display yet (it was still starting, which on a busy machine
+  // takes seconds, and it takes the SIGTERM only once it has started) is found by its socket
+  // while it runs.
+  constexpr int kMostFound = 4;
+  XServerFiles found[kMostFound];
+  int count = 0;
+  if (!ended && !started) count = x_server_listening(server, found, kMostFound);
   if (!ended) {
     kill(server, SIGKILL);
     while (waitpid(server, nullptr, 0) < 0 && errno == EINTR) {
     }
   }
   if (started) x_server_files_remove(started->files);
+  for (int i = 0; i < count; ++i) x_server_files_remove(found[i]);
 }
 
 // Closes every descriptor but the `count` in `kept` (which it sorts).
