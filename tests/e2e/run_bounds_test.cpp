@@ -107,14 +107,19 @@ int free_display(int from) {
 // after the run's program ends, is ending as the run ends: it removes its display's lock, which a
 // server killed on its way leaves for every later server that looks for a free display by the
 // locks to climb past. The run says which lock and the server it names. (Another server may have
-// taken the number since: its lock names itself.)
+// taken the number since: its lock names itself.) A number that another test program's server
+// takes meanwhile is passed for the next.
 TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
   if (!testsupport::x_server_available()) GTEST_SKIP() << "no Xvfb";
   const char* script =
-      "Xvfb \":$1\" -nolisten tcp > /dev/null 2>&1 & server=$!; "
-      "i=0; while [ ! -e \"/tmp/.X11-unix/X$1\" ] && kill -0 $server && [ $i -lt 600 ]; do "
+      "n=$1; up() { [ -S \"/tmp/.X11-unix/X$n\" ] && "
+      "[ \"$(tr -dc 0-9 < \"/tmp/.X$n-lock\")\" = \"$server\" ]; } 2> /dev/null; "
+      "while [ $n -lt $(($1 + 50)) ]; do "
+      "Xvfb \":$n\" -nolisten tcp > /dev/null 2>&1 & server=$!; "
+      "i=0; while ! up && kill -0 $server 2> /dev/null && [ $i -lt 600 ]; do "
       "sleep 0.1; i=$((i + 1)); done; "
-      "echo \"lock /tmp/.X$1-lock server $(cat \"/tmp/.X$1-lock\")\"";
+      "up && break; n=$((n + 1)); done; "
+      "up && echo \"lock /tmp/.X$n-lock server $server\"";
   const std::string display = std::to_string(free_display(800));
   const auto r = testsupport::run_program("/bin/sh", {"-c", script, "sh", display}, {}, {}, 120);
   ASSERT_EQ(r.exit_code, 0) << r.output;
