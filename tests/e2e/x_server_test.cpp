@@ -133,8 +133,10 @@ TEST(XServer, AKilledServersSocketGoesWithIt) {
         other = file_at(socket);
       }
       if (c.other == kFifoLock) {
-        fifo = std::make_unique<testsupport::FifoTrap>("/tmp/.X" + x.display().substr(1) + "-lock");
-        ASSERT_TRUE(fifo->made());
+        // Another's lock may be there already: the server takes its display by the socket.
+        const std::string lock = "/tmp/.X" + x.display().substr(1) + "-lock";
+        fifo = std::make_unique<testsupport::FifoTrap>(lock);
+        ASSERT_TRUE(fifo->made() || std::filesystem::is_fifo(lock)) << lock;
       }
       kill(x.pid(), SIGKILL);
     }
