@@ -5,6 +5,7 @@
 // ended by a signal ends what its run started first.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/fifo_trap.h"
 #include "support/game_folder.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -91,14 +93,35 @@ TEST(RunBounds, WhatARunLeavesEndsByItself) {
   EXPECT_FALSE(std::filesystem::exists(marker)) << r.output;
 }
 
-// The X server that xvfb-run started is ending as xvfb-run ends: it removes its display's lock,
-// which a server killed on its way leaves for every later `xvfb-run -a` to climb past. The run
-// says which lock and the server it names. (Another server may have taken the number since:
-// its lock names itself.)
+// A display number from `from` on with neither a lock nor a socket.
+int free_display(int from) {
+  auto taken = [](int n) {
+    return std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+           std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n));
+  };
+  while (taken(from)) ++from;
+  return from;
+}
+
+// An X server that a run started on a display it names (which makes a lock), and that runs on
+// after the run's program ends, is ending as the run ends: it removes its display's lock, which a
+// server killed on its way leaves for every later server that looks for a free display by the
+// locks to climb past. The run says which lock and the server it names. (Another server may have
+// taken the number since: its lock names itself.) A number that another test program's server
+// takes meanwhile is passed for the next.
 TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
-  if (!testsupport::x_server_available()) GTEST_SKIP() << "no xvfb-run";
-  const char* script = "lock=/tmp/.X${DISPLAY#:}-lock; echo \"lock $lock server $(cat $lock)\"";
-  const auto r = testsupport::run_program("/usr/bin/xvfb-run", {"-a", "sh", "-c", script});
+  if (!testsupport::x_server_available()) GTEST_SKIP() << "no Xvfb";
+  const char* script =
+      "n=$1; up() { [ -S \"/tmp/.X11-unix/X$n\" ] && "
+      "[ \"$(tr -dc 0-9 < \"/tmp/.X$n-lock\")\" = \"$server\" ]; } 2> /dev/null; "
+      "while [ $n -lt $(($1 + 50)) ]; do "
+      "Xvfb \":$n\" -nolisten tcp > /dev/null 2>&1 & server=$!; "
+      "i=0; while ! up && kill -0 $server 2> /dev/null && [ $i -lt 600 ]; do "
+      "sleep 0.1; i=$((i + 1)); done; "
+      "up && break; n=$((n + 1)); done; "
+      "up && echo \"lock /tmp/.X$n-lock server $server\"";
+  const std::string display = std::to_string(free_display(800));
+  const auto r = testsupport::run_program("/bin/sh", {"-c", script, "sh", display}, {}, {}, 120);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   const size_t said = r.output.find("lock ");
   ASSERT_NE(said, std::string::npos) << r.output;
@@ -112,21 +135,20 @@ TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
 
 // An X server of the run's that does not end within the grace (a busy machine holds it back;
 // the stand-in here takes no SIGTERM at all) is killed, and the lock and socket of its display,
-// which it cannot remove itself then, go with it: every later `xvfb-run -a` would climb past
-// them. What another server made in their place since would stay, as does the lock of another
-// display, even one whose text is no process id at all (anyone may write one in /tmp).
+// which it cannot remove itself then, go with it: every later server that looks for a free
+// display by the locks would climb past them. What another server made in their place since would
+// stay, as does the lock of another display, even one whose text is no process id at all or one
+// that is no file at all (anyone may make one in /tmp; a FIFO must not hold the run's end up).
 TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
-  int display = 700;
-  auto taken = [](int n) {
-    return std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-           std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n));
-  };
-  while (taken(display)) ++display;
+  const int display = free_display(700);
   const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
   const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-  int other = display + 1;
-  while (taken(other)) ++other;
+  const int other = free_display(display + 1);
   const std::string foreign = "/tmp/.X" + std::to_string(other) + "-lock";
+  const int fifo_display = free_display(other + 1);
+  const std::string fifo_lock = "/tmp/.X" + std::to_string(fifo_display) + "-lock";
+  const testsupport::FifoTrap fifo(fifo_lock);
+  ASSERT_TRUE(fifo.made()) << fifo_lock;
   testsupport::write_file(foreign, std::string(30, '9') + "\n");
   // The stand-in server holds the display's lock, blank-padded as a server writes it, and a
   // file where its socket is, ignores SIGTERM and runs on after the run's program ends.
@@ -143,22 +165,70 @@ TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   EXPECT_FALSE(std::filesystem::exists(lock)) << lock << " is still there";
   EXPECT_FALSE(std::filesystem::exists(socket)) << socket << " is still there";
   EXPECT_TRUE(std::filesystem::exists(foreign)) << foreign << ", another's, went";
+  EXPECT_FALSE(fifo.waited_on()) << "the run's end waited on the FIFO at " << fifo_lock;
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo_lock)) << fifo_lock << ", another's, went";
   std::filesystem::remove(lock);
   std::filesystem::remove(socket);
   std::filesystem::remove(foreign);
 }
 
+// A run's program starts with every signal at its default and none blocked, as a launcher starts
+// a game, whatever the test program was started with: under nohup it ignores SIGHUP, as a
+// shell's background job SIGINT, and a runner may ignore or block others. A signal sent to the
+// program ends it then, and so does the SIGTERM that a killed test program's end sends it.
+TEST(RunBounds, ARunsProgramTakesTheSignalsTheTestProgramIgnores) {
+  struct Case {
+    const char* what;
+    int signal;
+    bool blocked;  // blocked in the test program instead of ignored
+  };
+  const Case cases[] = {
+      {"SIGHUP ignored, as under nohup", SIGHUP, false},
+      {"SIGINT ignored, as in a background job", SIGINT, false},
+      {"SIGTERM ignored", SIGTERM, false},
+      {"SIGTERM blocked", SIGTERM, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct sigaction disposition {};
+    sigset_t signal_only, mask;
+    sigemptyset(&signal_only);
+    sigaddset(&signal_only, c.signal);
+    if (c.blocked) {
+      ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &signal_only, &mask), 0);
+    } else {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      ASSERT_EQ(sigaction(c.signal, &ignore, &disposition), 0);
+    }
+    testsupport::RunControl control;
+    control.signal = c.signal;
+    control.after_output = "up";
+    const auto r =
+        testsupport::run_program("/bin/sh", {"-c", "echo up; exec sleep 60"}, {}, {}, 10, control);
+    if (c.blocked) {
+      pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    } else {
+      sigaction(c.signal, &disposition, nullptr);
+    }
+    EXPECT_EQ(r.end_signal, c.signal) << "ended after " << r.ms_after_signal << " ms: " << r.output;
+  }
+}
+
 // A test program ended by a signal (Ctrl+C, a SIGTERM, a hang-up) ends the run it has going,
-// with all that run started, and then still ends by the signal.
+// with all that run started, and then still ends by the signal. One killed, which cannot, has it
+// ended all the same: not only the run's program, which hears of its parent's end, but what
+// that started too.
 TEST(RunBounds, ATestProgramEndedByASignalEndsWhatItsRunStarted) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal));
     testsupport::TempDir dir;
     const std::string pid_file = dir / "pid";
     const pid_t test_program = fork();
     ASSERT_GE(test_program, 0);
     if (test_program == 0) {
-      ::signal(signal, SIG_DFL);  // as a test program started from a terminal has it
+      if (signal != SIGKILL) ::signal(signal, SIG_DFL);  // as one started from a terminal has it
       testsupport::run_program("/bin/sh",
                                {"-c", "sleep 300 & echo $! > \"$1\"; wait", "sh", pid_file},
                                dir.path(), {}, 120);

@@ -1,7 +1,8 @@
 // The X servers of the tests' own leave nothing behind: a server that a test killed (a crashed
-// display) could not remove its display's socket, which goes with the XServer; a file that
+// display) could not remove its display's socket, which goes as the server ends; a file that
 // another made in its place stays. A test program ended by a signal ends its servers first, and
-// one killed ends them all the same.
+// one killed ends them all the same. What anyone may make in /tmp where a display's lock would
+// be neither holds that up nor goes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,13 +10,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "support/fifo_trap.h"
+#include "support/game_folder.h"
 #include "support/process_group.h"
 #include "support/temp_dir.h"
+#include "support/x_leftovers.h"
 #include "support/x_server.h"
 
 namespace {
@@ -28,59 +37,129 @@ std::pair<ino_t, long long> file_at(const std::string& path) {
   return {st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
+// A display number from `from` on with neither a lock nor a socket.
+int free_display(int from) {
+  auto taken = [](int n) {
+    std::error_code e;
+    return std::filesystem::symlink_status("/tmp/.X" + std::to_string(n) + "-lock", e).type() !=
+               std::filesystem::file_type::not_found ||
+           std::filesystem::symlink_status("/tmp/.X11-unix/X" + std::to_string(n), e).type() !=
+               std::filesystem::file_type::not_found;
+  };
+  while (taken(from)) ++from;
+  return from;
+}
+
+// Anyone may make a display's lock in /tmp, of any kind: only a regular file's text names a
+// server, and a lock of another kind is read at once as naming none (a plain open of a FIFO
+// would wait for a writer for good) and stays.
+TEST(XLeftovers, OnlyARegularLockNamesItsServer) {
+  testsupport::TempDir dir;
+  testsupport::write_file(dir / "pid", "      4242\n");
+  enum Kind { kRegular, kFifo, kLink, kFolder };
+  struct Case {
+    const char* what;
+    Kind kind;
+    long pid;
+  };
+  const Case cases[] = {
+      {"a regular file", kRegular, 4242},
+      {"a FIFO", kFifo, 0},
+      {"a link to a file that names a pid", kLink, 0},
+      {"a folder", kFolder, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int display = free_display(900);
+    const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+    std::unique_ptr<testsupport::FifoTrap> fifo;
+    switch (c.kind) {
+      case kRegular:
+        testsupport::write_file(lock, testsupport::read_file(dir / "pid"));
+        break;
+      case kFifo:
+        fifo = std::make_unique<testsupport::FifoTrap>(lock);
+        ASSERT_TRUE(fifo->made()) << lock;
+        break;
+      case kLink:
+        ASSERT_EQ(symlink((dir / "pid").c_str(), lock.c_str()), 0) << lock;
+        break;
+      case kFolder:
+        ASSERT_EQ(mkdir(lock.c_str(), 0700), 0) << lock;
+        break;
+    }
+    EXPECT_EQ(testsupport::x_lock_pid(display), c.pid);
+    if (fifo) {
+      EXPECT_FALSE(fifo->waited_on()) << "the lock's reading waited on the FIFO";
+    }
+    std::error_code e;
+    EXPECT_TRUE(std::filesystem::symlink_status(lock, e).type() !=
+                std::filesystem::file_type::not_found)
+        << lock << " went";
+    fifo.reset();
+    std::filesystem::remove(lock, e);
+  }
+}
+
+// The socket of a server that was killed goes with the XServer, while it is the server's; a file
+// that another made in its place stays, and so does a FIFO that another made where the display's
+// lock would be (the server made none), without a wait on it.
 TEST(XServer, AKilledServersSocketGoesWithIt) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
-  for (const bool replaced : {false, true}) {
-    SCOPED_TRACE(replaced ? "another's file in its place" : "the killed server's socket");
+  enum Other { kNone, kReplacedSocket, kFifoLock };
+  struct Case {
+    const char* what;
+    Other other;
+  };
+  const Case cases[] = {
+      {"the killed server's socket", kNone},
+      {"another's file in its place", kReplacedSocket},
+      {"another's FIFO where its display's lock would be", kFifoLock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::string socket;
     std::pair<ino_t, long long> made, other;
+    std::unique_ptr<testsupport::FifoTrap> fifo;
     {
       testsupport::XServer x("640x480x24");
       ASSERT_TRUE(x.running());
       socket = "/tmp/.X11-unix/X" + x.display().substr(1);
       made = file_at(socket);
       ASSERT_NE(made.first, 0u) << socket;
-      if (replaced) {
+      if (c.other == kReplacedSocket) {
         unlink(socket.c_str());
         testsupport::write_file(socket, "");
         other = file_at(socket);
       }
+      if (c.other == kFifoLock) {
+        // Another's lock may be there already: the server takes its display by the socket.
+        const std::string lock = "/tmp/.X" + x.display().substr(1) + "-lock";
+        fifo = std::make_unique<testsupport::FifoTrap>(lock);
+        ASSERT_TRUE(fifo->made() || std::filesystem::is_fifo(lock)) << lock;
+      }
       kill(x.pid(), SIGKILL);
     }
     const auto now = file_at(socket);
-    if (replaced) {
+    if (c.other == kReplacedSocket) {
       EXPECT_NE(now.first, 0u) << "another's " << socket << " was removed";
       if (now == other) unlink(socket.c_str());
     } else {
       // Another server may have taken the number since: its socket is another file.
       EXPECT_NE(now, made) << socket << " is still there";
     }
+    if (fifo) {
+      EXPECT_FALSE(fifo->waited_on()) << "the server's end waited on the FIFO";
+    }
   }
 }
 
-// A stand-in test program: a process group of its own, as a runner starts it, watched by this
-// test program as a run's is (ended with it), that starts an X server, writes the server's pid
-// to `pid_file` and waits. `own_signal` (0 for none) is put back to its default, as a test
-// program started from a terminal has it.
-pid_t start_test_program(const std::string& pid_file, int own_signal) {
-  const pid_t test_program = testsupport::fork_watched_group();
-  if (test_program == 0) {
-    if (own_signal != 0) ::signal(own_signal, SIG_DFL);
-    testsupport::XServer x("640x480x24");
-    testsupport::write_file(pid_file, std::to_string(x.running() ? x.pid() : -1) + "\n");
-    for (;;) pause();
-  }
-  return test_program;
-}
-
-// The pid written to the file once it is there (0 after a minute without).
-pid_t pid_in(const std::string& pid_file) {
-  for (int i = 0; i < 6000; ++i) {
-    const std::string text = testsupport::read_file(pid_file);
-    if (!text.empty() && text.back() == '\n') return std::atoi(text.c_str());
-    usleep(10 * 1000);
-  }
-  return 0;
+// The parent of the process (0 when it has gone).
+pid_t parent_of(pid_t pid) {
+  const std::string stat = testsupport::read_file("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos || name_end + 4 >= stat.size()) return 0;
+  return std::atoi(stat.c_str() + name_end + 4);
 }
 
 // Whether the process still runs (its parent gone, it is reaped by another as soon as it ends).
@@ -99,6 +178,85 @@ bool ends(pid_t pid, const char* name) {
   return false;
 }
 
+// What a stand-in test program tells of its X server: the server's pid (-1: none started), its
+// keeper's, and its display's socket as the server made it.
+struct ServerSaid {
+  pid_t server = 0;
+  pid_t keeper = 0;
+  std::string socket;
+  std::pair<ino_t, long long> made;
+};
+
+// What the stand-in writes, once, to `file`.
+void tell(const std::string& file, const ServerSaid& said) {
+  testsupport::write_file(file, std::to_string(said.server) + " " + std::to_string(said.keeper) +
+                                    " " + said.socket + " " + std::to_string(said.made.first) +
+                                    " " + std::to_string(said.made.second) + "\n");
+}
+
+// What the stand-in wrote to `file` once it is there (a server of 0 after a minute without).
+ServerSaid said_in(const std::string& file) {
+  ServerSaid said;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string text = testsupport::read_file(file);
+    if (text.empty() || text.back() != '\n') {
+      usleep(10 * 1000);
+      continue;
+    }
+    std::istringstream in(text);
+    in >> said.server >> said.keeper >> said.socket >> said.made.first >> said.made.second;
+    break;
+  }
+  return said;
+}
+
+// How the stand-in's server fares before the stand-in is ended.
+enum class Before {
+  kRuns,
+  kKilled,  // the test killed its own server, as the display-loss tests do
+  // The same with the keeper held back beforehand (a machine too busy to run it): the socket is
+  // left to the test program's end.
+  kKilledKeeperHeld,
+};
+
+// A stand-in test program: a process group of its own, as a runner starts it, watched by this
+// test program as a run's is (ended with it), that starts an X server, fares with it as
+// `before` says, tells of it in `file` and waits. `own_signal` (0 for none) is put back to its
+// default, as a test program started from a terminal has it.
+pid_t start_test_program(const std::string& file, int own_signal, Before before = Before::kRuns) {
+  const pid_t test_program = testsupport::fork_watched_group();
+  if (test_program == 0) {
+    if (own_signal != 0) ::signal(own_signal, SIG_DFL);
+    testsupport::XServer x("640x480x24");
+    ServerSaid said;
+    said.server = -1;
+    if (x.running()) {
+      said.server = x.pid();
+      said.keeper = parent_of(x.pid());
+      said.socket = "/tmp/.X11-unix/X" + x.display().substr(1);
+      said.made = file_at(said.socket);
+      if (before == Before::kKilledKeeperHeld) kill(said.keeper, SIGSTOP);
+      if (before != Before::kRuns) {
+        kill(x.pid(), SIGKILL);
+        for (int i = 0; i < 500 && still_runs(x.pid(), "Xvfb"); ++i) usleep(10 * 1000);
+      }
+    }
+    tell(file, said);
+    for (;;) pause();
+  }
+  return test_program;
+}
+
+// The pid written to the file once it is there (0 after a minute without).
+pid_t pid_in(const std::string& pid_file) {
+  for (int i = 0; i < 6000; ++i) {
+    const std::string text = testsupport::read_file(pid_file);
+    if (!text.empty() && text.back() == '\n') return std::atoi(text.c_str());
+    usleep(10 * 1000);
+  }
+  return 0;
+}
+
 // Reaps the process; false when it did not end within a minute (it is killed then, with its
 // group). Its group is forgotten first, while its number cannot pass to another.
 bool reap(pid_t pid, int* status) {
@@ -115,30 +273,53 @@ bool reap(pid_t pid, int* status) {
   return ended;
 }
 
+// Nothing of the stand-in's server is left: neither the server nor its keeper runs, and its
+// display's socket is gone (another server may have made one there since: that is another file).
+void expect_nothing_left_of(const ServerSaid& said) {
+  EXPECT_TRUE(ends(said.server, "Xvfb")) << "Xvfb " << said.server << " runs on";
+  EXPECT_TRUE(ends(said.keeper, "test_e2e")) << "its keeper " << said.keeper << " runs on";
+  EXPECT_NE(file_at(said.socket), said.made) << said.socket << " is still there";
+}
+
 // A test program ended by Ctrl+C or a runner's SIGTERM sent to it alone, or by a hang-up sent
 // to its process group (which an X server of that group would take as a reset and run on),
 // ends its X server before it ends by the signal; a test program killed, which cannot, ends it
-// all the same.
+// all the same. Nothing of the server is left, even when the test killed the server itself
+// before (its socket goes as the server ends) and the server's keeper was held back then.
 TEST(XServer, ATestProgramEndedByASignalEndsItsServer) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
   struct Case {
     int signal;
     bool to_group;
+    Before before;
   };
-  for (const Case c :
-       {Case{SIGINT, false}, Case{SIGTERM, false}, Case{SIGHUP, true}, Case{SIGKILL, false}}) {
-    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.to_group ? " to the group" : ""));
+  std::vector<Case> cases;
+  for (const Before before : {Before::kRuns, Before::kKilled}) {
+    for (const Case c : {Case{SIGINT, false, before}, Case{SIGTERM, false, before},
+                         Case{SIGHUP, true, before}, Case{SIGKILL, false, before}}) {
+      cases.push_back(c);
+    }
+  }
+  // A keeper that cannot run could not end a server after a SIGKILL either.
+  cases.push_back({SIGTERM, false, Before::kKilledKeeperHeld});
+  cases.push_back({SIGINT, false, Before::kKilledKeeperHeld});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.to_group ? " to the group" : "") +
+                 (c.before == Before::kRuns     ? ""
+                  : c.before == Before::kKilled ? ", its server killed before"
+                                                : ", its server killed with its keeper held"));
     testsupport::TempDir dir;
-    const std::string pid_file = dir / "server";
-    const pid_t test_program = start_test_program(pid_file, c.signal == SIGKILL ? 0 : c.signal);
+    const std::string file = dir / "server";
+    const pid_t test_program =
+        start_test_program(file, c.signal == SIGKILL ? 0 : c.signal, c.before);
     ASSERT_GT(test_program, 0);
-    const pid_t server = pid_in(pid_file);
+    const ServerSaid said = said_in(file);
     kill(c.to_group ? -test_program : test_program, c.signal);
     int status = 0;
     EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
-    ASSERT_GT(server, 0) << "no server started";
-    EXPECT_TRUE(ends(server, "Xvfb")) << "Xvfb " << server << " runs on";
+    ASSERT_GT(said.server, 0) << "no server started";
+    expect_nothing_left_of(said);
   }
 }
 
@@ -147,26 +328,237 @@ TEST(XServer, ATestProgramEndedByASignalEndsItsServer) {
 TEST(XServer, ATestProgramEndedDuringTheServersTestLeavesNothing) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
   for (const int signal : {SIGTERM, SIGKILL}) {
-    SCOPED_TRACE(strsignal(signal));
-    testsupport::TempDir dir;
-    const std::string pid_file = dir / "server", stand_in_file = dir / "stand-in";
-    const pid_t runner = testsupport::fork_watched_group();
-    ASSERT_GE(runner, 0);
-    if (runner == 0) {
-      ::signal(SIGTERM, SIG_DFL);
-      const pid_t stand_in = start_test_program(pid_file, SIGTERM);
-      testsupport::write_file(stand_in_file, std::to_string(stand_in) + "\n");
-      for (;;) pause();
+    for (const Before before : {Before::kRuns, Before::kKilled}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) +
+                   (before == Before::kKilled ? ", the server killed before" : ""));
+      testsupport::TempDir dir;
+      const std::string server_file = dir / "server", stand_in_file = dir / "stand-in";
+      const pid_t runner = testsupport::fork_watched_group();
+      ASSERT_GE(runner, 0);
+      if (runner == 0) {
+        ::signal(SIGTERM, SIG_DFL);
+        const pid_t stand_in = start_test_program(server_file, SIGTERM, before);
+        testsupport::write_file(stand_in_file, std::to_string(stand_in) + "\n");
+        for (;;) pause();
+      }
+      const pid_t stand_in = pid_in(stand_in_file);
+      const ServerSaid said = said_in(server_file);
+      kill(runner, signal);
+      int status = 0;
+      EXPECT_TRUE(reap(runner, &status)) << "the runner did not end";
+      ASSERT_GT(stand_in, 0) << "no stand-in started";
+      ASSERT_GT(said.server, 0) << "no server started";
+      EXPECT_TRUE(ends(stand_in, "test_e2e")) << "the stand-in " << stand_in << " runs on";
+      expect_nothing_left_of(said);
     }
-    const pid_t stand_in = pid_in(stand_in_file);
-    const pid_t server = pid_in(pid_file);
-    kill(runner, signal);
+  }
+}
+
+// A process as it was seen: another with its number later has another start time.
+struct Seen {
+  pid_t pid = 0;
+  std::string name;
+  unsigned long long start = 0;
+};
+
+// The process's name, parent and start time from /proc; false when it has gone.
+bool seen(pid_t pid, Seen* process, pid_t* parent) {
+  const std::string stat = testsupport::read_file("/proc/" + std::to_string(pid) + "/stat");
+  const size_t open = stat.find('('), close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size()) {
+    return false;
+  }
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  char state = 0;
+  fields >> state >> *parent;
+  for (int i = 5; i < 22 && fields >> field; ++i) {
+  }
+  process->pid = pid;
+  process->name = stat.substr(open + 1, close - open - 1);
+  fields >> process->start;
+  return state != 'Z' && state != 'X';
+}
+
+// Every process below `root` that runs now.
+std::vector<Seen> descendants_of(pid_t root) {
+  std::vector<std::pair<Seen, pid_t>> all;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    Seen process;
+    pid_t parent = 0;
+    if (seen(std::atoi(name.c_str()), &process, &parent)) all.push_back({process, parent});
+  }
+  std::vector<Seen> below;
+  std::vector<pid_t> parents = {root};
+  for (size_t at = 0; at < parents.size(); ++at) {
+    for (const auto& [process, parent] : all) {
+      if (parent == parents[at]) {
+        below.push_back(process);
+        parents.push_back(process.pid);
+      }
+    }
+  }
+  return below;
+}
+
+// Whether the process seen runs no more within 20 s (one left to wait for its reaping counts as
+// ended); it is killed if it does.
+bool ends(const Seen& process) {
+  for (int i = 0; i < 2000; ++i) {
+    Seen now;
+    pid_t parent = 0;
+    if (!seen(process.pid, &now, &parent) || now.start != process.start) return true;
+    usleep(10 * 1000);
+  }
+  kill(process.pid, SIGKILL);
+  return false;
+}
+
+// The value of DISPLAY in the process's environment.
+std::string display_of(pid_t pid) {
+  const std::string environ = testsupport::read_file("/proc/" + std::to_string(pid) + "/environ");
+  const size_t at = environ.find(std::string("\0DISPLAY=", 9));
+  if (at == std::string::npos) return {};
+  return environ.substr(at + 9, environ.find('\0', at + 9) - at - 9);
+}
+
+// The display whose socket the process listens on, as /proc/net/unix lists the sockets; -1 for
+// none.
+long listening_display(pid_t pid) {
+  std::vector<std::string> inodes;
+  std::error_code e;
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e)) {
+    const std::string link = std::filesystem::read_symlink(fd.path(), e).string();
+    if (link.rfind("socket:[", 0) == 0) inodes.push_back(link.substr(8, link.size() - 9));
+  }
+  std::istringstream sockets(testsupport::read_file("/proc/net/unix"));
+  const std::string prefix = "/tmp/.X11-unix/X";
+  for (std::string line; std::getline(sockets, line);) {
+    std::istringstream fields(line);
+    std::string number, count, protocol, flags, type, state, inode, path;
+    fields >> number >> count >> protocol >> flags >> type >> state >> inode >> path;
+    if (flags == "00010000" && path.rfind(prefix, 0) == 0 &&
+        std::find(inodes.begin(), inodes.end(), inode) != inodes.end()) {
+      return std::atol(path.c_str() + prefix.size());
+    }
+  }
+  return -1;
+}
+
+// Whether Xvfb still holds the descriptor it says its display on (-displayfd N), which it
+// closes once it has said it.
+bool yet_to_say_its_display(pid_t server) {
+  const std::string cmdline =
+      testsupport::read_file("/proc/" + std::to_string(server) + "/cmdline");
+  const std::string option = std::string("-displayfd") + '\0';
+  const size_t at = cmdline.find(option);
+  if (at == std::string::npos) return false;
+  const size_t from = at + option.size();
+  const std::string fd = cmdline.substr(from, cmdline.find('\0', from) - from);
+  std::error_code e;
+  const std::string link =
+      std::filesystem::read_symlink("/proc/" + std::to_string(server) + "/fd/" + fd, e).string();
+  return link.rfind("pipe:", 0) == 0;
+}
+
+// A test program ended while its X server is still starting (on a busy machine that takes
+// seconds, and Xvfb takes a SIGTERM only once it has started) leaves nothing either: the server
+// is killed after the grace, before it has said its display, and its socket is found by the
+// server's own. Here the server is held (SIGSTOP) as soon as it listens, before it says its
+// display, and again once the test program has gone (the end of a group's last outside parent
+// sends a held group SIGCONT).
+TEST(XServer, ATestProgramEndedWhileItsServerStartsLeavesNothing) {
+  if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
+  for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    // The server may say its display before it is held: then it is tried again.
+    bool held_in_time = false;
+    for (int attempt = 0; attempt < 5 && !held_in_time; ++attempt) {
+      testsupport::TempDir dir;
+      const pid_t test_program = start_test_program(dir / "server", signal == SIGKILL ? 0 : signal);
+      ASSERT_GT(test_program, 0);
+      pid_t server = 0;
+      long display = -1;
+      for (int i = 0; i < 30000 && display < 0; ++i) {
+        if (server == 0) {
+          for (const Seen& p : descendants_of(test_program)) {
+            if (p.name == "Xvfb") server = p.pid;
+          }
+        }
+        if (server != 0) display = listening_display(server);
+        if (display < 0) usleep(1000);
+      }
+      if (server != 0) kill(server, SIGSTOP);
+      held_in_time = server != 0 && yet_to_say_its_display(server);
+      const pid_t keeper = server != 0 ? parent_of(server) : 0;
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+      const auto made = file_at(socket);
+      kill(test_program, signal);
+      int status = 0;
+      EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      ASSERT_GE(display, 0) << "no server listened";
+      kill(server, SIGSTOP);
+      held_in_time =
+          held_in_time && (!still_runs(server, "Xvfb") || yet_to_say_its_display(server));
+      EXPECT_TRUE(ends(server, "Xvfb")) << "Xvfb " << server << " runs on";
+      EXPECT_TRUE(ends(keeper, "test_e2e")) << "its keeper " << keeper << " runs on";
+      EXPECT_NE(file_at(socket), made) << socket << " is still there";
+    }
+    EXPECT_TRUE(held_in_time) << "the server said its display each time before it was held";
+  }
+}
+
+// A test program ended while a game runs on an X server of the run's own, as the start-up tests
+// run it (GameFolder::run_on_x_server), leaves nothing of the run: neither the game nor the
+// server nor anything they started runs on, and the display's socket and lock are gone. That
+// holds for one that is killed too, which no handler of its sees.
+TEST(XServer, ATestProgramEndedDuringARunOnAnXServerLeavesNothing) {
+  if (!testsupport::x_server_available()) GTEST_SKIP() << "no Xvfb";
+  for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    testsupport::GameFolderOptions o;
+    // Up once its first frame runs, and then for good.
+    o.script =
+        "  call write_private_profile_int(text\"run\", text\"up\", 1, file\"up.ini\")\n"
+        "spin:\n"
+        "  call wait_frame\n"
+        "  jmp spin\n";
+    const testsupport::GameFolder game(o);
+    const std::string up = game.save() + "/UP.INI";
+    const pid_t test_program = testsupport::fork_watched_group();
+    ASSERT_GE(test_program, 0);
+    if (test_program == 0) {
+      if (signal != SIGKILL) ::signal(signal, SIG_DFL);
+      game.run_on_x_server("1280x1024x24", {{"VELMORA_MSGBOX_ANSWERS", "7,7,7"}}, 120);
+      _exit(0);
+    }
+    for (int i = 0; i < 6000 && !std::filesystem::exists(up); ++i) usleep(10 * 1000);
+    const std::vector<Seen> started = descendants_of(test_program);
+    std::string display;
+    for (const Seen& p : started) {
+      if (p.name == "Velmora") display = display_of(p.pid);
+    }
+    const std::string number = display.empty() ? "" : display.substr(1);
+    const std::string socket = "/tmp/.X11-unix/X" + number, lock = "/tmp/.X" + number + "-lock";
+    const auto made = file_at(socket);
+    kill(test_program, signal);
     int status = 0;
-    EXPECT_TRUE(reap(runner, &status)) << "the runner did not end";
-    ASSERT_GT(stand_in, 0) << "no stand-in started";
-    ASSERT_GT(server, 0) << "no server started";
-    EXPECT_TRUE(ends(stand_in, "test_e2e")) << "the stand-in " << stand_in << " runs on";
-    EXPECT_TRUE(ends(server, "Xvfb")) << "Xvfb " << server << " runs on";
+    EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    ASSERT_TRUE(std::filesystem::exists(up)) << "the game did not start";
+    ASSERT_FALSE(display.empty()) << "the game had no display";
+    for (const Seen& p : started) {
+      EXPECT_TRUE(ends(p)) << p.name << " " << p.pid << " runs on";
+    }
+    EXPECT_NE(file_at(socket), made) << socket << " is still there";
+    const long lock_names = testsupport::x_lock_pid(std::atol(number.c_str()));
+    for (const Seen& p : started) {
+      EXPECT_NE(lock_names, p.pid) << lock << " is still there";
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/formats/system_files.h"
 #include "pacpack/pac_writer.h"
+#include "support/x_server.h"
 #include "vmasm/assembler.h"
 
 namespace fs = std::filesystem;
@@ -84,18 +85,25 @@ RunResult GameFolder::run(std::vector<std::string> args, std::map<std::string, s
   return run_program(root_ + "/Velmora", args, root_, environment(env), timeout_s, control);
 }
 
-constexpr const char* kXvfbRun = "/usr/bin/xvfb-run";
-
 bool x_server_available() {
-  return fs::exists(kXvfbRun);
+  return xvfb_available();
 }
 
 RunResult GameFolder::run_on_x_server(const std::string& screen,
                                       std::map<std::string, std::string> env, int timeout_s) const {
+  // The server is one of the test's own, known by its pid and display rather than by a lock,
+  // whose socket goes however it ends; the game is the run's own process, which hears first of
+  // a test program's end.
+  const XServer x(screen);
+  if (!x.running()) {
+    RunResult r;
+    r.output = "no X server started for the run";
+    return r;
+  }
   env["SDL_VIDEODRIVER"] = "x11";
+  env["DISPLAY"] = x.display();
   env["ASAN_OPTIONS"] = "detect_leaks=0";
-  return run_program(kXvfbRun, {"-a", "-s", "-screen 0 " + screen, root_ + "/Velmora", "/DIB"},
-                     root_, environment(env), timeout_s);
+  return run({}, env, timeout_s);
 }
 
 RunResult GameFolder::run_read_only(bool* skipped, std::map<std::string, std::string> env) const {

@@ -46,9 +46,9 @@ class GameFolder {
   // so under root the folder is bind-mounted read-only in a mount namespace of the run's own
   // (unshare); *skipped tells when neither way is available.
   RunResult run_read_only(bool* skipped, std::map<std::string, std::string> env = {}) const;
-  // The same as run() on an X server of the run's own (Xvfb with one screen of `screen`, such
-  // as "1920x1080x24", and SDL's x11 driver); needs x_server_available(). The X libraries' own
-  // allocations are not the program's leaks, so the leak check is off.
+  // The same as run() on an X server of the run's own (an XServer with one screen of `screen`,
+  // such as "1920x1080x24", and SDL's x11 driver); needs x_server_available(). The X libraries'
+  // own allocations are not the program's leaks, so the leak check is off.
   RunResult run_on_x_server(const std::string& screen, std::map<std::string, std::string> env = {},
                             int timeout_s = 60) const;
 
@@ -61,7 +61,7 @@ class GameFolder {
   std::string product_;
 };
 
-// True when Xvfb's xvfb-run is installed.
+// True when the X server of run_on_x_server (Xvfb) is installed.
 bool x_server_available();
 
 // A system.dat as the game writes it, kept for the script with this stamp: a start of a script

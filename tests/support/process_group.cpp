@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -27,10 +28,22 @@ constexpr int kLookMs = 20;
 // table, and only its own entries are its to end.
 constexpr int kEntries = 16;
 std::atomic<std::uint64_t> g_watched[kEntries];
+// Beside each entry, the files of its group's X server, valid while the flag is set.
+XServerFiles g_x_files[kEntries];
+std::atomic<bool> g_x_files_noted[kEntries];
 
 std::uint64_t entry(pid_t watcher, int group) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(watcher)) << 32) |
          static_cast<std::uint32_t>(group);
+}
+
+// The index of this process's entry of the group; -1 when it has none.
+int entry_of(int group) {
+  const std::uint64_t mine = entry(getpid(), group);
+  for (int i = 0; i < kEntries; ++i) {
+    if (g_watched[i].load() == mine) return i;
+  }
+  return -1;
 }
 
 // Whether /proc/<name>/stat is a live process of the group. Reads with calls that are safe in a
@@ -95,6 +108,47 @@ int servers_of_group(int group, XServerFiles* servers, int most) {
   return count;
 }
 
+// The X servers of the group found by the display sockets they listen on (one that took a free
+// display by itself names it nowhere else, and one still starting has not said it yet): up to
+// `most` of them. Safe in a signal handler.
+int servers_by_socket(int group, XServerFiles* servers, int most) {
+  const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (proc < 0) return 0;
+  int count = 0;
+  alignas(dirent64) char entries[4096];
+  ssize_t n = 0;
+  while (count < most && (n = getdents64(proc, entries, sizeof entries)) > 0) {
+    for (ssize_t at = 0; at < n && count < most;) {
+      const auto* e = reinterpret_cast<const dirent64*>(entries + at);
+      at += e->d_reclen;
+      if (e->d_name[0] < '1' || e->d_name[0] > '9' || !runs_in_group(proc, e->d_name, group)) {
+        continue;
+      }
+      long pid = 0;
+      for (const char* p = e->d_name; *p >= '0' && *p <= '9' && pid < (1L << 30); ++p) {
+        pid = pid * 10 + (*p - '0');
+      }
+      count += x_server_listening(pid, servers + count, most - count);
+    }
+  }
+  close(proc);
+  return count;
+}
+
+// The files of the group's X servers as they are now, up to `most`: those noted for it, and
+// while something of the group runs (the usual end leaves nothing), those of its servers found
+// by their locks and their sockets. Safe in a signal handler.
+int servers_now(int group, XServerFiles* servers, int most) {
+  int count = 0;
+  const int at = entry_of(group);
+  if (at >= 0 && g_x_files_noted[at].load() && count < most) servers[count++] = g_x_files[at];
+  if (count < most && group_runs(group)) {
+    count += servers_of_group(group, servers + count, most - count);
+    count += servers_by_socket(group, servers + count, most - count);
+  }
+  return count;
+}
+
 void sleep_ms(int ms) {
   timespec left{0, ms * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
@@ -136,6 +190,18 @@ void handle_ending_signals() {
   }
 }
 
+// Puts each signal that this process ignores back to its default.
+void put_ignored_signals_back() {
+  for (int s = 1; s < NSIG; ++s) {
+    struct sigaction now {};
+    if (sigaction(s, nullptr, &now) != 0 || now.sa_handler != SIG_IGN) continue;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(s, &fallback, nullptr);
+  }
+}
+
 }  // namespace
 
 bool group_runs(int group) {
@@ -156,18 +222,22 @@ bool group_runs(int group) {
 }
 
 void kill_group(int group) {
-  if (!group_runs(group)) {  // the usual end: nothing left, no server to look for
-    kill(-group, SIGKILL);
-    return;
-  }
-  constexpr int kMostServers = 8;
+  constexpr int kMostServers = 17;
   XServerFiles servers[kMostServers];
-  const int count = servers_of_group(group, servers, kMostServers);
+  const int count = servers_now(group, servers, kMostServers);
   kill(-group, SIGKILL);
   for (int i = 0; i < count; ++i) x_server_files_remove(servers[i]);
 }
 
 void end_groups(const int* groups, int count) {
+  // The servers' files are noted as the groups are asked to end, too, while the servers run: one
+  // still starting, killed after the grace with its keeper, may be found by then no more.
+  constexpr int kMostAsked = 64, kMostAskedOfOne = 8;
+  XServerFiles asked[kMostAsked];
+  int noted = 0;
+  for (int i = 0; i < count && noted + kMostAskedOfOne <= kMostAsked; ++i) {
+    noted += servers_now(groups[i], asked + noted, kMostAskedOfOne);
+  }
   for (int i = 0; i < count; ++i) kill(-groups[i], SIGTERM);
   for (int waited = 0; waited < kGroupGraceMs; waited += kLookMs) {
     bool any = false;
@@ -176,6 +246,7 @@ void end_groups(const int* groups, int count) {
     sleep_ms(kLookMs);
   }
   for (int i = 0; i < count; ++i) kill_group(groups[i]);
+  for (int i = 0; i < noted; ++i) x_server_files_remove(asked[i]);
 }
 
 void watch_group(int group) {
@@ -188,10 +259,19 @@ void watch_group(int group) {
 }
 
 void forget_group(int group) {
-  for (auto& watched : g_watched) {
-    std::uint64_t mine = entry(getpid(), group);
-    if (watched.compare_exchange_strong(mine, 0)) return;
-  }
+  const int at = entry_of(group);
+  if (at < 0) return;
+  g_x_files_noted[at] = false;
+  g_watched[at] = 0;
+}
+
+void note_x_server(int group, const XServerFiles& files) {
+  const int at = entry_of(group);
+  if (at < 0) return;
+  // A signal's end that comes meanwhile sees no files rather than half of them.
+  g_x_files_noted[at] = false;
+  g_x_files[at] = files;
+  g_x_files_noted[at] = true;
 }
 
 int fork_watched_group() {
@@ -204,17 +284,64 @@ int fork_watched_group() {
   // Both sides set the group, whichever comes first.
   if (pid == 0) {
     setpgid(0, 0);
+    // The child starts with every signal at its default and none blocked, as a program started
+    // afresh has them, whatever the test program was started with: under nohup it ignores
+    // SIGHUP, as a shell's background job it ignores SIGINT, and a program that ignores or
+    // blocks a signal hands that on to what it runs. (An ignored SIGTERM would void the one
+    // below.) A handler of the test program's is left to the exec, which puts it back.
+    put_ignored_signals_back();
     // A test program that ends without its handlers (killed) ends the child all the same; one
     // that ended before this line already is noticed by the change of parent. The signal waits
-    // until the mask is restored below.
+    // until the mask is cleared below.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) raise(SIGTERM);
-  } else if (pid > 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    return pid;
+  }
+  if (pid > 0) {
     setpgid(pid, pid);
     watch_group(pid);
   }
   if (held) pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return pid;
+}
+
+int guard_group(int group) {
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int s : kEndingSignals) sigaddset(&ending, s);
+  const bool held = pthread_sigmask(SIG_BLOCK, &ending, &before) == 0;
+  const pid_t parent = getpid();
+  const pid_t guard = fork();
+  if (guard == 0) {
+    // A group of its own, which the terminal's signals do not reach, and no descriptor that
+    // would hold a run's output open.
+    setpgid(0, 0);
+    close_range(0, ~0U, 0);
+    put_ignored_signals_back();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The ending signals stay held: the one that comes is taken here. A test program that
+    // ended before the line above is noticed by the change of parent.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    int signal = 0;
+    while (getppid() == parent && sigwait(&term, &signal) != 0) {
+    }
+    end_groups(&group, 1);
+    _exit(0);
+  }
+  if (held) pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return guard;
+}
+
+void end_guard(int guard) {
+  if (guard <= 0) return;
+  kill(guard, SIGKILL);
+  while (waitpid(guard, nullptr, 0) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace testsupport

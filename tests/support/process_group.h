@@ -1,9 +1,11 @@
-// The process group that a test's run of a program leads (see run_program.h), as a test's own X
-// server does (x_server.h): whether anything of it still runs, and how it ends when the test
-// program itself is ended by a signal (Ctrl+C, SIGTERM, a hang-up). Without that, the game, the X
-// server it draws on and the helpers they started run on without a parent, since a group of their
-// own does not get the terminal's signals.
+// The process group that a test's run of a program leads (see run_program.h), as the keeper of a
+// test's own X server does (x_server.h): whether anything of it still runs, and how it ends when
+// the test program itself is ended by a signal (Ctrl+C, SIGTERM, a hang-up). Without that, the
+// game, the X server it draws on and the helpers they started run on without a parent, since a
+// group of their own does not get the terminal's signals.
 #pragma once
+
+#include "support/x_leftovers.h"
 
 namespace testsupport {
 
@@ -16,9 +18,11 @@ constexpr int kGroupGraceMs = 2500;
 bool group_runs(int group);
 
 // Kills what is left of the group (SIGKILL) and removes the display's lock and socket of each X
-// server of the group (one that named its display, as xvfb-run's does): a killed server cannot
-// remove them itself, and every later `xvfb-run -a` would climb past the lock. A file that
-// another server made in their place since stays. Safe in a signal handler.
+// server of the group: those noted for it (note_x_server), even when nothing of the group runs,
+// and those of a server of the group that holds a display's lock or listens on its socket. A killed
+// server cannot remove them itself, and every later server that looks for a free display by
+// the locks would climb past them. A file that another server made in their place since stays.
+// Safe in a signal handler.
 void kill_group(int group);
 
 // Ends the `count` groups: SIGTERM to each, up to kGroupGraceMs for them to end by themselves,
@@ -33,11 +37,26 @@ void end_groups(const int* groups, int count);
 void watch_group(int group);
 void forget_group(int group);
 
+// Notes the files of the X server of the watched `group` (its display's socket, as it was when
+// the server took clients), which kill_group removes: the display's number is known to the
+// test alone where the server made no lock.
+void note_x_server(int group, const XServerFiles& files);
+
 // Forks a child that leads a process group of its own, watched from before a SIGINT, SIGTERM or
 // SIGHUP can end the test program: none of them ends it between the fork and the watch. The
 // child gets SIGTERM when the thread that forked it ends (the test program killed, which no
 // handler sees), and ends as it does on a runner's SIGTERM. Returns as fork() does; the child,
-// with the signals as before, goes on to exec its program.
+// with no signal ignored or blocked (whatever the test program was started with), goes on to
+// exec its program.
 int fork_watched_group();
+
+// Forks a guard of the group: a process of its own that waits, and ends the group as end_groups
+// does once the test program is gone, even killed, which no handler sees. PR_SET_PDEATHSIG
+// reaches only the group's leader, and what it started, or the leader itself when it does not
+// end by the SIGTERM, would run on. Returns the guard's pid (-1 when there is none), to be ended
+// by end_guard before the group's leader is reaped, after which the group's number may pass to
+// another.
+int guard_group(int group);
+void end_guard(int guard);
 
 }  // namespace testsupport

@@ -42,7 +42,8 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   for (auto& [k, v] : all) env_strings.push_back(k + "=" + v);
 
   // The child leads a process group of its own, which all it starts joins: ending the group
-  // ends a hung game together with its helpers (xvfb-run's server, a box the game started).
+  // ends a hung game together with its helpers (a box the game started, a server a script
+  // started).
   const pid_t pid = fork_watched_group();
   if (pid < 0) {
     close(pipe_fds[0]);
@@ -67,6 +68,8 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     _exit(127);
   }
   close(pipe_fds[1]);
+  // The leader alone hears of a killed test program: the guard ends the rest then.
+  const int guard = guard_group(pid);
   using Clock = std::chrono::steady_clock;
   auto ms_between = [](Clock::time_point a, Clock::time_point b) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count());
@@ -121,7 +124,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   }
   if (signalled) result.ms_after_signal = ms_between(signal_sent, Clock::now());
   // Whatever is left of the group ends now: on a time-out the child with all it started, else
-  // what the child left behind (xvfb-run does not wait for its server's end). It gets the time
+  // what the child left behind (a script that does not wait for what it started). It gets the time
   // to end by itself first, as a server that removes its lock and socket needs, and what a
   // server killed after it leaves is removed; meanwhile its output is read, so that none of it
   // waits on a full pipe. The child is reaped only after the kill, so that its group's number
@@ -148,6 +151,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     result.output.append(buf, static_cast<size_t>(n));
   }
   close(pipe_fds[0]);
+  end_guard(guard);
   forget_group(pid);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -33,7 +33,8 @@ struct RunControl {
 // group is ended, and once the child has ended, whatever it left running in the group is ended
 // too, so that no run leaves a process behind. Ended means SIGTERM, a short grace to end by
 // itself (an X server removes its lock and socket), then SIGKILL. A signal that ends the test
-// program (Ctrl+C) ends the group first (process_group.h).
+// program (Ctrl+C) ends the group first, and a test program killed has it ended the same way
+// by the run's guard (process_group.h).
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const std::string& cwd = {},
                       const std::map<std::string, std::string>& env = {}, int timeout_s = 60,

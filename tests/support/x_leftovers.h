@@ -29,7 +29,14 @@ bool x_server_files(long display, long pid, XServerFiles* files);
 // Removes them: the socket while it is the one noted, then the lock while it names the server.
 void x_server_files_remove(const XServerFiles& files);
 
-// The pid that display `display`'s lock names; 0 when there is no lock.
+// The files of the displays whose socket (/tmp/.X11-unix/X<n>) the process `pid` listens on, up
+// to `most`, each while the file at the path is still the one made for its socket: how a server
+// is found that has not said its display yet, or names it nowhere else (a server that takes a
+// free display by itself makes no lock).
+int x_server_listening(long pid, XServerFiles* files, int most);
+
+// The pid that display `display`'s lock names; 0 when there is no lock, or none that is a
+// regular file (anyone may make one in /tmp, a FIFO too): it returns at once, whatever is there.
 long x_lock_pid(long display);
 
 // Writes `n` (not negative) in decimal after the text in `text` (of `size` bytes, nul-ended);

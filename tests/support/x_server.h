@@ -1,5 +1,8 @@
 // An X server of a test's own (Xvfb on a free display number) that the test can end while a
-// program draws on it, as a logout or a crashed session ends the player's.
+// program draws on it, as a logout or a crashed session ends the player's. A keeper process
+// leads the server's group (process_group.h): it removes the display's socket as soon as the
+// server ends, whatever ended it, and ends the server when the test program ends, even by
+// SIGKILL, so that nothing of it is left.
 #pragma once
 
 #include <string>
@@ -27,9 +30,11 @@ class XServer {
   std::string display_over_tcp(const std::string& host, const std::string& screen = "") const {
     return host + display_ + screen;
   }
+  // The server's own process (Xvfb), not its keeper's.
   int pid() const { return pid_; }
 
  private:
+  int keeper_ = -1;
   int pid_ = -1;
   std::string display_;
   XServerFiles files_;  // its display's socket as the server made it

@@ -1,0 +1,40 @@
+// A FIFO where a test's code may read a file, as anyone may make one in /tmp (at a display's
+// lock, say). A plain open of it for reading waits for a writer for good: so that a reader that
+// does so fails the test instead of hanging it, the FIFO's write end is opened now and then once
+// the bound has passed, which lets such a reader go on, and the trap tells that it had to.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+class FifoTrap {
+ public:
+  // Makes the FIFO at `path` (made() tells whether it could).
+  explicit FifoTrap(std::string path, int bound_ms = 20000);
+  // Removes the FIFO.
+  ~FifoTrap();
+  FifoTrap(const FifoTrap&) = delete;
+  FifoTrap& operator=(const FifoTrap&) = delete;
+
+  bool made() const { return made_; }
+  // True once a reader waited on the FIFO past the bound.
+  bool waited_on() const { return waited_on_.load(); }
+
+ private:
+  void watch(int bound_ms);
+
+  std::string path_;
+  bool made_ = false;
+  std::atomic<bool> waited_on_{false};
+  std::mutex mutex_;
+  std::condition_variable done_changed_;
+  bool done_ = false;
+  std::thread watcher_;
+};
+
+}  // namespace testsupport
