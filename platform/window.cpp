@@ -308,9 +308,11 @@ void window_destroy(Window* window) {
   message_box_set_window(0);
   SDL_FreeSurface(window->stretched);
   window_image_destroy(window->image, !display_lost());
+  // SDL waits for the server to confirm that the window went: a lost one never does. A server
+  // that ends during that wait (a logout ends the server and the game together) is met as a
+  // loss under the watch, which hands the wait its word, so the watch goes only afterwards.
+  if (!display_lost()) display_call([window] { SDL_DestroyWindow(window->sdl); });
   display_loss_watch(nullptr);
-  // SDL waits for the server to confirm that the window went: a lost one never does.
-  if (!display_lost()) SDL_DestroyWindow(window->sdl);
   delete window;
 }
 

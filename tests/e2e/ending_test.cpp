@@ -778,6 +778,40 @@ TEST(Ending, LibX11sAbortAfterTheDisplayWentEndsAsTheLoss) {
   }
 }
 
+// A display that goes away as the game's window goes, after the game last looked for it (a
+// logout ends the server and asks the game to end at once): SDL's wait for the server's word that
+// the window went meets the dead connection, and the game still ends by itself as one that lost
+// its display, with its files written, long before the run's bound
+// (fakes/server_end_as_the_window_goes).
+TEST(Ending, ADisplayThatGoesAsTheWindowGoesDoesNotHoldTheEndUp) {
+  if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
+  const std::string fakes = std::string(VELMORA_FAKES_DIR) +
+                            "/libserver_end_as_the_window_goes.so:" + VELMORA_FAKES_DIR +
+                            "/libdead_display_geometry.so";
+  for (const bool gl : {false, true}) {
+    SCOPED_TRACE(gl ? "GL renderer" : "software renderer");
+    GameFolderOptions o;
+    o.script = std::string(kMarkCell) + kMovingPicture;
+    GameFolder game(o);
+    testsupport::XServer x("1920x1080x24");
+    ASSERT_TRUE(x.running());
+    RunControl control;
+    control.signal = SIGTERM;
+    control.after_output = kMarkerSeen;
+    control.after_ms = 300;
+    const auto env = display_loss_env(x, fakes, {{"WINDOW_GOES_SERVER", std::to_string(x.pid())}});
+    const auto r = game.run(gl ? std::vector<std::string>{"/DX"} : std::vector<std::string>{}, env,
+                            kRunBoundS, control);
+    EXPECT_NE(r.output.find("the server ends as the window goes"), std::string::npos) << r.output;
+    // The loss is met on the way out: it is said, and the end is one that lost its display.
+    EXPECT_EQ(r.exit_code, 1) << r.output;  // -1: killed at the run's bound
+    EXPECT_NE(r.output.find("The display went away"), std::string::npos) << r.output;
+    EXPECT_GE(r.ms_after_signal, 0) << r.output;
+    EXPECT_LT(r.ms_after_signal, kEndBoundMs) << r.output;
+    expect_files_written(game, r.output);
+  }
+}
+
 // An end that comes while the game starts, before its task's first step (SIGTERM from the
 // player's system, or the display going away), comes before the game has read the player's
 // files: it writes none of them. The save folder of an earlier start stays byte for byte as it
