@@ -13,12 +13,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
 #include "support/run_program.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -106,28 +106,16 @@ const std::string kCookie = "\x0f\x1e\x2d\x3c\x4b\x5a\x69\x78\x87\x96\xa5\xb4\xc
 class AuthorityFile {
  public:
   AuthorityFile() {
-    const char* before = std::getenv("XAUTHORITY");
-    if (before) before_ = before;
-    had_ = before != nullptr;
     const auto r = testsupport::run_program(
         "/usr/bin/xauth", {"-f", path_, "add", "unix:" + std::to_string(kDisplay),
                            "MIT-MAGIC-COOKIE-1", "0f1e2d3c4b5a69788796a5b4c3d2e1f0"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
-    setenv("XAUTHORITY", path_.c_str(), 1);
-  }
-  ~AuthorityFile() {
-    if (had_) {
-      setenv("XAUTHORITY", before_.c_str(), 1);
-    } else {
-      unsetenv("XAUTHORITY");
-    }
   }
 
  private:
   testsupport::TempDir dir_;
   std::string path_ = dir_ / "authority";
-  std::string before_;
-  bool had_ = false;
+  testsupport::ScopedEnv named_{{{"XAUTHORITY", path_}}};
 };
 
 TEST(DisplayServer, AServerIsGoneOnlyWhenItsConnectionsOrItsListenerSaySo) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -31,33 +32,7 @@ void PrintTo(ZenityAnswer answer, std::ostream* out) {
 namespace {
 
 using platform::ZenityAnswer;
-
-// Variables set (a value) or unset (no value) for one case, and put back as they were after it.
-class ScopedEnv {
- public:
-  explicit ScopedEnv(const std::map<std::string, std::optional<std::string>>& vars) {
-    for (const auto& [name, value] : vars) {
-      const char* before = std::getenv(name.c_str());
-      before_[name] = before ? std::optional<std::string>(before) : std::nullopt;
-      set(name, value);
-    }
-  }
-  ~ScopedEnv() {
-    for (const auto& [name, value] : before_) set(name, value);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  static void set(const std::string& name, const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-  std::map<std::string, std::optional<std::string>> before_;
-};
+using testsupport::ScopedEnv;
 
 // A zenity in `dir` that notes the locale variables it got and its character set in `seen`, one
 // line a start, and then does what `dir/mode` says: "answer" prints the first button's label
