@@ -9,7 +9,6 @@
 //   window / game  the process's first thread / any other
 // ABORT_SERVER is the server's PID; 0 leaves it running, so that the abort is the program's own.
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "next_definition.h"
 #include "server_end.h"
 
 // Xlib's header of its internals, for the connection's lock (its min and max are macros).
@@ -67,15 +67,10 @@ bool planned(const char* function) {
   abort();
 }
 
-template <typename Real>
-Real real(const char* function) {
-  return reinterpret_cast<Real>(dlsym(RTLD_NEXT, function));
-}
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int XSync(Display* display, Bool discard) {
-  static const auto sync = real<int (*)(Display*, Bool)>("XSync");
+  static const auto sync = fakes::next_definition<int (*)(Display*, Bool)>("XSync");
   ++g_syncs;
   if (planned("XSync")) abort_after_the_server("XSync", display);
   return sync(display, discard);
@@ -85,7 +80,7 @@ extern "C" __attribute__((visibility("default"))) Bool XCheckIfEvent(
     Display* display, XEvent* event, Bool (*predicate)(Display*, XEvent*, XPointer),
     XPointer argument) {
   using Check = Bool (*)(Display*, XEvent*, Bool(*)(Display*, XEvent*, XPointer), XPointer);
-  static const auto check = real<Check>("XCheckIfEvent");
+  static const auto check = fakes::next_definition<Check>("XCheckIfEvent");
   if (planned("XCheckIfEvent")) abort_after_the_server("XCheckIfEvent", display);
   return check(display, event, predicate, argument);
 }

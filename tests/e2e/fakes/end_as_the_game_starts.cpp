@@ -4,7 +4,6 @@
 // then goes on as ever. END_AS_THE_GAME_STARTS says how:
 //   term        SIGTERM, raised on this thread, so that its handler has run before the call goes on
 //   server:PID  the X server PID is killed, and the call waits until the server has ended
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "next_definition.h"
 #include "server_end.h"
 
 namespace {
@@ -38,7 +38,7 @@ void end_the_game() {
 extern "C" __attribute__((visibility("default"))) int SDL_GL_MakeCurrent(void* window,
                                                                          void* context) {
   using Real = int (*)(void*, void*);
-  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_GL_MakeCurrent"));
+  static const Real real = fakes::next_definition<Real>("SDL_GL_MakeCurrent");
   // The window thread is the process's first; the game thread makes the context current once.
   const bool game_thread = syscall(SYS_gettid) != getpid();
   if (game_thread && context && !g_done.exchange(true)) end_the_game();

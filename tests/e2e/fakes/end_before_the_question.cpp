@@ -5,7 +5,6 @@
 //   shown  the window shown at the end of the library's start, before the changed-script question
 //   close  the F4 of Alt+F4 handed over by SDL, which the game answers with the close question
 #include <SDL.h>
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -15,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "next_definition.h"
+
 namespace {
 
 std::atomic<bool> g_done{false};
@@ -22,11 +23,6 @@ std::atomic<bool> g_done{false};
 void end_at(const char* step) {
   const char* wanted = std::getenv("END_BEFORE_THE_QUESTION");
   if (wanted && std::strcmp(wanted, step) == 0 && !g_done.exchange(true)) raise(SIGTERM);
-}
-
-template <typename Real>
-Real real_of(const char* name) {
-  return reinterpret_cast<Real>(dlsym(RTLD_NEXT, name));
 }
 
 bool names_a_lock_file(int fd) {
@@ -40,20 +36,20 @@ bool names_a_lock_file(int fd) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int flock(int fd, int operation) {
-  static const auto real = real_of<int (*)(int, int)>("flock");
+  static const auto real = fakes::next_definition<int (*)(int, int)>("flock");
   const int result = real ? real(fd, operation) : -1;
   if (result == 0 && (operation & LOCK_EX) && names_a_lock_file(fd)) end_at("lock");
   return result;
 }
 
 extern "C" __attribute__((visibility("default"))) void SDL_ShowWindow(SDL_Window* window) {
-  static const auto real = real_of<void (*)(SDL_Window*)>("SDL_ShowWindow");
+  static const auto real = fakes::next_definition<void (*)(SDL_Window*)>("SDL_ShowWindow");
   if (real) real(window);
   end_at("shown");
 }
 
 extern "C" __attribute__((visibility("default"))) int SDL_PollEvent(SDL_Event* event) {
-  static const auto real = real_of<int (*)(SDL_Event*)>("SDL_PollEvent");
+  static const auto real = fakes::next_definition<int (*)(SDL_Event*)>("SDL_PollEvent");
   const int got = real ? real(event) : 0;
   if (got && event && event->type == SDL_KEYDOWN && event->key.keysym.scancode == SDL_SCANCODE_F4 &&
       (event->key.keysym.mod & KMOD_ALT)) {

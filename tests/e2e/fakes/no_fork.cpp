@@ -5,13 +5,14 @@
 // allocator's lock at the fork. Other programs (the X server's starter, the zenity the game
 // starts), and the game while it has one thread, fork as ever.
 #include <dirent.h>
-#include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "next_definition.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ extern "C" __attribute__((visibility("default"))) pid_t fork(void) {
     return -1;
   }
   using Real = pid_t (*)();
-  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fork"));
+  static const Real real = fakes::next_definition<Real>("fork");
   if (!real) {
     errno = ENOSYS;
     return -1;

@@ -6,7 +6,6 @@
 // and the swap goes on. The fake's connections survive their server's end (the process's own
 // handling of the loss is what the test is about).
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "next_definition.h"
 #include "server_end.h"
 
 namespace {
@@ -49,7 +49,7 @@ void error_after_the_server() {
 
 extern "C" __attribute__((visibility("default"))) void SDL_GL_SwapWindow(void* window) {
   using Real = void (*)(void*);
-  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+  static const Real real = fakes::next_definition<Real>("SDL_GL_SwapWindow");
   const char* at = std::getenv("PROTOCOL_ERROR_AT_SWAP");
   if (at && ++g_swaps == std::atoi(at)) error_after_the_server();
   if (real) real(window);

@@ -4,27 +4,22 @@
 // display was there, as when a logout ends the server and the game together.
 #include <SDL.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "next_definition.h"
 #include "server_end.h"
 
 namespace {
 
 std::atomic<bool> g_destroying{false};
 
-template <typename Real>
-Real real_of(const char* name) {
-  return reinterpret_cast<Real>(dlsym(RTLD_NEXT, name));
-}
-
 }  // namespace
 
 extern "C" void SDL_DestroyWindow(SDL_Window* window) {
-  static const auto real = real_of<void (*)(SDL_Window*)>("SDL_DestroyWindow");
+  static const auto real = fakes::next_definition<void (*)(SDL_Window*)>("SDL_DestroyWindow");
   g_destroying = true;
   real(window);
   g_destroying = false;
@@ -33,7 +28,7 @@ extern "C" void SDL_DestroyWindow(SDL_Window* window) {
 extern "C" __attribute__((visibility("default"))) int XIfEvent(
     Display* display, XEvent* event, Bool (*predicate)(Display*, XEvent*, XPointer), XPointer arg) {
   using Real = int (*)(Display*, XEvent*, Bool(*)(Display*, XEvent*, XPointer), XPointer);
-  static const Real real = real_of<Real>("XIfEvent");
+  static const Real real = fakes::next_definition<Real>("XIfEvent");
   const char* server = std::getenv("WINDOW_GOES_SERVER");
   if (server && g_destroying.exchange(false)) {
     std::fprintf(stderr, "the server ends as the window goes\n");
