@@ -49,24 +49,22 @@ void end(Forwarded* f) {
   f->done = true;
 }
 
+// A 16-bit field of the opening at `at`, in the byte order its first byte names ('l' little).
+size_t field16(const std::string& opening, size_t at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(opening.data());
+  return b[0] == 'l' ? b[at] | b[at + 1] << 8 : b[at] << 8 | b[at + 1];
+}
+
 // The whole opening's length once its head has come; 0 before.
 size_t opening_length(const std::string& opening) {
   if (opening.size() < 12) return 0;
-  const auto* b = reinterpret_cast<const unsigned char*>(opening.data());
-  const bool little = b[0] == 'l';
-  auto u16 = [&](size_t at) { return little ? b[at] | b[at + 1] << 8 : b[at] << 8 | b[at + 1]; };
-  return 12 + padded(u16(6)) + padded(u16(8));
+  return 12 + padded(field16(opening, 6)) + padded(field16(opening, 8));
 }
 
 // The opening checked against the cookie, and rewritten without it; false to cut the client.
 bool pass_opening(const std::string& opening, const std::string& cookie, std::string* passed) {
-  const auto* b = reinterpret_cast<const unsigned char*>(opening.data());
-  if (b[0] != 'l' && b[0] != 'B') return false;
-  const bool little = b[0] == 'l';
-  auto u16 = [&](size_t at) -> size_t {
-    return little ? b[at] | b[at + 1] << 8 : b[at] << 8 | b[at + 1];
-  };
-  const size_t name_length = u16(6), data_length = u16(8);
+  if (opening[0] != 'l' && opening[0] != 'B') return false;
+  const size_t name_length = field16(opening, 6), data_length = field16(opening, 8);
   const std::string name = opening.substr(12, name_length);
   const std::string data = opening.substr(12 + padded(name_length), data_length);
   if (name != kCookieName || data != cookie) return false;
