@@ -69,10 +69,6 @@ constexpr int kLookMs = 50;
 // answers it at once, with its setup or with why it refuses the client.
 constexpr unsigned char kSetupHead[6] = {'l', 0, 11, 0, 0, 0};
 
-// The authorization kinds a client offers, as the X libraries do: the cookie is the one that
-// an ssh forwarding checks and puts its server's own in place of.
-char kCookieName[] = "MIT-MAGIC-COOKIE-1";
-
 void append_u16(std::string* bytes, size_t n) {
   bytes->push_back(static_cast<char>(n & 0xFF));
   bytes->push_back(static_cast<char>((n >> 8) & 0xFF));
@@ -122,8 +118,12 @@ Xauth* authorization_for(const sockaddr_storage& server, int display_number) {
     length = std::strlen(host);
   }
   const std::string number = std::to_string(display_number);
-  char* names[] = {kCookieName};
-  int name_lengths[] = {static_cast<int>(sizeof kCookieName - 1)};
+  // The authorization kind a client offers, as the X libraries do: the cookie is the one that an
+  // ssh forwarding checks and puts its server's own in place of. (libXau takes the names as
+  // writable strings.)
+  char cookie[] = "MIT-MAGIC-COOKIE-1";
+  char* names[] = {cookie};
+  int name_lengths[] = {static_cast<int>(sizeof cookie - 1)};
   return XauGetBestAuthByAddr(family, static_cast<unsigned short>(length), address,
                               static_cast<unsigned short>(number.size()), number.c_str(), 1, names,
                               name_lengths);
