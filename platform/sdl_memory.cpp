@@ -19,6 +19,13 @@ constexpr size_t kLargeBlock = size_t{2} << 20;
 std::mutex g_lock;
 std::unordered_map<void*, size_t>* g_large = nullptr;
 
+// How many SdlMemoryUnrouted live on this thread.
+thread_local int t_unrouted = 0;
+
+bool routed(size_t bytes) {
+  return bytes >= kLargeBlock && t_unrouted == 0;
+}
+
 void* large_alloc(size_t bytes) {
   void* block = frame_memory_alloc(bytes);
   if (!block) return nullptr;
@@ -40,13 +47,13 @@ size_t large_size(void* block) {
 }
 
 void* SDLCALL routed_malloc(size_t bytes) {
-  return bytes >= kLargeBlock ? large_alloc(bytes) : std::malloc(bytes);
+  return routed(bytes) ? large_alloc(bytes) : std::malloc(bytes);
 }
 
 void* SDLCALL routed_calloc(size_t count, size_t size) {
   if (size != 0 && count > static_cast<size_t>(-1) / size) return nullptr;
   const size_t bytes = count * size;
-  return bytes >= kLargeBlock ? large_alloc(bytes) : std::calloc(count, size);
+  return routed(bytes) ? large_alloc(bytes) : std::calloc(count, size);
 }
 
 void SDLCALL routed_free(void* block) {
@@ -65,7 +72,7 @@ void SDLCALL routed_free(void* block) {
 void* SDLCALL routed_realloc(void* block, size_t bytes) {
   if (!block) return routed_malloc(bytes);
   const size_t old = large_size(block);
-  if (!old) return std::realloc(block, bytes);
+  if (!old) return std::realloc(block, bytes);  // a C library block stays one
   void* moved = routed_malloc(bytes ? bytes : 1);
   if (!moved) return nullptr;
   std::memcpy(moved, block, old < bytes ? old : bytes);
@@ -88,6 +95,14 @@ void sdl_memory_install() {
     g_large = new std::unordered_map<void*, size_t>;  // lives as long as SDL may free
     SDL_SetMemoryFunctions(routed_malloc, routed_calloc, routed_realloc, routed_free);
   });
+}
+
+SdlMemoryUnrouted::SdlMemoryUnrouted(bool unrouted) : unrouted_(unrouted) {
+  if (unrouted_) ++t_unrouted;
+}
+
+SdlMemoryUnrouted::~SdlMemoryUnrouted() {
+  if (unrouted_) --t_unrouted;
 }
 
 }  // namespace platform

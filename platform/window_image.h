@@ -23,10 +23,10 @@ struct WindowImage;
 
 // A surface of our own for `window` when SDL's would attach shared memory and the display
 // refuses that to this client; null when SDL's own serves (another driver, SDL's surface goes
-// through a texture, the server lets the segment attach, or does not offer shared memory at all,
-// which SDL's surface copes with). It waits for the server's answer. Call it as the window is
-// made, before other threads use the display: it puts an X error handler of its own in place
-// while it asks.
+// through a texture, the server lets the segment attach, or does not offer shared memory at all:
+// SDL's surface then sends plain images of pixels that Xlib frees, made as sdl_memory.h says).
+// It waits for the server's answer. Call it as the window is made, before other threads use the
+// display: it puts an X error handler of its own in place while it asks.
 WindowImage* window_image_for(SDL_Window* window);
 
 // The surface of the window's current size, in the window's pixel layout, made again when the

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/display_loss.h"
+#include "platform/sdl_memory.h"
 #include "platform/window.h"
 #include "platform/window_image.h"
 #include "platform/window_record.h"
@@ -304,8 +305,12 @@ void remember_shown(Window* window, const SDL_Surface* target, int32_t width, in
 SDL_Surface* window_surface(Window* window) {
   SDL_Surface* surface = nullptr;
   if (!display_call([&] {
-        surface =
-            window->image ? window_image_surface(window->image) : SDL_GetWindowSurface(window->sdl);
+        if (window->image) {
+          surface = window_image_surface(window->image);
+          return;
+        }
+        const SdlMemoryUnrouted for_xlib(window->surface_unrouted);
+        surface = SDL_GetWindowSurface(window->sdl);
       })) {
     return nullptr;
   }

@@ -17,6 +17,9 @@ struct Window {
   SDL_Window* sdl = nullptr;
   // The surface frames are shown in when it is not SDL's own (window_image.h); null when it is.
   WindowImage* image = nullptr;
+  // SDL's own surface, where it serves, is made with SDL's memory unrouted (sdl_memory.h): under
+  // X it may be an image whose pixels Xlib frees.
+  bool surface_unrouted = false;
   // The present's reusable state (window thread). Nearest-neighbour stretch: the source column
   // of each target column, for the pair of widths in columns_src/columns_dst. Smooth stretch:
   // per target column the left and right source columns and the right one's weight (0..63),

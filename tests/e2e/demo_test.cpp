@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "e2e/built_game.h"
+#include "support/x_server.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ using e2e::BuiltGame;
 const char kLine1[] = "  Welcome to the Velmora demo.";
 const char kLine2[] = "  Listen: a voice on the left.";
 const char kLine3[] = "  And two voices at once.";
+const char kLine4[] = "  Oh! Turn the wheel up to read our lines again.";
 
 // The title's Start button (520, 400, 240 x 60), then "Play the scene" (540, 300, 200 x 40).
 const std::string kToTheScene = "15:0@640,430;20:800000;22:0;35:0@640,320;40:800000;42:0;";
@@ -80,6 +83,55 @@ TEST(Demo, AltF4AsksWhetherToEnd) {
   EXPECT_NE(r.output.find(question, first + 1), std::string::npos) << help(game, r);
   EXPECT_TRUE(game.has_line("select[2] End")) << help(game, r);  // the first answer went on
   EXPECT_EQ(game.count(kLine1), 0u) << help(game, r);
+}
+
+// The software renderer on an X server that offers no shared memory (built without it, or
+// started so): SDL's window surface is then an image whose pixels Xlib frees as the window
+// changes size and as it goes. A first start (full screen) takes Alt+Enter to a window and ends
+// by Alt+F4 and Yes; the next start, with the saves the first wrote, starts in the game's
+// 1280 x 720 window, takes Alt+Enter back to full screen and plays the demo to its end. Each
+// ends by itself, with code 0, having written the player's files.
+TEST(Demo, PlaysOnAnXServerWithoutSharedMemory) {
+  BuiltGame game(e2e::built_game_folder("demo"));
+  if (!game.present()) GTEST_SKIP() << "the demo game was not built";
+  if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
+  testsupport::XServer x("1920x1080x24", false, false);
+  ASSERT_TRUE(x.running());
+  // Each question takes Yes: the first start's (full screen) and the close question.
+  const std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "x11"},
+                                                  {"DISPLAY", x.display()},
+                                                  {"VELMORA_MSGBOX_ANSWERS", "6"},
+                                                  {"ASAN_OPTIONS", "detect_leaks=0"}};
+  struct Run {
+    const char* what;
+    std::string input;
+    uint32_t kept;  // the window mode kept: 1 full screen, 0 a window
+    const char* last_line;
+  };
+  const Run runs[] = {
+      {"a first start", "10:20;12:24;14:0;30:20;32:4020;34:0", 0, nullptr},
+      // Alt+Enter over the menu (as AltEnterOverAMenuItemOnlySwitchesTheMode does), each line
+      // clicked once it has shown.
+      {"a start with saves",
+       "15:0@640,430;20:800000;22:0;35:0@640,440;40:20;42:24;44:0;55:0@640,320;60:800000;62:0;"
+       "180:800000@640,600;182:0;250:800000;252:0;320:800000;322:0;420:800000;422:0",
+       1, kLine4},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    const auto started = std::filesystem::file_time_type::clock::now();
+    const auto r = game.play(run.input, 50, {"/MOVIESKIP"}, {}, 500, env);
+    EXPECT_EQ(r.exit_code, 0) << help(game, r);
+    for (const char* name : {"system.dat", "config.dat", "access.dat"}) {
+      std::error_code e;
+      const auto written = std::filesystem::last_write_time(game.save() + "/" + name, e);
+      EXPECT_TRUE(!e && written >= started) << name << " was not written\n" << help(game, r);
+    }
+    EXPECT_EQ(game.kept_window_mode(), run.kept) << help(game, r);
+    if (run.last_line) {
+      EXPECT_EQ(game.count(run.last_line), 1u) << help(game, r);
+    }
+  }
 }
 
 TEST(Demo, OneClickEndsOneLine) {

@@ -1,8 +1,9 @@
 // The software renderer on a display that will not share memory with the game: one behind an ssh
-// X forwarding, whose server takes every client of it for a remote one. The game draws and shows
-// its frames there as on a local display, and they reach the window: what the server's screen
-// holds is read back and compared with the picture the script drew. A server that ends behind
-// the forwarding while frames are shown ends the game as any lost display does.
+// X forwarding, whose server takes every client of it for a remote one, and a server that offers
+// no shared memory at all. The game draws and shows its frames there as on a local display, and
+// they reach the window: what the server's screen holds is read back and compared with the
+// picture the script drew. A server that ends behind the forwarding while frames are shown ends
+// the game as any lost display does.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -169,12 +170,14 @@ std::map<std::string, std::string> x_env(const std::string& display, const std::
   return env;
 }
 
-// The software renderer shows its frames on a local display and behind an ssh forwarding alike:
-// the whole first frame, the block's move drawn in part over it, and the window's new size,
-// which needs a new surface. Behind the forwarding the shared memory that the window's surface
-// takes on a local display is refused; the game must neither end on that refusal (Xlib's
-// default handler would, with code 1, before the first frame) nor go on showing nothing.
-TEST(ForwardedDisplay, TheSoftwareRendererShowsItsFramesWhereSharedMemoryIsRefused) {
+// The software renderer shows its frames on a local display, behind an ssh forwarding and on a
+// server without shared memory alike: the whole first frame, the block's move drawn in part over
+// it, and the window's new size, which needs a new surface. Behind the forwarding the shared
+// memory that the window's surface takes on a local display is refused; the game must neither
+// end on that refusal (Xlib's default handler would, with code 1, before the first frame) nor go
+// on showing nothing. Without shared memory the surface's pixels are handed to Xlib, which frees
+// them as the size changes and as the game ends: the game must end by itself all the same.
+TEST(ForwardedDisplay, TheSoftwareRendererShowsItsFramesWithoutSharedMemory) {
   if (!testsupport::xvfb_available() || !testsupport::x_forwarding_available()) {
     GTEST_SKIP() << "no Xvfb or xauth";
   }
@@ -182,16 +185,21 @@ TEST(ForwardedDisplay, TheSoftwareRendererShowsItsFramesWhereSharedMemoryIsRefus
   ASSERT_TRUE(x.running());
   testsupport::XForwarding forwarding(x);
   ASSERT_TRUE(forwarding.running());
+  testsupport::XServer unshared("1920x1080x24", false, false);
+  ASSERT_TRUE(unshared.running());
+  enum Where { kLocal, kForwarded, kUnshared };
   struct Case {
     const char* what;
-    bool forwarded;
+    Where where;
     int width, height;  // the window's size after the move; 0: the game's own
   };
   const Case cases[] = {
-      {"local socket", false, 0, 0},
-      {"local socket, the window resized", false, 960, 720},
-      {"ssh forwarding", true, 0, 0},
-      {"ssh forwarding, the window resized", true, 960, 720},
+      {"local socket", kLocal, 0, 0},
+      {"local socket, the window resized", kLocal, 960, 720},
+      {"ssh forwarding", kForwarded, 0, 0},
+      {"ssh forwarding, the window resized", kForwarded, 960, 720},
+      {"no shared memory", kUnshared, 0, 0},
+      {"no shared memory, the window resized", kUnshared, 960, 720},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,8 +207,10 @@ TEST(ForwardedDisplay, TheSoftwareRendererShowsItsFramesWhereSharedMemoryIsRefus
     o.comments = " VGA";
     o.script = script(c.width, c.height);
     GameFolder game(o);
-    const auto env =
-        c.forwarded ? x_env(forwarding.display(), forwarding.authority()) : x_env(x.display(), "");
+    const auto env = c.where == kForwarded  ? x_env(forwarding.display(), forwarding.authority())
+                     : c.where == kUnshared ? x_env(unshared.display(), "")
+                                            : x_env(x.display(), "");
+    const std::string& screen = c.where == kUnshared ? unshared.display() : x.display();
     const int width = c.width > 0 ? c.width : 640, height = c.width > 0 ? c.height : 480;
     bool probed = false, shown = false;
     Shown last;
@@ -211,7 +221,7 @@ TEST(ForwardedDisplay, TheSoftwareRendererShowsItsFramesWhereSharedMemoryIsRefus
       probed = true;
       const auto end = std::chrono::steady_clock::now() + kShowBound;
       while (!shown && std::chrono::steady_clock::now() < end) {
-        shown = read_screen(x.display(), &last) && shows_moved_block(last, width, height);
+        shown = read_screen(screen, &last) && shows_moved_block(last, width, height);
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(200));
       }
     };

@@ -19,6 +19,7 @@
 
 #include "support/fifo_trap.h"
 #include "support/game_folder.h"
+#include "support/placed_file.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -150,6 +151,7 @@ TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   const testsupport::FifoTrap fifo(fifo_lock);
   ASSERT_TRUE(fifo.made()) << fifo_lock;
   testsupport::write_file(foreign, std::string(30, '9') + "\n");
+  const testsupport::PlacedFile foreign_placed(foreign);
   // The stand-in server holds the display's lock, blank-padded as a server writes it, and a
   // file where its socket is, ignores SIGTERM and runs on after the run's program ends.
   const char* script =
@@ -169,7 +171,6 @@ TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   EXPECT_TRUE(std::filesystem::is_fifo(fifo_lock)) << fifo_lock << ", another's, went";
   std::filesystem::remove(lock);
   std::filesystem::remove(socket);
-  std::filesystem::remove(foreign);
 }
 
 // A run's program starts with every signal at its default and none blocked, as a launcher starts
@@ -219,16 +220,35 @@ TEST(RunBounds, ARunsProgramTakesTheSignalsTheTestProgramIgnores) {
 // A test program ended by a signal (Ctrl+C, a SIGTERM, a hang-up) ends the run it has going,
 // with all that run started, and then still ends by the signal. One killed, which cannot, has it
 // ended all the same: not only the run's program, which hears of its parent's end, but what
-// that started too.
+// that started too. The stand-in test program takes the signal as one started from a terminal
+// does, whatever this one was started with: a wrapper may start it with signals blocked.
 TEST(RunBounds, ATestProgramEndedByASignalEndsWhatItsRunStarted) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-    SCOPED_TRACE(strsignal(signal));
+  struct Case {
+    int signal;
+    // This test program forks the stand-in with SIGINT, SIGTERM and SIGHUP blocked, else with
+    // them unblocked.
+    bool blocked;
+  };
+  const Case cases[] = {{SIGINT, false},  {SIGTERM, false}, {SIGHUP, false},
+                        {SIGKILL, false}, {SIGINT, true},   {SIGTERM, true}};
+  for (const Case& c : cases) {
+    const int signal = c.signal;
+    SCOPED_TRACE(std::string(strsignal(signal)) + (c.blocked ? ", started blocked" : ""));
     testsupport::TempDir dir;
     const std::string pid_file = dir / "pid";
+    sigset_t ending, mask;
+    sigemptyset(&ending);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, s);
+    ASSERT_EQ(pthread_sigmask(c.blocked ? SIG_BLOCK : SIG_UNBLOCK, &ending, &mask), 0);
     const pid_t test_program = fork();
+    if (test_program != 0) pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     ASSERT_GE(test_program, 0);
     if (test_program == 0) {
-      if (signal != SIGKILL) ::signal(signal, SIG_DFL);  // as one started from a terminal has it
+      // As one started from a terminal has them: the signal at its default, none blocked.
+      if (signal != SIGKILL) ::signal(signal, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      pthread_sigmask(SIG_SETMASK, &none, nullptr);
       testsupport::run_program("/bin/sh",
                                {"-c", "sleep 300 & echo $! > \"$1\"; wait", "sh", pid_file},
                                dir.path(), {}, 120);

@@ -2,7 +2,8 @@
 // display) could not remove its display's socket, which goes as the server ends; a file that
 // another made in its place stays. A test program ended by a signal ends its servers first, and
 // one killed ends them all the same. What anyone may make in /tmp where a display's lock would
-// be neither holds that up nor goes.
+// be neither holds that up nor goes; what a test makes there goes with it, or with the test
+// program, whatever ends that.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -22,6 +23,7 @@
 
 #include "support/fifo_trap.h"
 #include "support/game_folder.h"
+#include "support/placed_file.h"
 #include "support/process_group.h"
 #include "support/temp_dir.h"
 #include "support/x_leftovers.h"
@@ -88,6 +90,8 @@ TEST(XLeftovers, OnlyARegularLockNamesItsServer) {
         ASSERT_EQ(mkdir(lock.c_str(), 0700), 0) << lock;
         break;
     }
+    std::unique_ptr<testsupport::PlacedFile> placed;
+    if (!fifo) placed = std::make_unique<testsupport::PlacedFile>(lock);
     EXPECT_EQ(testsupport::x_lock_pid(display), c.pid);
     if (fifo) {
       EXPECT_FALSE(fifo->waited_on()) << "the lock's reading waited on the FIFO";
@@ -96,8 +100,6 @@ TEST(XLeftovers, OnlyARegularLockNamesItsServer) {
     EXPECT_TRUE(std::filesystem::symlink_status(lock, e).type() !=
                 std::filesystem::file_type::not_found)
         << lock << " went";
-    fifo.reset();
-    std::filesystem::remove(lock, e);
   }
 }
 
@@ -121,6 +123,7 @@ TEST(XServer, AKilledServersSocketGoesWithIt) {
     std::string socket;
     std::pair<ino_t, long long> made, other;
     std::unique_ptr<testsupport::FifoTrap> fifo;
+    std::unique_ptr<testsupport::PlacedFile> replaced;
     {
       testsupport::XServer x("640x480x24");
       ASSERT_TRUE(x.running());
@@ -130,6 +133,7 @@ TEST(XServer, AKilledServersSocketGoesWithIt) {
       if (c.other == kReplacedSocket) {
         unlink(socket.c_str());
         testsupport::write_file(socket, "");
+        replaced = std::make_unique<testsupport::PlacedFile>(socket);
         other = file_at(socket);
       }
       if (c.other == kFifoLock) {
@@ -143,7 +147,6 @@ TEST(XServer, AKilledServersSocketGoesWithIt) {
     const auto now = file_at(socket);
     if (c.other == kReplacedSocket) {
       EXPECT_NE(now.first, 0u) << "another's " << socket << " was removed";
-      if (now == other) unlink(socket.c_str());
     } else {
       // Another server may have taken the number since: its socket is another file.
       EXPECT_NE(now, made) << socket << " is still there";
@@ -279,6 +282,62 @@ void expect_nothing_left_of(const ServerSaid& said) {
   EXPECT_TRUE(ends(said.server, "Xvfb")) << "Xvfb " << said.server << " runs on";
   EXPECT_TRUE(ends(said.keeper, "test_e2e")) << "its keeper " << said.keeper << " runs on";
   EXPECT_NE(file_at(said.socket), said.made) << said.socket << " is still there";
+}
+
+// What a test makes where servers look for a free display (a lock of another's, a FIFO, a link,
+// a folder) goes with the test program, whatever ends it: a killed one, which no handler sees,
+// too. A file made in the place of one the test made is another's and stays.
+TEST(XLeftovers, WhatATestPlacesWhereServersLookGoesWithTheTestProgram) {
+  for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    testsupport::TempDir dir;
+    const std::string said = dir / "said";
+    std::vector<std::string> locks;
+    for (int from = 900; locks.size() < 5; from = free_display(from) + 1) {
+      locks.push_back("/tmp/.X" + std::to_string(free_display(from)) + "-lock");
+    }
+    const std::string& replaced = locks[4];
+    const pid_t test_program = testsupport::fork_watched_group();
+    ASSERT_GE(test_program, 0);
+    if (test_program == 0) {
+      if (signal != SIGKILL) ::signal(signal, SIG_DFL);
+      testsupport::write_file(locks[0], std::string(30, '9') + "\n");
+      const testsupport::PlacedFile regular(locks[0]);
+      const testsupport::FifoTrap fifo(locks[1]);
+      const bool linked = symlink("/nowhere", locks[2].c_str()) == 0;
+      const testsupport::PlacedFile link(locks[2]);
+      const bool folder_made = mkdir(locks[3].c_str(), 0700) == 0;
+      const testsupport::PlacedFile folder(locks[3]);
+      testsupport::write_file(replaced, "      4242\n");
+      const testsupport::PlacedFile first(replaced);
+      unlink(replaced.c_str());
+      testsupport::write_file(replaced, "      4343\n");
+      testsupport::write_file(said, fifo.made() && linked && folder_made ? "made\n" : "failed\n");
+      for (;;) pause();
+    }
+    std::string text;
+    for (int i = 0; i < 6000 && (text.empty() || text.back() != '\n'); ++i) {
+      text = testsupport::read_file(said);
+      if (text.empty()) usleep(10 * 1000);
+    }
+    kill(test_program, signal);
+    int status = 0;
+    EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
+    EXPECT_EQ(text, "made\n");
+    std::error_code e;
+    for (size_t i = 0; i < 4; ++i) {
+      bool gone = false;
+      for (int wait = 0; wait < 500 && !gone; ++wait) {
+        gone = std::filesystem::symlink_status(locks[i], e).type() ==
+               std::filesystem::file_type::not_found;
+        if (!gone) usleep(10 * 1000);
+      }
+      EXPECT_TRUE(gone) << locks[i] << " is still there";
+      if (!gone) std::filesystem::remove(locks[i], e);
+    }
+    EXPECT_EQ(testsupport::read_file(replaced), "      4343\n") << "another's " << replaced;
+    std::filesystem::remove(replaced, e);
+  }
 }
 
 // A test program ended by Ctrl+C or a runner's SIGTERM sent to it alone, or by a hang-up sent

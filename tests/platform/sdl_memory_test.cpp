@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -67,6 +69,28 @@ TEST(SdlMemory, LargeBlocksOnLargePagesSmallOnesAndEarlierOnesAsBefore) {
   EXPECT_LE(reinterpret_cast<uintptr_t>(s->pixels) % kLarge, 128u);  // past SDL's alignment
   SDL_FreeSurface(s);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A block SDL takes under an SdlMemoryUnrouted is the C library's, whatever its size, so a
+// library that SDL hands it to may give it back with free() (Xlib's XDestroyImage does); the
+// routing holds again after it, and for another thread meanwhile.
+TEST(SdlMemory, UnroutedBlocksAreTheCLibrarysAndOnlyOnTheirThread) {
+  platform::sdl_memory_install();
+  void* other_thread = nullptr;
+  {
+    const platform::SdlMemoryUnrouted outer;
+    { const platform::SdlMemoryUnrouted inner; }
+    void* for_xlib = SDL_calloc(1280 * 4, 720);
+    ASSERT_NE(for_xlib, nullptr);
+    std::free(for_xlib);  // aborts the process when the block is frame memory
+    const platform::SdlMemoryUnrouted not_this_time(false);
+    std::thread([&] { other_thread = SDL_malloc(kLarge * 2); }).join();
+  }
+  EXPECT_TRUE(large_page_aligned(other_thread));
+  SDL_free(other_thread);
+  void* routed = SDL_malloc(kLarge * 2);
+  EXPECT_TRUE(large_page_aligned(routed));
+  SDL_free(routed);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ constexpr int kOpenEveryMs = 50;
 
 FifoTrap::FifoTrap(std::string path, int bound_ms) : path_(std::move(path)) {
   made_ = mkfifo(path_.c_str(), 0666) == 0;
-  if (made_) watcher_ = std::thread([this, bound_ms] { watch(bound_ms); });
+  if (!made_) return;
+  placed_ = std::make_unique<PlacedFile>(path_);
+  watcher_ = std::thread([this, bound_ms] { watch(bound_ms); });
 }
 
 FifoTrap::~FifoTrap() {
@@ -29,7 +31,7 @@ FifoTrap::~FifoTrap() {
     done_changed_.notify_all();
     watcher_.join();
   }
-  if (made_) unlink(path_.c_str());
+  placed_.reset();
 }
 
 void FifoTrap::watch(int bound_ms) {

@@ -1,14 +1,18 @@
 // A FIFO where a test's code may read a file, as anyone may make one in /tmp (at a display's
 // lock, say). A plain open of it for reading waits for a writer for good: so that a reader that
 // does so fails the test instead of hanging it, the FIFO's write end is opened now and then once
-// the bound has passed, which lets such a reader go on, and the trap tells that it had to.
+// the bound has passed, which lets such a reader go on, and the trap tells that it had to. The
+// FIFO goes with the trap, or with the test program (placed_file.h).
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "support/placed_file.h"
 
 namespace testsupport {
 
@@ -16,7 +20,7 @@ class FifoTrap {
  public:
   // Makes the FIFO at `path` (made() tells whether it could).
   explicit FifoTrap(std::string path, int bound_ms = 20000);
-  // Removes the FIFO.
+  // Removes the FIFO while it is the one made.
   ~FifoTrap();
   FifoTrap(const FifoTrap&) = delete;
   FifoTrap& operator=(const FifoTrap&) = delete;
@@ -30,6 +34,7 @@ class FifoTrap {
 
   std::string path_;
   bool made_ = false;
+  std::unique_ptr<PlacedFile> placed_;
   std::atomic<bool> waited_on_{false};
   std::mutex mutex_;
   std::condition_variable done_changed_;

@@ -308,7 +308,7 @@ int fork_watched_group() {
   return pid;
 }
 
-int guard_group(int group) {
+int fork_guard(void (*at_end)(const void* what), const void* what) {
   sigset_t ending, before;
   sigemptyset(&ending);
   for (int s : kEndingSignals) sigaddset(&ending, s);
@@ -330,11 +330,15 @@ int guard_group(int group) {
     int signal = 0;
     while (getppid() == parent && sigwait(&term, &signal) != 0) {
     }
-    end_groups(&group, 1);
+    at_end(what);
     _exit(0);
   }
   if (held) pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return guard;
+}
+
+int guard_group(int group) {
+  return fork_guard([](const void* what) { end_groups(static_cast<const int*>(what), 1); }, &group);
 }
 
 void end_guard(int guard) {

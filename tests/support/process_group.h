@@ -50,13 +50,20 @@ void note_x_server(int group, const XServerFiles& files);
 // exec its program.
 int fork_watched_group();
 
-// Forks a guard of the group: a process of its own that waits, and ends the group as end_groups
-// does once the test program is gone, even killed, which no handler sees. PR_SET_PDEATHSIG
-// reaches only the group's leader, and what it started, or the leader itself when it does not
-// end by the SIGTERM, would run on. Returns the guard's pid (-1 when there is none), to be ended
-// by end_guard before the group's leader is reaped, after which the group's number may pass to
-// another.
-int guard_group(int group);
+// Forks a guard: a process of its own, in a group of its own (the terminal's signals do not
+// reach it) and with no descriptor open, that waits, and calls `at_end(what)` once the test
+// program is gone, even killed, which no handler sees: what the test program would have done
+// at its end. `at_end` runs in a forked copy of a process that may have other threads: it must
+// be safe in a signal handler, and `what` points into memory as it was at the fork. The
+// thread that forks must live as long as the guard is needed (its end counts as the test
+// program's). Returns the guard's pid (-1 when there is none), to be ended by end_guard.
+int fork_guard(void (*at_end)(const void* what), const void* what);
 void end_guard(int guard);
+
+// A guard of the group (fork_guard) that ends the group as end_groups does. PR_SET_PDEATHSIG
+// reaches only the group's leader, and what it started, or the leader itself when it does not
+// end by the SIGTERM, would run on. To be ended before the group's leader is reaped, after which
+// the group's number may pass to another.
+int guard_group(int group);
 
 }  // namespace testsupport

@@ -188,7 +188,7 @@ bool xvfb_available() {
   return access(kXvfb, X_OK) == 0;
 }
 
-XServer::XServer(const std::string& screen, bool tcp) {
+XServer::XServer(const std::string& screen, bool tcp, bool shared_memory) {
   if (!xvfb_available()) return;
   int number[2], report[2];
   if (pipe2(number, O_CLOEXEC) != 0) return;
@@ -206,6 +206,8 @@ XServer::XServer(const std::string& screen, bool tcp) {
                         screen.c_str(),
                         tcp ? "-listen" : "-nolisten",
                         "tcp",
+                        shared_memory ? nullptr : "-extension",
+                        "MIT-SHM",
                         nullptr};
   // The server's keeper leads a group of its own, watched as a run's is: a test program ended
   // by a signal sent to it alone ends its servers too, and a hang-up sent to the test program's

@@ -15,7 +15,8 @@ class XServer {
  public:
   // Starts Xvfb with one screen of `screen` ("1920x1080x24") and waits until it takes clients.
   // `tcp`: it takes them over TCP too (port 6000 + its number), as a remote display does.
-  explicit XServer(const std::string& screen, bool tcp = false);
+  // `shared_memory` false: it offers no MIT-SHM, as a server built without it does.
+  explicit XServer(const std::string& screen, bool tcp = false, bool shared_memory = true);
   // Ends the server if it still runs, and removes the socket (and lock) of a server that was
   // killed.
   ~XServer();
