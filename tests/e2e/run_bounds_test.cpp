@@ -94,16 +94,6 @@ TEST(RunBounds, WhatARunLeavesEndsByItself) {
   EXPECT_FALSE(std::filesystem::exists(marker)) << r.output;
 }
 
-// A display number from `from` on with neither a lock nor a socket.
-int free_display(int from) {
-  auto taken = [](int n) {
-    return std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-           std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n));
-  };
-  while (taken(from)) ++from;
-  return from;
-}
-
 // An X server that a run started on a display it names (which makes a lock), and that runs on
 // after the run's program ends, is ending as the run ends: it removes its display's lock, which a
 // server killed on its way leaves for every later server that looks for a free display by the
@@ -121,7 +111,7 @@ TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
       "sleep 0.1; i=$((i + 1)); done; "
       "up && break; n=$((n + 1)); done; "
       "up && echo \"lock /tmp/.X$n-lock server $server\"";
-  const std::string display = std::to_string(free_display(800));
+  const std::string display = std::to_string(testsupport::free_display(800));
   const auto r = testsupport::run_program("/bin/sh", {"-c", script, "sh", display}, {}, {}, 120);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   const size_t said = r.output.find("lock ");
@@ -141,17 +131,16 @@ TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
 // stay, as does the lock of another display, even one whose text is no process id at all or one
 // that is no file at all (anyone may make one in /tmp; a FIFO must not hold the run's end up).
 TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
-  const int display = free_display(700);
-  const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+  const int display = testsupport::free_display(700);
+  const std::string lock = testsupport::display_lock(display);
   const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-  const int other = free_display(display + 1);
-  const std::string foreign = "/tmp/.X" + std::to_string(other) + "-lock";
-  const int fifo_display = free_display(other + 1);
-  const std::string fifo_lock = "/tmp/.X" + std::to_string(fifo_display) + "-lock";
+  int other = 0;
+  const auto foreign = testsupport::place_display_lock(
+      display + 1, testsupport::PlacedFile::Kind::kRegular, std::string(30, '9') + "\n", &other);
+  ASSERT_TRUE(foreign);
+  const std::string fifo_lock = testsupport::display_lock(testsupport::free_display(other + 1));
   const testsupport::FifoTrap fifo(fifo_lock);
   ASSERT_TRUE(fifo.made()) << fifo_lock;
-  testsupport::write_file(foreign, std::string(30, '9') + "\n");
-  const testsupport::PlacedFile foreign_placed(foreign);
   // The stand-in server holds the display's lock, blank-padded as a server writes it, and a
   // file where its socket is, ignores SIGTERM and runs on after the run's program ends.
   const char* script =
@@ -166,7 +155,7 @@ TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
   EXPECT_TRUE(ends_soon(server)) << "the server " << server << " runs on";
   EXPECT_FALSE(std::filesystem::exists(lock)) << lock << " is still there";
   EXPECT_FALSE(std::filesystem::exists(socket)) << socket << " is still there";
-  EXPECT_TRUE(std::filesystem::exists(foreign)) << foreign << ", another's, went";
+  EXPECT_TRUE(std::filesystem::exists(foreign->path())) << foreign->path() << ", another's, went";
   EXPECT_FALSE(fifo.waited_on()) << "the run's end waited on the FIFO at " << fifo_lock;
   EXPECT_TRUE(std::filesystem::is_fifo(fifo_lock)) << fifo_lock << ", another's, went";
   std::filesystem::remove(lock);

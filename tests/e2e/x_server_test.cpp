@@ -39,17 +39,19 @@ std::pair<ino_t, long long> file_at(const std::string& path) {
   return {st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
-// A display number from `from` on with neither a lock nor a socket.
-int free_display(int from) {
-  auto taken = [](int n) {
-    std::error_code e;
-    return std::filesystem::symlink_status("/tmp/.X" + std::to_string(n) + "-lock", e).type() !=
-               std::filesystem::file_type::not_found ||
-           std::filesystem::symlink_status("/tmp/.X11-unix/X" + std::to_string(n), e).type() !=
-               std::filesystem::file_type::not_found;
-  };
-  while (taken(from)) ++from;
-  return from;
+// A FIFO trap as the lock of the first free display from `from` on where it could be made
+// (another test program may take a number meanwhile), with that display in `display`; null
+// when none of a hundred could be.
+std::unique_ptr<testsupport::FifoTrap> fifo_as_a_lock(int from, int* display) {
+  for (int tries = 0; tries < 100; ++tries, ++from) {
+    from = testsupport::free_display(from);
+    auto fifo = std::make_unique<testsupport::FifoTrap>(testsupport::display_lock(from));
+    if (fifo->made()) {
+      *display = from;
+      return fifo;
+    }
+  }
+  return nullptr;
 }
 
 // Anyone may make a display's lock in /tmp, of any kind: only a regular file's text names a
@@ -72,30 +74,31 @@ TEST(XLeftovers, OnlyARegularLockNamesItsServer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int display = free_display(900);
-    const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+    using Placed = testsupport::PlacedFile;
+    int display = 0;
     std::unique_ptr<testsupport::FifoTrap> fifo;
+    std::unique_ptr<Placed> placed;
     switch (c.kind) {
       case kRegular:
-        testsupport::write_file(lock, testsupport::read_file(dir / "pid"));
+        placed = testsupport::place_display_lock(900, Placed::Kind::kRegular,
+                                                 testsupport::read_file(dir / "pid"), &display);
         break;
       case kFifo:
-        fifo = std::make_unique<testsupport::FifoTrap>(lock);
-        ASSERT_TRUE(fifo->made()) << lock;
+        fifo = fifo_as_a_lock(900, &display);
         break;
       case kLink:
-        ASSERT_EQ(symlink((dir / "pid").c_str(), lock.c_str()), 0) << lock;
+        placed = testsupport::place_display_lock(900, Placed::Kind::kLink, dir / "pid", &display);
         break;
       case kFolder:
-        ASSERT_EQ(mkdir(lock.c_str(), 0700), 0) << lock;
+        placed = testsupport::place_display_lock(900, Placed::Kind::kFolder, {}, &display);
         break;
     }
-    std::unique_ptr<testsupport::PlacedFile> placed;
-    if (!fifo) placed = std::make_unique<testsupport::PlacedFile>(lock);
+    ASSERT_TRUE(placed || fifo) << "no lock could be made";
     EXPECT_EQ(testsupport::x_lock_pid(display), c.pid);
     if (fifo) {
       EXPECT_FALSE(fifo->waited_on()) << "the lock's reading waited on the FIFO";
     }
+    const std::string lock = testsupport::display_lock(display);
     std::error_code e;
     EXPECT_TRUE(std::filesystem::symlink_status(lock, e).type() !=
                 std::filesystem::file_type::not_found)
@@ -132,8 +135,9 @@ TEST(XServer, AKilledServersSocketGoesWithIt) {
       ASSERT_NE(made.first, 0u) << socket;
       if (c.other == kReplacedSocket) {
         unlink(socket.c_str());
-        testsupport::write_file(socket, "");
-        replaced = std::make_unique<testsupport::PlacedFile>(socket);
+        replaced = std::make_unique<testsupport::PlacedFile>(
+            socket, testsupport::PlacedFile::Kind::kRegular);
+        ASSERT_TRUE(replaced->made()) << socket;
         other = file_at(socket);
       }
       if (c.other == kFifoLock) {
@@ -288,55 +292,62 @@ void expect_nothing_left_of(const ServerSaid& said) {
 // a folder) goes with the test program, whatever ends it: a killed one, which no handler sees,
 // too. A file made in the place of one the test made is another's and stays.
 TEST(XLeftovers, WhatATestPlacesWhereServersLookGoesWithTheTestProgram) {
+  using Kind = testsupport::PlacedFile::Kind;
   for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal));
     testsupport::TempDir dir;
     const std::string said = dir / "said";
-    std::vector<std::string> locks;
-    for (int from = 900; locks.size() < 5; from = free_display(from) + 1) {
-      locks.push_back("/tmp/.X" + std::to_string(free_display(from)) + "-lock");
-    }
-    const std::string& replaced = locks[4];
     const pid_t test_program = testsupport::fork_watched_group();
     ASSERT_GE(test_program, 0);
     if (test_program == 0) {
       if (signal != SIGKILL) ::signal(signal, SIG_DFL);
-      testsupport::write_file(locks[0], std::string(30, '9') + "\n");
-      const testsupport::PlacedFile regular(locks[0]);
-      const testsupport::FifoTrap fifo(locks[1]);
-      const bool linked = symlink("/nowhere", locks[2].c_str()) == 0;
-      const testsupport::PlacedFile link(locks[2]);
-      const bool folder_made = mkdir(locks[3].c_str(), 0700) == 0;
-      const testsupport::PlacedFile folder(locks[3]);
-      testsupport::write_file(replaced, "      4242\n");
-      const testsupport::PlacedFile first(replaced);
-      unlink(replaced.c_str());
-      testsupport::write_file(replaced, "      4343\n");
-      testsupport::write_file(said, fifo.made() && linked && folder_made ? "made\n" : "failed\n");
+      // The paths of what it made, a line each, the one made again last; "failed" when it could
+      // not make them.
+      int display = 900;
+      const auto fifo = fifo_as_a_lock(display, &display);
+      const auto regular =
+          testsupport::place_display_lock(display, Kind::kRegular, std::string(30, '9') + "\n");
+      const auto link = testsupport::place_display_lock(display, Kind::kLink, "/nowhere");
+      const auto folder = testsupport::place_display_lock(display, Kind::kFolder);
+      const auto first = testsupport::place_display_lock(display, Kind::kRegular, "      4242\n");
+      if (!fifo || !regular || !link || !folder || !first) {
+        testsupport::write_file(said, "failed\n");
+        for (;;) pause();
+      }
+      const std::string again = first->path();
+      unlink(again.c_str());
+      testsupport::write_file(again, "      4343\n");
+      testsupport::write_file(said, testsupport::display_lock(display) + "\n" + regular->path() +
+                                        "\n" + link->path() + "\n" + folder->path() + "\n" + again +
+                                        "\n");
       for (;;) pause();
     }
-    std::string text;
-    for (int i = 0; i < 6000 && (text.empty() || text.back() != '\n'); ++i) {
-      text = testsupport::read_file(said);
-      if (text.empty()) usleep(10 * 1000);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6000 && paths.empty(); ++i) {
+      const std::string text = testsupport::read_file(said);
+      std::istringstream lines(text);
+      for (std::string line; !text.empty() && text.back() == '\n' && std::getline(lines, line);) {
+        paths.push_back(line);
+      }
+      if (paths.empty()) usleep(10 * 1000);
     }
     kill(test_program, signal);
     int status = 0;
     EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
-    EXPECT_EQ(text, "made\n");
+    ASSERT_EQ(paths.size(), 5u) << "the stand-in made no files";
     std::error_code e;
     for (size_t i = 0; i < 4; ++i) {
       bool gone = false;
       for (int wait = 0; wait < 500 && !gone; ++wait) {
-        gone = std::filesystem::symlink_status(locks[i], e).type() ==
+        gone = std::filesystem::symlink_status(paths[i], e).type() ==
                std::filesystem::file_type::not_found;
         if (!gone) usleep(10 * 1000);
       }
-      EXPECT_TRUE(gone) << locks[i] << " is still there";
-      if (!gone) std::filesystem::remove(locks[i], e);
+      EXPECT_TRUE(gone) << paths[i] << " is still there";
+      if (!gone) std::filesystem::remove(paths[i], e);
     }
-    EXPECT_EQ(testsupport::read_file(replaced), "      4343\n") << "another's " << replaced;
-    std::filesystem::remove(replaced, e);
+    EXPECT_EQ(testsupport::read_file(paths[4]), "      4343\n") << "another's " << paths[4];
+    std::filesystem::remove(paths[4], e);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "support/fifo_trap.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,11 +14,9 @@ constexpr int kOpenEveryMs = 50;
 
 }  // namespace
 
-FifoTrap::FifoTrap(std::string path, int bound_ms) : path_(std::move(path)) {
-  made_ = mkfifo(path_.c_str(), 0666) == 0;
-  if (!made_) return;
-  placed_ = std::make_unique<PlacedFile>(path_);
-  watcher_ = std::thread([this, bound_ms] { watch(bound_ms); });
+FifoTrap::FifoTrap(std::string path, int bound_ms)
+    : path_(std::move(path)), placed_(path_, PlacedFile::Kind::kFifo) {
+  if (placed_.made()) watcher_ = std::thread([this, bound_ms] { watch(bound_ms); });
 }
 
 FifoTrap::~FifoTrap() {
@@ -31,7 +28,6 @@ FifoTrap::~FifoTrap() {
     done_changed_.notify_all();
     watcher_.join();
   }
-  placed_.reset();
 }
 
 void FifoTrap::watch(int bound_ms) {

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,14 +17,14 @@ namespace testsupport {
 
 class FifoTrap {
  public:
-  // Makes the FIFO at `path` (made() tells whether it could).
+  // Makes the FIFO at `path` where nothing is there yet (made() tells whether it could).
   explicit FifoTrap(std::string path, int bound_ms = 20000);
   // Removes the FIFO while it is the one made.
   ~FifoTrap();
   FifoTrap(const FifoTrap&) = delete;
   FifoTrap& operator=(const FifoTrap&) = delete;
 
-  bool made() const { return made_; }
+  bool made() const { return placed_.made(); }
   // True once a reader waited on the FIFO past the bound.
   bool waited_on() const { return waited_on_.load(); }
 
@@ -33,8 +32,7 @@ class FifoTrap {
   void watch(int bound_ms);
 
   std::string path_;
-  bool made_ = false;
-  std::unique_ptr<PlacedFile> placed_;
+  PlacedFile placed_;
   std::atomic<bool> waited_on_{false};
   std::mutex mutex_;
   std::condition_variable done_changed_;

@@ -1,24 +1,30 @@
 #include "support/placed_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "support/process_group.h"
 
 namespace testsupport {
 namespace {
 
+void mark_from(const struct stat& st, PlacedFile::Mark* mark) {
+  mark->device = st.st_dev;
+  mark->inode = st.st_ino;
+  mark->changed_ns = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+  mark->mode = st.st_mode;
+}
+
 // Which file is at the path, the path itself (a link is the link, not what it names); false
 // when there is none. Safe in a signal handler.
 bool mark_of(const char* path, PlacedFile::Mark* mark) {
   struct stat st {};
   if (lstat(path, &st) != 0) return false;
-  mark->device = st.st_dev;
-  mark->inode = st.st_ino;
-  mark->changed_ns = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
-  mark->mode = st.st_mode;
+  mark_from(st, mark);
   return true;
 }
 
@@ -37,18 +43,79 @@ void remove_marked(const void* marked) {
   }
 }
 
+// Makes the file only where nothing is, and marks it as it is once made.
+bool make(const char* path, PlacedFile::Kind kind, const std::string& text,
+          PlacedFile::Mark* mark) {
+  switch (kind) {
+    case PlacedFile::Kind::kRegular: {
+      const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0) return false;
+      const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      struct stat st {};
+      const bool marked = fstat(fd, &st) == 0;
+      close(fd);
+      if (!written || !marked) {
+        unlink(path);  // made just now, with O_EXCL: this test's own
+        return false;
+      }
+      mark_from(st, mark);
+      return true;
+    }
+    case PlacedFile::Kind::kFifo:
+      if (mkfifo(path, 0666) != 0) return false;
+      break;
+    case PlacedFile::Kind::kLink:
+      if (symlink(text.c_str(), path) != 0) return false;
+      break;
+    case PlacedFile::Kind::kFolder:
+      if (mkdir(path, 0700) != 0) return false;
+      break;
+  }
+  return mark_of(path, mark);
+}
+
 }  // namespace
 
-PlacedFile::PlacedFile(const std::string& path) {
+PlacedFile::PlacedFile(const std::string& path, Kind kind, const std::string& text) {
   if (path.size() >= sizeof mark_.path) return;
   std::memcpy(mark_.path, path.c_str(), path.size() + 1);
-  if (!mark_of(mark_.path, &mark_)) return;
+  if (!make(mark_.path, kind, text, &mark_)) {
+    mark_.inode = 0;
+    return;
+  }
   guard_ = fork_guard(remove_marked, &mark_);
 }
 
 PlacedFile::~PlacedFile() {
   end_guard(guard_);
   remove_marked(&mark_);
+}
+
+int free_display(int from) {
+  auto taken = [](const std::string& path) {
+    std::error_code e;
+    return std::filesystem::symlink_status(path, e).type() != std::filesystem::file_type::not_found;
+  };
+  while (taken(display_lock(from)) || taken("/tmp/.X11-unix/X" + std::to_string(from))) ++from;
+  return from;
+}
+
+std::string display_lock(int display) {
+  return "/tmp/.X" + std::to_string(display) + "-lock";
+}
+
+std::unique_ptr<PlacedFile> place_display_lock(int from, PlacedFile::Kind kind,
+                                               const std::string& text, int* display) {
+  for (int tries = 0; tries < 100; ++tries) {
+    const int free = free_display(from);
+    auto placed = std::make_unique<PlacedFile>(display_lock(free), kind, text);
+    if (placed->made()) {
+      if (display) *display = free;
+      return placed;
+    }
+    from = free + 1;
+  }
+  return nullptr;
 }
 
 }  // namespace testsupport
