@@ -89,8 +89,10 @@ TEST(Demo, AltF4AsksWhetherToEnd) {
 // started so): SDL's window surface is then an image whose pixels Xlib frees as the window
 // changes size and as it goes. A first start (full screen) takes Alt+Enter to a window and ends
 // by Alt+F4 and Yes; the next start, with the saves the first wrote, starts in the game's
-// 1280 x 720 window, takes Alt+Enter back to full screen and plays the demo to its end. Each
-// ends by itself, with code 0, having written the player's files.
+// 1280 x 720 window, plays the demo to its end and takes Alt+Enter back to full screen as the
+// scene fades out. Each ends by itself, with code 0, having written the player's files. (Input
+// comes well after a switch: without a window manager the window loses the focus as it changes
+// mode, and an inactive window takes no input until it has it back.)
 TEST(Demo, PlaysOnAnXServerWithoutSharedMemory) {
   BuiltGame game(e2e::built_game_folder("demo"));
   if (!game.present()) GTEST_SKIP() << "the demo game was not built";
@@ -109,12 +111,11 @@ TEST(Demo, PlaysOnAnXServerWithoutSharedMemory) {
     const char* last_line;
   };
   const Run runs[] = {
-      {"a first start", "10:20;12:24;14:0;30:20;32:4020;34:0", 0, nullptr},
-      // Alt+Enter over the menu (as AltEnterOverAMenuItemOnlySwitchesTheMode does), each line
-      // clicked once it has shown.
+      {"a first start", "10:20;12:24;14:0;60:20;62:4020;64:0", 0, nullptr},
+      // Each line clicked once it has shown.
       {"a start with saves",
-       "15:0@640,430;20:800000;22:0;35:0@640,440;40:20;42:24;44:0;55:0@640,320;60:800000;62:0;"
-       "180:800000@640,600;182:0;250:800000;252:0;320:800000;322:0;420:800000;422:0",
+       kToTheScene + "160:800000@640,600;162:0;230:800000;232:0;300:800000;302:0;400:800000;402:0;"
+                     "430:20;432:24;434:0",
        1, kLine4},
   };
   for (const Run& run : runs) {
