@@ -20,6 +20,7 @@
 #include "support/fifo_trap.h"
 #include "support/game_folder.h"
 #include "support/placed_file.h"
+#include "support/process_group.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -229,15 +230,13 @@ TEST(RunBounds, ATestProgramEndedByASignalEndsWhatItsRunStarted) {
     sigemptyset(&ending);
     for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, s);
     ASSERT_EQ(pthread_sigmask(c.blocked ? SIG_BLOCK : SIG_UNBLOCK, &ending, &mask), 0);
-    const pid_t test_program = fork();
+    // A group of its own, ended with this test program: what this one ends, it ends too.
+    const pid_t test_program = testsupport::fork_watched_group();
     if (test_program != 0) pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     ASSERT_GE(test_program, 0);
     if (test_program == 0) {
-      // As one started from a terminal has them: the signal at its default, none blocked.
+      // As one started from a terminal has it (the group's child has none blocked or ignored).
       if (signal != SIGKILL) ::signal(signal, SIG_DFL);
-      sigset_t none;
-      sigemptyset(&none);
-      pthread_sigmask(SIG_SETMASK, &none, nullptr);
       testsupport::run_program("/bin/sh",
                                {"-c", "sleep 300 & echo $! > \"$1\"; wait", "sh", pid_file},
                                dir.path(), {}, 120);
@@ -247,15 +246,8 @@ TEST(RunBounds, ATestProgramEndedByASignalEndsWhatItsRunStarted) {
     EXPECT_GT(left, 0);
     kill(test_program, signal);
     int status = 0;
-    pid_t reaped = 0;
-    for (int i = 0; i < 6000 && (reaped = waitpid(test_program, &status, WNOHANG)) == 0; ++i) {
-      usleep(10 * 1000);
-    }
-    if (reaped == 0) {  // still there after a minute
-      kill(test_program, SIGKILL);
-      waitpid(test_program, &status, 0);
-      ADD_FAILURE() << "the test program did not end";
-    }
+    EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status))
+        << "the test program did not end";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     if (left <= 0) continue;
     const bool ended = ends_soon(left);

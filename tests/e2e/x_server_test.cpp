@@ -264,22 +264,6 @@ pid_t pid_in(const std::string& pid_file) {
   return 0;
 }
 
-// Reaps the process; false when it did not end within a minute (it is killed then, with its
-// group). Its group is forgotten first, while its number cannot pass to another.
-bool reap(pid_t pid, int* status) {
-  bool ended = false;
-  for (int i = 0; i < 6000 && !ended; ++i) {
-    siginfo_t info{};
-    ended = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == pid;
-    if (!ended) usleep(10 * 1000);
-  }
-  if (!ended) kill(-pid, SIGKILL);
-  testsupport::forget_group(pid);
-  waitpid(pid, status, 0);
-  return ended;
-}
-
 // Nothing of the stand-in's server is left: neither the server nor its keeper runs, and its
 // display's socket is gone (another server may have made one there since: that is another file).
 void expect_nothing_left_of(const ServerSaid& said) {
@@ -333,7 +317,8 @@ TEST(XLeftovers, WhatATestPlacesWhereServersLookGoesWithTheTestProgram) {
     }
     kill(test_program, signal);
     int status = 0;
-    EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
+    EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status))
+        << "the test program did not end";
     ASSERT_EQ(paths.size(), 5u) << "the stand-in made no files";
     std::error_code e;
     for (size_t i = 0; i < 4; ++i) {
@@ -386,7 +371,8 @@ TEST(XServer, ATestProgramEndedByASignalEndsItsServer) {
     const ServerSaid said = said_in(file);
     kill(c.to_group ? -test_program : test_program, c.signal);
     int status = 0;
-    EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
+    EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status))
+        << "the test program did not end";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
     ASSERT_GT(said.server, 0) << "no server started";
     expect_nothing_left_of(said);
@@ -415,7 +401,7 @@ TEST(XServer, ATestProgramEndedDuringTheServersTestLeavesNothing) {
       const ServerSaid said = said_in(server_file);
       kill(runner, signal);
       int status = 0;
-      EXPECT_TRUE(reap(runner, &status)) << "the runner did not end";
+      EXPECT_TRUE(testsupport::reap_watched_group(runner, &status)) << "the runner did not end";
       ASSERT_GT(stand_in, 0) << "no stand-in started";
       ASSERT_GT(said.server, 0) << "no server started";
       EXPECT_TRUE(ends(stand_in, "test_e2e")) << "the stand-in " << stand_in << " runs on";
@@ -568,7 +554,8 @@ TEST(XServer, ATestProgramEndedWhileItsServerStartsLeavesNothing) {
       const auto made = file_at(socket);
       kill(test_program, signal);
       int status = 0;
-      EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
+      EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status))
+          << "the test program did not end";
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
       ASSERT_GE(display, 0) << "no server listened";
       kill(server, SIGSTOP);
@@ -617,7 +604,8 @@ TEST(XServer, ATestProgramEndedDuringARunOnAnXServerLeavesNothing) {
     const auto made = file_at(socket);
     kill(test_program, signal);
     int status = 0;
-    EXPECT_TRUE(reap(test_program, &status)) << "the test program did not end";
+    EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status))
+        << "the test program did not end";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     ASSERT_TRUE(std::filesystem::exists(up)) << "the game did not start";
     ASSERT_FALSE(display.empty()) << "the game had no display";

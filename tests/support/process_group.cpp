@@ -308,6 +308,21 @@ int fork_watched_group() {
   return pid;
 }
 
+bool reap_watched_group(int leader, int* status) {
+  bool ended = false;
+  for (int waited = 0; waited < 60000 && !ended; waited += kLookMs) {
+    siginfo_t info{};
+    ended = waitid(P_PID, static_cast<id_t>(leader), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == leader;
+    if (!ended) sleep_ms(kLookMs);
+  }
+  if (!ended) kill(-leader, SIGKILL);
+  forget_group(leader);
+  while (waitpid(leader, status, 0) < 0 && errno == EINTR) {
+  }
+  return ended;
+}
+
 int fork_guard(void (*at_end)(const void* what), const void* what) {
   sigset_t ending, before;
   sigemptyset(&ending);

@@ -50,6 +50,11 @@ void note_x_server(int group, const XServerFiles& files);
 // exec its program.
 int fork_watched_group();
 
+// Reaps `leader`, of a group forked by fork_watched_group, once it has ended: false when it did
+// not end within a minute (the group is killed then). The group is forgotten first, while its
+// number cannot pass to another.
+bool reap_watched_group(int leader, int* status);
+
 // Forks a guard: a process of its own, in a group of its own (the terminal's signals do not
 // reach it) and with no descriptor open, that waits, and calls `at_end(what)` once the test
 // program is gone, even killed, which no handler sees: what the test program would have done
