@@ -298,8 +298,7 @@ Window* window_create(const WindowDesc& desc, bool* with_gl, std::string* error)
   display_loss_watch(window);
   // Asked now, while no other thread uses the display (window_image.h).
   window->image = window_image_for(sdl);
-  const char* driver = SDL_GetCurrentVideoDriver();
-  window->surface_unrouted = driver && std::strcmp(driver, "x11") == 0;
+  window->surface_unrouted = video_driver_name() == "x11";
   // The library's questions ("really quit?") belong to this window.
   message_box_set_window(SDL_GetWindowID(sdl));
   return window;
