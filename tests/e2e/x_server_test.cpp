@@ -43,15 +43,12 @@ std::pair<ino_t, long long> file_at(const std::string& path) {
 // (another test program may take a number meanwhile), with that display in `display`; null
 // when none of a hundred could be.
 std::unique_ptr<testsupport::FifoTrap> fifo_as_a_lock(int from, int* display) {
-  for (int tries = 0; tries < 100; ++tries, ++from) {
-    from = testsupport::free_display(from);
-    auto fifo = std::make_unique<testsupport::FifoTrap>(testsupport::display_lock(from));
-    if (fifo->made()) {
-      *display = from;
-      return fifo;
-    }
-  }
-  return nullptr;
+  std::unique_ptr<testsupport::FifoTrap> fifo;
+  *display = testsupport::place_at_a_free_display(from, [&](const std::string& lock) {
+    fifo = std::make_unique<testsupport::FifoTrap>(lock);
+    return fifo->made();
+  });
+  return *display < 0 ? nullptr : std::move(fifo);
 }
 
 // Anyone may make a display's lock in /tmp, of any kind: only a regular file's text names a

@@ -79,11 +79,7 @@ bool make(const char* path, PlacedFile::Kind kind, const std::string& text,
 PlacedFile::PlacedFile(const std::string& path, Kind kind, const std::string& text) {
   if (path.size() >= sizeof mark_.path) return;
   std::memcpy(mark_.path, path.c_str(), path.size() + 1);
-  if (!make(mark_.path, kind, text, &mark_)) {
-    mark_.inode = 0;
-    return;
-  }
-  guard_ = fork_guard(remove_marked, &mark_);
+  if (make(mark_.path, kind, text, &mark_)) guard_ = fork_guard(remove_marked, &mark_);
 }
 
 PlacedFile::~PlacedFile() {
@@ -104,18 +100,24 @@ std::string display_lock(int display) {
   return "/tmp/.X" + std::to_string(display) + "-lock";
 }
 
+int place_at_a_free_display(int from, const std::function<bool(const std::string& lock)>& place) {
+  for (int tries = 0; tries < 100; ++tries, ++from) {
+    from = free_display(from);
+    if (place(display_lock(from))) return from;
+  }
+  return -1;
+}
+
 std::unique_ptr<PlacedFile> place_display_lock(int from, PlacedFile::Kind kind,
                                                const std::string& text, int* display) {
-  for (int tries = 0; tries < 100; ++tries) {
-    const int free = free_display(from);
-    auto placed = std::make_unique<PlacedFile>(display_lock(free), kind, text);
-    if (placed->made()) {
-      if (display) *display = free;
-      return placed;
-    }
-    from = free + 1;
-  }
-  return nullptr;
+  std::unique_ptr<PlacedFile> placed;
+  const int placed_at = place_at_a_free_display(from, [&](const std::string& lock) {
+    placed = std::make_unique<PlacedFile>(lock, kind, text);
+    return placed->made();
+  });
+  if (placed_at < 0) return nullptr;
+  if (display) *display = placed_at;
+  return placed;
 }
 
 }  // namespace testsupport

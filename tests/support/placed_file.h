@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,11 @@ int free_display(int from);
 
 // The path of display `display`'s lock: /tmp/.X<display>-lock.
 std::string display_lock(int display);
+
+// Calls `place` with the lock's path of each free display from `from` on until it says it made
+// something there (another test program may take a number meanwhile): that display, or -1 when
+// none of a hundred could be.
+int place_at_a_free_display(int from, const std::function<bool(const std::string& lock)>& place);
 
 // A file of `kind` placed as the lock of the first free display from `from` on where it could be
 // made (another test program may take a number meanwhile), with that display's number in

@@ -198,6 +198,7 @@ XServer::XServer(const std::string& screen, bool tcp, bool shared_memory) {
     return;
   }
   const std::string fd = std::to_string(number[1]);
+  // Where the server keeps its shared memory, the list ends before "-extension MIT-SHM".
   const char* argv[] = {kXvfb,
                         "-displayfd",
                         fd.c_str(),
