@@ -103,6 +103,8 @@ TEST(ToolCli, HelpAndBadArguments) {
       {"cmdref", {}, 2, "usage: cmdref"},
       {"cmdref", {"--check"}, 2, "usage: cmdref"},
       {"cmdref", {"out.md", "--check"}, 2, "usage: cmdref"},
+      // A reference that cannot be read is said as such, not as one that differs.
+      {"cmdref", {"--check", "missing.md"}, 1, "cmdref: cannot read missing.md: No such file"},
       {"vmasm", {"a.vms", "-d"}, 2, "usage: vmasm"},
       {"graphic_dat", {"list.txt", "--scramble"}, 2, "usage: graphic_dat"},
       {"ge_writer", {"a.png", "--vkx"}, 2, "usage: ge_writer"},

@@ -2,10 +2,11 @@
 //   bitmap_font_writer OUT.fnt [SIZE]   (size in pixels, 8 to 256; default 24)
 // The glyphs are box outlines (bitmap_font_file.h), enough to try text layout with.
 #include <cstdio>
-#include <fstream>
+#include <string>
 
 #include "bitmap_font_file.h"
 #include "cli/command_line.h"
+#include "cli/tool_files.h"
 
 namespace {
 
@@ -27,10 +28,9 @@ int main(int argc, char** argv) {
   const int ascent = *size * 7 / 8;
   const std::string file =
       bitmapfont::bitmap_font_file(*size, ascent, bitmapfont::outline_glyphs(*size, ascent));
-  std::ofstream out(argv[1], std::ios::binary);
-  out.write(file.data(), static_cast<std::streamsize>(file.size()));
-  if (!out) {
-    std::fprintf(stderr, "bitmap_font_writer: cannot write %s\n", argv[1]);
+  std::string error;
+  if (!toolcli::write_output(argv[1], file, &error)) {
+    std::fprintf(stderr, "bitmap_font_writer: %s\n", error.c_str());
     return 1;
   }
   return 0;

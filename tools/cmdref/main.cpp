@@ -5,11 +5,10 @@
 //                             has no description or no argument names; says how to
 //                             regenerate it
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/tool_files.h"
 #include "cmdref/command_reference.h"
 
 namespace {
@@ -40,10 +39,12 @@ int main(int argc, char** argv) {
   const std::string reference = cmdref::render_reference();
   if (argc == 3 && first == "--check") {
     bool ok = report_faults();
-    std::ifstream in(argv[2], std::ios::binary);
-    std::ostringstream committed;
-    committed << in.rdbuf();
-    if (!in || committed.str() != reference) {
+    std::string committed, error;
+    if (!toolcli::read_regular_file(argv[2], &committed, &error)) {
+      std::fprintf(stderr, "cmdref: %s\n", error.c_str());
+      return 1;
+    }
+    if (committed != reference) {
       std::fprintf(stderr,
                    "cmdref: %s is not the reference the command lists make; regenerate it with\n"
                    "  cmake --build build --target cmdref && build/tools/cmdref %s\n",
@@ -58,10 +59,9 @@ int main(int argc, char** argv) {
     std::fputs(reference.c_str(), stdout);
     return 0;
   }
-  std::ofstream out(first, std::ios::binary);
-  out << reference;
-  if (!out.flush()) {
-    std::fprintf(stderr, "cmdref: cannot write %s\n", first.c_str());
+  std::string error;
+  if (!toolcli::write_output(first, reference, &error)) {
+    std::fprintf(stderr, "cmdref: %s\n", error.c_str());
     return 1;
   }
   return 0;

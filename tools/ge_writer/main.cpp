@@ -10,12 +10,12 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/tool_files.h"
 #include "ge_writer.h"
 #include "platform/image_codec.h"
 
@@ -62,15 +62,13 @@ bool found_by_the_game(const std::string& path) {
 }
 
 bool read_png(const char* path, platform::DecodedPixels* picture) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "ge_writer: cannot read %s\n", path);
+  std::string bytes, error;
+  if (!toolcli::read_regular_file(path, &bytes, &error)) {
+    std::fprintf(stderr, "ge_writer: %s\n", error.c_str());
     return false;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  std::string error;
-  if (!platform::png_decode(bytes.data(), bytes.size(), platform::ImageLimits{}, picture, &error)) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (!platform::png_decode(data, bytes.size(), platform::ImageLimits{}, picture, &error)) {
     std::fprintf(stderr, "%s: %s\n", path, error.c_str());
     return false;
   }
@@ -78,10 +76,9 @@ bool read_png(const char* path, platform::DecodedPixels* picture) {
 }
 
 bool write_bytes(const char* path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (out.good()) return true;
-  std::fprintf(stderr, "%s: could not be written\n", path);
+  std::string error;
+  if (toolcli::write_output(path, bytes, &error)) return true;
+  std::fprintf(stderr, "ge_writer: %s\n", error.c_str());
   return false;
 }
 

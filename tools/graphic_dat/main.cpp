@@ -2,12 +2,12 @@
 //   graphic_dat [--scramble] LIST OUT
 // The list format is described in graphic_dat_writer.h and docs/game-folder.md.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/tool_files.h"
 #include "graphic_dat/graphic_dat_writer.h"
 
 namespace {
@@ -33,15 +33,13 @@ int main(int argc, char** argv) {
       args[1][0] == '-') {
     return toolcli::usage_error(kUsage);
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "graphic_dat: cannot read %s\n", args[0].c_str());
+  std::string text, error;
+  if (!toolcli::read_regular_file(args[0], &text, &error)) {
+    std::fprintf(stderr, "graphic_dat: %s\n", error.c_str());
     return 1;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<layers::GraphicInfo> records;
   std::vector<uint8_t> bytes;
-  std::string error;
   if (!graphicdat::parse_list(text, &records, &error)) {
     std::fprintf(stderr, "graphic_dat: %s:%s\n", args[0].c_str(), error.c_str() + 5);
     return 1;
@@ -50,11 +48,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "graphic_dat: %s: %s\n", args[0].c_str(), error.c_str());
     return 1;
   }
-  std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) {
-    std::fprintf(stderr, "graphic_dat: cannot write %s\n", args[1].c_str());
+  const std::string_view written(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!toolcli::write_output(args[1], written, &error)) {
+    std::fprintf(stderr, "graphic_dat: %s\n", error.c_str());
     return 1;
   }
   return 0;

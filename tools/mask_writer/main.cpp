@@ -3,11 +3,11 @@
 // Writes OUTDIR/Mask00.png (left to right), Mask01.png (from the centre), Mask02.png (blinds),
 // 800 x 600 unless a size is given.
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/tool_files.h"
 #include "mask_pictures.h"
 #include "platform/image_codec.h"
 
@@ -33,20 +33,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mask_writer: WIDTH and HEIGHT must be 1 to %d\n", kLargestSide);
     return 2;
   }
+  // The three masks replace an older set together or not at all.
+  std::vector<uint8_t> pngs[3];
+  std::vector<toolcli::Output> outputs;
   for (int n = 0; n < 3; ++n) {
     std::vector<uint32_t> px = maskwriter::mask_picture(n, *w, *h);
-    std::vector<uint8_t> png;
-    if (px.empty() || !platform::png_encode(px.data(), *w, *h, false, &png)) {
+    if (px.empty() || !platform::png_encode(px.data(), *w, *h, false, &pngs[n])) {
       std::fprintf(stderr, "mask_writer: cannot make mask %d at %d x %d\n", n, *w, *h);
       return 1;
     }
-    const std::string path = std::string(argv[1]) + "/Mask0" + std::to_string(n) + ".png";
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out) {
-      std::fprintf(stderr, "mask_writer: cannot write %s\n", path.c_str());
-      return 1;
-    }
+    outputs.push_back({std::string(argv[1]) + "/Mask0" + std::to_string(n) + ".png",
+                       {reinterpret_cast<const char*>(pngs[n].data()), pngs[n].size()}});
+  }
+  std::string error;
+  if (!toolcli::write_outputs(outputs, &error)) {
+    std::fprintf(stderr, "mask_writer: %s\n", error.c_str());
+    return 1;
   }
   return 0;
 }

@@ -1,9 +1,10 @@
 // mix_list_writer: writes a voice mix list (the voices of one line, played together).
 //   mix_list_writer OUT.mix NAME...   (1 to 8 names without extension, at most 31 bytes each)
 #include <cstdio>
-#include <fstream>
+#include <string>
 
 #include "cli/command_line.h"
+#include "cli/tool_files.h"
 #include "mix_list.h"
 
 namespace {
@@ -23,10 +24,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mix_list_writer: %s; nothing written\n", error.c_str());
     return 2;
   }
-  std::ofstream out(argv[1], std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::fprintf(stderr, "mix_list_writer: cannot write %s\n", argv[1]);
+  if (!toolcli::write_output(argv[1], bytes, &error)) {
+    std::fprintf(stderr, "mix_list_writer: %s\n", error.c_str());
     return 1;
   }
   return 0;

@@ -1,13 +1,14 @@
 #include "pacpack/pac_writer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "Orv/core/files/pac_format.h"
+#include "cli/tool_files.h"
 #include "platform/sjis.h"
 
 namespace pacpack {
@@ -97,6 +98,11 @@ bool pack_folder(const std::string& folder, const std::string& archive,
   std::error_code ec;
   std::vector<Member> members;
   std::vector<PackedFile> files;
+  // The archive may lie in the folder it packs (under any name, or linked there): an older
+  // archive packed into the new one would carry every file twice and grow at each run. It is
+  // known by its identity. The archive's own temporary is made only after the folder is read.
+  struct stat archive_stat;
+  const bool archive_there = stat(archive.c_str(), &archive_stat) == 0;
   fs::directory_iterator it(folder, ec);
   if (ec) {
     *error = folder + ": " + ec.message();
@@ -104,18 +110,18 @@ bool pack_folder(const std::string& folder, const std::string& archive,
   }
   for (const fs::directory_entry& e : it) {
     if (!e.is_regular_file(ec)) continue;
+    struct stat member_stat;
+    if (archive_there && stat(e.path().c_str(), &member_stat) == 0 &&
+        member_stat.st_dev == archive_stat.st_dev && member_stat.st_ino == archive_stat.st_ino) {
+      continue;
+    }
     Member m;
     std::string utf8 = e.path().filename().string();
     if (!platform::utf8_to_sjis(utf8, m.name)) {
       *error = e.path().string() + ": the name has no Shift-JIS form";
       return false;
     }
-    std::ifstream in(e.path(), std::ios::binary);
-    m.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      *error = e.path().string() + ": cannot be read";
-      return false;
-    }
+    if (!toolcli::read_regular_file(e.path().string(), &m.data, error)) return false;
     files.push_back({utf8, m.data.size()});
     members.push_back(std::move(m));
   }
@@ -124,24 +130,7 @@ bool pack_folder(const std::string& folder, const std::string& archive,
     *error = archive + ": " + *error;
     return false;
   }
-  // Written beside the target and renamed into place, so a failed run leaves no half archive.
-  std::string tmp = archive + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      fs::remove(tmp, ec);
-      *error = archive + ": cannot be written";
-      return false;
-    }
-  }
-  fs::rename(tmp, archive, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    *error = archive + ": " + ec.message();
-    return false;
-  }
+  if (!toolcli::write_output(archive, bytes, error)) return false;
   std::sort(files.begin(), files.end(),
             [](const PackedFile& a, const PackedFile& b) { return a.name < b.name; });
   *packed = std::move(files);

@@ -25,8 +25,9 @@ struct PackedFile {
   size_t size;
 };
 
-// Packs every regular file of a folder (not its subfolders) into an archive. Paths are UTF-8
-// file-system paths; names on disk are stored in Shift-JIS. An empty folder makes an empty
+// Packs every regular file of a folder (not its subfolders, nor the archive itself when it lies
+// there) into an archive, which is replaced whole or not at all (cli/tool_files.h). Paths are
+// UTF-8 file-system paths; names on disk are stored in Shift-JIS. An empty folder makes an empty
 // archive. Fills *packed on success; false with *error on failure.
 bool pack_folder(const std::string& folder, const std::string& archive,
                  std::vector<PackedFile>* packed, std::string* error);

@@ -1,9 +1,10 @@
 // tone_writer: writes the demo game's music as a WAV file (the build encodes it as Ogg Vorbis).
 //   tone_writer OUT.wav [PIECE]   (piece 0 or 1)
 #include <cstdio>
-#include <fstream>
+#include <string>
 
 #include "cli/command_line.h"
+#include "cli/tool_files.h"
 #include "tones.h"
 
 namespace {
@@ -25,10 +26,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string wav = tonewriter::tone_wav(*piece);
-  std::ofstream out(argv[1], std::ios::binary);
-  out.write(wav.data(), static_cast<std::streamsize>(wav.size()));
-  if (!out) {
-    std::fprintf(stderr, "tone_writer: cannot write %s\n", argv[1]);
+  std::string error;
+  if (!toolcli::write_output(argv[1], wav, &error)) {
+    std::fprintf(stderr, "tone_writer: %s\n", error.c_str());
     return 1;
   }
   return 0;

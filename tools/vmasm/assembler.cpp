@@ -272,7 +272,11 @@ struct Assembler {
     if (s.size() < 2 || s[0] != 'r')
       throw Error{"expected a register, got '" + std::string(s) + "'"};
     auto n = parse_number(s.substr(1));
-    if (!n || *n < 0 || *n > 0xFFFF) throw Error{"bad register '" + std::string(s) + "'"};
+    if (!n || *n < 0) throw Error{"bad register '" + std::string(s) + "'"};
+    if (*n >= kRegisterCount) {
+      throw Error{"no register " + std::string(s) + ": the machine's registers are r0 to r" +
+                  std::to_string(kRegisterCount - 1)};
+    }
     return static_cast<uint32_t>(*n);
   }
 

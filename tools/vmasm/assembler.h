@@ -85,7 +85,8 @@ bool assemble(std::string_view source, ScriptFiles* out, std::string* error, siz
 bool disassemble(const ScriptFiles& files, std::string* source, std::string* error);
 
 // Writes or reads the five files (Script.src, File.dat, Text.dat, Mem.dat, Point.dat) in dir;
-// writing creates dir (and its parents) when missing. Errors name the file and the reason.
+// writing creates dir (and its parents) when missing and replaces the five together or none of
+// them (cli/tool_files.h). Errors name the file and the reason.
 bool write_script_files(const ScriptFiles& files, const std::string& dir, std::string* error);
 bool read_script_files(const std::string& dir, ScriptFiles* files, std::string* error);
 

@@ -72,6 +72,9 @@ bool read_table(const std::string& bytes, const char* name, bool* scrambled, uin
 std::string operand_text(uint32_t w, uint32_t label_count, bool label_context) {
   const uint32_t kind = w >> 28, k = (w >> 16) & 0xFFF, n = w & 0xFFFF;
   const std::string rn = "r" + std::to_string(n);
+  // A register past the machine's stays the raw word, which the assembler takes as it is.
+  const bool through_register = kind == 1 || kind == 2 || (kind >= 4 && kind <= 7);
+  if (through_register && n >= kRegisterCount) return "=" + hex(w);
   switch (kind) {
     case 0:
       if (label_context && w >= 1 && w <= label_count) return "L" + std::to_string(w);
@@ -230,7 +233,7 @@ bool disassemble(const ScriptFiles& files, std::string* source, std::string* err
     for (size_t j = 1; !raw && j <= need; ++j) {
       if (labels_at.count(static_cast<uint32_t>((i + j) * 4))) raw = true;
     }
-    if (!raw && shape == OpShape::kRawRegister && words[i + 1] > 0xFFFF) raw = true;
+    if (!raw && shape == OpShape::kRawRegister && words[i + 1] >= kRegisterCount) raw = true;
     if (raw) {
       out += "  .word " + hex(w) + "\n";
       ++i;

@@ -25,6 +25,11 @@ const char* core_op_name(uint32_t index);
 uint32_t core_op_index(std::string_view name);
 OpShape core_op_shape(uint32_t index);
 
+// The machine's registers, r0 to r254 (engine::kRegisterCount, which the tools cannot include;
+// a test holds the two equal). A register past them is a cell outside the machine's memory:
+// it reads 0 and a write to it is lost.
+constexpr uint32_t kRegisterCount = 255;
+
 inline uint32_t encode_operand(uint32_t kind, uint32_t k, uint32_t n) {
   return (kind << 28) | ((k & 0xFFF) << 16) | (n & 0xFFFF);
 }

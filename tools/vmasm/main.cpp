@@ -1,15 +1,12 @@
 // vmasm: assembles a script source into the five compiled-script files, or disassembles them.
 // The source format is described in docs/script.md.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/tool_files.h"
 #include "vmasm/assembler.h"
 
 namespace {
@@ -34,24 +31,20 @@ int disassemble(int argc, char** argv) {
     std::cout << source;
     return 0;
   }
-  std::ofstream out(argv[3], std::ios::binary);
-  out << source;
-  if (!out.flush()) {
-    std::fprintf(stderr, "vmasm: cannot write %s: %s\n", argv[3], std::strerror(errno));
+  if (!toolcli::write_output(argv[3], source, &error)) {
+    std::fprintf(stderr, "vmasm: %s\n", error.c_str());
     return 1;
   }
   return 0;
 }
 
 int assemble(const char* source_path, const char* out_dir) {
-  std::ifstream in(source_path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "vmasm: cannot read %s: %s\n", source_path, std::strerror(errno));
+  std::string source, error;
+  if (!toolcli::read_regular_file(source_path, &source, &error)) {
+    std::fprintf(stderr, "vmasm: %s\n", error.c_str());
     return 1;
   }
-  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   vmasm::ScriptFiles files;
-  std::string error;
   size_t line = 0;
   std::vector<vmasm::Warning> warnings;
   if (!vmasm::assemble(source, &files, &error, &line, &warnings)) {

@@ -1,10 +1,8 @@
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+#include <vector>
 
+#include "cli/tool_files.h"
 #include "vmasm/assembler.h"
 
 namespace vmasm {
@@ -29,31 +27,16 @@ bool write_script_files(const ScriptFiles& files, const std::string& dir, std::s
     *error = "cannot create the folder " + dir + ": " + ec.message();
     return false;
   }
-  for (const Named& f : kFiles) {
-    const std::string path = dir + "/" + f.name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      *error = "cannot write " + path + ": " + std::strerror(errno);
-      return false;
-    }
-    const std::string& bytes = files.*f.member;
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-      *error = "cannot write " + path + ": " + std::strerror(errno);
-      return false;
-    }
-  }
-  return true;
+  // The five files together or none: a script whose texts or labels are another build's runs
+  // wrong without a word.
+  std::vector<toolcli::Output> outputs;
+  for (const Named& f : kFiles) outputs.push_back({dir + "/" + f.name, files.*f.member});
+  return toolcli::write_outputs(outputs, error);
 }
 
 bool read_script_files(const std::string& dir, ScriptFiles* files, std::string* error) {
   for (const Named& f : kFiles) {
-    const std::string path = dir + "/" + f.name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      *error = "cannot read " + path + ": " + std::strerror(errno);
-      return false;
-    }
-    (files->*f.member).assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!toolcli::read_regular_file(dir + "/" + f.name, &(files->*f.member), error)) return false;
   }
   return true;
 }

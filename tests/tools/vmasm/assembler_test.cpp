@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/vm_context.h"
 #include "shared/word_scrambler.h"
 #include "vmasm/assembler.h"
+#include "vmasm/encoding.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ const char kEverything[] =
     "  mod r9, -0x60000000\n  shl r1, 33\n  sar r1, 1\n  eq r1, 1\n  ne r1, 1\n  le r1, 1\n"
     "  ge r1, 1\n  lt r1, 1\n  gt r1, 1\n  lor r1, 0\n  land r1, 1\n"
     "  jmp top\n  jmp r4\n  jz top, r1\n  jz 0x99, r1\n  gosub sub\n"
-    "  not r2\n  neg r300\n  push text\"x\"\n  pop r3\n  enter 2\n  leave 2\n  push file\"f.bmp\"\n"
+    "  not r2\n  neg r254\n  push text\"x\"\n  pop r3\n  enter 2\n  leave 2\n  push file\"f.bmp\"\n"
     "  call wait(100, 1) -> r7\n  call 0x12345678 -> 0x1FF\n  call wait_frame\n"
     "  reset\n  nop\n  end\n"
     "sub:\n"
@@ -99,6 +101,30 @@ TEST(Assembler, RoundTripsThroughTheDisassembler) {
   ASSERT_TRUE(vmasm::disassemble(second, &again, &error)) << error;
   EXPECT_EQ(source, again);
   EXPECT_NE(source.find("call wait -> 0x7"), std::string::npos) << source;
+}
+
+// A compiled script may name registers past the machine's (an older tool took them): the
+// disassembler keeps such words raw, so that its source assembles to the same bytes.
+TEST(Assembler, DisassemblesRegistersPastTheMachineAsRawWords) {
+  static_assert(vmasm::kRegisterCount == engine::kRegisterCount);
+  vmasm::ScriptFiles files;
+  std::string error, source;
+  ASSERT_TRUE(vmasm::assemble("  mov r254, u[r254]\n  neg r254\n  end\n", &files, &error)) << error;
+  const std::string first = files.script;
+  // r254 becomes r300 (0x12C) in the register operand, the memory index and neg's raw word.
+  const std::string fe(1, '\xFE');
+  for (size_t at = 12; at < files.script.size(); at += 4) {
+    if (files.script.compare(at, 1, fe) == 0 && files.script[at + 1] == 0) {
+      files.script[at] = '\x2C';
+      files.script[at + 1] = '\x01';
+    }
+  }
+  ASSERT_NE(files.script, first);
+  ASSERT_TRUE(vmasm::disassemble(files, &source, &error)) << error;
+  EXPECT_EQ(source.find("r300"), std::string::npos) << source;
+  vmasm::ScriptFiles again;
+  ASSERT_TRUE(vmasm::assemble(source, &again, &error)) << error << "\n" << source;
+  EXPECT_EQ(again.script, files.script) << source;
 }
 
 TEST(Assembler, ReportsErrorsWithTheirLine) {
@@ -131,6 +157,14 @@ TEST(Assembler, ReportsErrorsWithTheirLine) {
        "\"\n",
        "longer than 32 bytes"},
       {".scramble code\n", "unknown table 'code'"},
+      // The machine has registers r0 to r254: a register past them would read 0 and lose what
+      // is written to it.
+      {"  nop\n  mov r255, 7\n",
+       "line 2: no register r255: the machine's registers are r0 to r254"},
+      {"  mov r1, r300\n", "no register r300"},
+      {"  mov t[r255+1], 1\n", "no register r255"},
+      {"  neg r65536\n", "no register r65536"},
+      {"  call wait(1, 0) -> r255\n", "no register r255"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

@@ -1,0 +1,319 @@
+// The tools' files when they are not what a tool expects: a folder, a FIFO or a device where a
+// file is read or written, a disk that takes no more, an archive inside the folder it packs.
+// Each tool refuses with a line that names the file, exits 1, never waits on a FIFO, and leaves
+// what was there as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/image_codec.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "vmasm/assembler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string tool(const std::string& name) {
+  return std::string(VELMORA_TOOLS_DIR) + "/" + name;
+}
+
+// Long enough for a tool that works, short enough that one waiting on a FIFO fails the test
+// soon.
+constexpr int kTimeoutS = 5;
+
+// What can stand where a tool expects a file.
+enum class NoFile { kFolder, kFifo, kDevice };
+struct NoFileCase {
+  NoFile kind;
+  const char* reason;
+};
+const NoFileCase kNoFiles[] = {
+    {NoFile::kFolder, "it is a folder, not a file"},
+    {NoFile::kFifo, "it is a FIFO, not a file"},
+    // A link to /dev/null: any user can make one, and a tool that replaced it would replace the
+    // link, not the device.
+    {NoFile::kDevice, "it is a character device, not a file"},
+};
+
+void place(NoFile kind, const std::string& path) {
+  fs::remove_all(path);
+  switch (kind) {
+    case NoFile::kFolder:
+      fs::create_directory(path);
+      break;
+    case NoFile::kFifo:
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+      break;
+    case NoFile::kDevice:
+      fs::create_symlink("/dev/null", path);
+      break;
+  }
+}
+
+// Everything below dir as it lies, links not followed: each entry's kind, and a file's bytes or
+// a link's target. Two equal snapshots: nothing was written, replaced or left behind.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+  std::map<std::string, std::string> entries;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(e.path(), dir).string();
+    const fs::file_type type = e.symlink_status().type();
+    if (type == fs::file_type::symlink) {
+      entries[name] = "link to " + fs::read_symlink(e.path()).string();
+    } else if (type == fs::file_type::regular) {
+      entries[name] = "file: " + testsupport::read_file(e.path().string());
+    } else {
+      entries[name] = "kind " + std::to_string(static_cast<int>(type));
+    }
+  }
+  return entries;
+}
+
+// The files the tools are given, all good, in a working folder of their own: a script source, a
+// compiled script (game/), a picture, a display list, a folder to pack, a set of masks. The
+// outputs the tables name are there too, as an older run left them.
+void lay_out_inputs(const testsupport::TempDir& dir) {
+  testsupport::write_file(dir / "good.vms", "start:\n  call wait(100, 0)\n  end\n");
+  vmasm::ScriptFiles older;
+  std::string error;
+  ASSERT_TRUE(vmasm::assemble("start:\n  mov r1, text\"an older game\"\n  end\n", &older, &error))
+      << error;
+  ASSERT_TRUE(vmasm::write_script_files(older, dir / "game", &error)) << error;
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(
+      platform::png_encode(std::vector<uint32_t>(8 * 6, 0xFF336699u).data(), 8, 6, false, &png));
+  testsupport::write_file(dir / "item.png", std::string(png.begin(), png.end()));
+  testsupport::write_file(dir / "list.txt", "CH01 x=-240\n");
+  testsupport::write_file(dir / "commands.md", "an older reference\n");
+  testsupport::write_file(dir / "pack/a.txt", "packed");
+  for (const char* older_output :
+       {"out.vms", "pack.pac", "graphic.dat", "item.tga", "d.vkx", "tune.wav", "font.fnt",
+        "duo.mix", "masks/Mask00.png", "masks/Mask01.png", "masks/Mask02.png"}) {
+    testsupport::write_file(dir / older_output, std::string("older ") + older_output);
+  }
+}
+
+// A tool's run in the working folder; BAD in args stands for the path `bad`.
+struct ToolRun {
+  const char* tool;
+  std::vector<std::string> args;
+  const char* bad;
+};
+
+testsupport::RunResult run_in(const testsupport::TempDir& dir, const ToolRun& run,
+                              const std::string& shell_prefix = "") {
+  std::vector<std::string> args = {"-c", shell_prefix + "exec \"$0\" \"$@\"", tool(run.tool)};
+  for (const std::string& a : run.args) args.push_back(a == "BAD" ? run.bad : a);
+  return testsupport::run_program("/bin/sh", args, dir.path(), {}, kTimeoutS);
+}
+
+std::string what(const ToolRun& run, const char* kind) {
+  std::string text = std::string(run.tool);
+  for (const std::string& a : run.args) text += " " + (a == "BAD" ? run.bad : a);
+  return text + " (" + run.bad + " " + kind + ")";
+}
+
+// Where a tool reads a file, a folder, a FIFO or a device is refused with the file's name and
+// what it is, at once (a tool used to end by an uncaught exception on a folder, and to wait for
+// good on a FIFO), and nothing is written.
+TEST(ToolFiles, EveryToolRefusesWhatIsNoFileWhereItReads) {
+  const ToolRun kReads[] = {
+      {"vmasm", {"BAD", "out"}, "in.vms"},
+      {"vmasm", {"-d", "game", "out.vms"}, "game/Script.src"},
+      {"vmasm", {"-d", "game"}, "game/Text.dat"},
+      {"ge_writer", {"BAD", "out.tga"}, "in.png"},
+      {"ge_writer", {"--vkx", "item.png", "BAD", "out.vkx", "BASE.png"}, "changed.png"},
+      {"graphic_dat", {"BAD", "out.dat"}, "list.txt"},
+      {"graphic_dat", {"--scramble", "BAD", "out.dat"}, "list.txt"},
+      {"cmdref", {"--check", "BAD"}, "commands.md"},
+  };
+  for (const ToolRun& run : kReads) {
+    for (const NoFileCase& no_file : kNoFiles) {
+      testsupport::TempDir dir;
+      lay_out_inputs(dir);
+      place(no_file.kind, dir / run.bad);
+      SCOPED_TRACE(what(run, no_file.reason));
+      const auto before = snapshot(dir.path());
+      const testsupport::RunResult r = run_in(dir, run);
+      EXPECT_EQ(r.exit_code, 1) << r.output;
+      const std::string line =
+          std::string(run.tool) + ": cannot read " + run.bad + ": " + no_file.reason + "\n";
+      EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+      EXPECT_EQ(snapshot(dir.path()), before) << "nothing is written";
+    }
+  }
+}
+
+// Every output of every tool, each over an older run's file.
+const ToolRun kWrites[] = {
+    {"vmasm", {"good.vms", "game"}, "game/Text.dat"},
+    {"vmasm", {"-d", "game", "BAD"}, "out.vms"},
+    {"pacpack", {"pack", "BAD"}, "pack.pac"},
+    {"graphic_dat", {"list.txt", "BAD"}, "graphic.dat"},
+    {"ge_writer", {"item.png", "BAD"}, "item.tga"},
+    {"ge_writer", {"--vkx", "item.png", "item.png", "BAD", "BASE.png"}, "d.vkx"},
+    {"cmdref", {"BAD"}, "commands.md"},
+    {"tone_writer", {"BAD"}, "tune.wav"},
+    {"bitmap_font_writer", {"BAD"}, "font.fnt"},
+    {"mix_list_writer", {"BAD", "V1"}, "duo.mix"},
+    {"mask_writer", {"masks", "16", "8"}, "masks/Mask01.png"},
+};
+
+// An output that is a folder, a FIFO or a device is refused and left as it is, never replaced
+// by a file nor waited on; a tool that writes several files writes none of them (vmasm's
+// Script.src and File.dat used to be replaced before a folder named Text.dat stopped it,
+// leaving a script with another game's texts), and no temporary file is left.
+TEST(ToolFiles, EveryToolRefusesToReplaceWhatIsNoFile) {
+  for (const ToolRun& run : kWrites) {
+    for (const NoFileCase& no_file : kNoFiles) {
+      testsupport::TempDir dir;
+      lay_out_inputs(dir);
+      place(no_file.kind, dir / run.bad);
+      SCOPED_TRACE(what(run, no_file.reason));
+      const auto before = snapshot(dir.path());
+      const testsupport::RunResult r = run_in(dir, run);
+      EXPECT_EQ(r.exit_code, 1) << r.output;
+      const std::string line =
+          std::string(run.tool) + ": cannot write " + run.bad + ": " + no_file.reason + "\n";
+      EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+      EXPECT_EQ(snapshot(dir.path()), before) << "every older file whole, nothing left behind";
+    }
+  }
+}
+
+// A disk that takes no more (a file size limit of 0, its signal ignored, makes every write
+// fail as a full disk does): every older output stays whole, where the tools used to truncate
+// it first.
+TEST(ToolFiles, AFullDiskLeavesEveryOlderOutputWhole) {
+  for (const ToolRun& run : kWrites) {
+    testsupport::TempDir dir;
+    lay_out_inputs(dir);
+    SCOPED_TRACE(what(run, "on a full disk"));
+    const auto before = snapshot(dir.path());
+    const testsupport::RunResult r = run_in(dir, run, "trap '' XFSZ; ulimit -f 0; ");
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find(std::string(run.tool) + ": cannot write "), std::string::npos)
+        << r.output;
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
+
+// The third of vmasm's five files fails on a full disk, after the first two were written: the
+// older game's five files stay as they were, so its script still matches its texts and labels.
+TEST(ToolFiles, VmasmReplacesTheFiveFilesTogetherOrNone) {
+  testsupport::TempDir dir;
+  lay_out_inputs(dir);
+  // Script.src and File.dat fit in the 512 bytes the limit lets through; Text.dat does not.
+  testsupport::write_file(dir / "long.vms",
+                          "start:\n  mov r1, text\"" + std::string(600, 'x') + "\"\n  end\n");
+  const auto before = snapshot(dir.path());
+  const testsupport::RunResult r =
+      run_in(dir, {"vmasm", {"long.vms", "game"}, ""}, "trap '' XFSZ; ulimit -f 1; ");
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("vmasm: cannot write game/Text.dat: File too large\n"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+// pacpack leaves the archive out of what it packs when the archive lies in the folder, however
+// it is named there: a second run makes the same archive as the first, where it used to pack the
+// first into the second.
+TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
+  const struct {
+    const char* archive;  // as given, from the working folder
+    const char* link;     // a link in the folder to the archive, or null
+  } kCases[] = {
+      {"pack/x.pac", nullptr},
+      {"pack/./x.pac", nullptr},
+      {"x.pac", "pack/link.pac"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.archive);
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "pack/a.txt", "packed");
+    if (c.link) fs::create_symlink(fs::absolute(dir / c.archive), dir / c.link);
+    const testsupport::RunResult first =
+        testsupport::run_program(tool("pacpack"), {"pack", c.archive}, dir.path(), {}, kTimeoutS);
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    const std::string first_archive = testsupport::read_file(dir / c.archive);
+    const testsupport::RunResult second =
+        testsupport::run_program(tool("pacpack"), {"pack", c.archive}, dir.path(), {}, kTimeoutS);
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+    EXPECT_NE(second.output.find("packed 1 file (6 bytes)"), std::string::npos) << second.output;
+    EXPECT_EQ(testsupport::read_file(dir / c.archive), first_archive);
+  }
+}
+
+// A register past the machine's last is refused at its line, as the game would lose what it
+// holds; an out-of-range word is still written raw.
+TEST(ToolFiles, VmasmRefusesARegisterPastTheMachines) {
+  const struct {
+    const char* line;
+    const char* reason;
+  } kCases[] = {
+      {"mov r255, 7", "no register r255: the machine's registers are r0 to r254"},
+      {"add r1, r300", "no register r300: the machine's registers are r0 to r254"},
+      {"mov u[r255], 1", "no register r255"},
+      {"not r256", "no register r256"},
+      {"call strlen(text\"abc\") -> r255", "no register r255"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "in.vms", std::string("start:\n  ") + c.line + "\n  end\n");
+    const testsupport::RunResult r =
+        testsupport::run_program(tool("vmasm"), {"in.vms", "out"}, dir.path(), {}, kTimeoutS);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find(std::string("vmasm: in.vms:2: ") + c.reason), std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(dir / "out/Script.src"));
+  }
+  testsupport::TempDir dir;
+  testsupport::write_file(dir / "in.vms", "start:\n  mov r254, =0x400000FF\n  end\n");
+  const testsupport::RunResult r =
+      testsupport::run_program(tool("vmasm"), {"in.vms", "out"}, dir.path(), {}, kTimeoutS);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+}
+
+// What the whole-or-nothing writing keeps of the files it replaces: a link to a file stays a
+// link and the file it names gets the new bytes, with the permissions it had; a new file gets
+// the usual permissions (those of the umask); a link to nothing is refused, and left.
+TEST(ToolFiles, ReplacedFilesKeepTheirLinkAndPermissions) {
+  testsupport::TempDir dir;
+  testsupport::write_file(dir / "real/font.fnt", "older");
+  ASSERT_EQ(chmod((dir / "real/font.fnt").c_str(), 0640), 0);
+  fs::create_symlink("real/font.fnt", dir / "font.fnt");
+  testsupport::RunResult r =
+      testsupport::run_program(tool("bitmap_font_writer"), {"font.fnt"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(fs::is_symlink(dir / "font.fnt"));
+  EXPECT_NE(testsupport::read_file(dir / "real/font.fnt"), "older");
+  struct stat st;
+  ASSERT_EQ(stat((dir / "real/font.fnt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  const mode_t mask = umask(0);
+  umask(mask);
+  r = testsupport::run_program(tool("bitmap_font_writer"), {"new.fnt"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  ASSERT_EQ(stat((dir / "new.fnt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+
+  fs::create_symlink("real/missing.fnt", dir / "dangling.fnt");
+  const auto before = snapshot(dir.path());
+  r = testsupport::run_program(tool("bitmap_font_writer"), {"dangling.fnt"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot write dangling.fnt: it is a symbolic link to nothing"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+}  // namespace

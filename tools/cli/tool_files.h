@@ -1,0 +1,44 @@
+// Files as every build-time tool reads and writes them.
+//
+// Reading: a tool reads regular files only (a symbolic link to one is followed). A folder, a
+// FIFO, a device or a socket where a file is read is refused with the reason, never read: a
+// FIFO without a writer would hold the tool for good, and a folder or a device gives no file's
+// bytes. The kind is looked at before the file is opened, and the file is opened without
+// waiting, so that nothing blocks.
+//
+// Writing: a tool's outputs are written whole or not at all. Each one is first written to a
+// new file of a unique name in the output's own folder (".NAME.XXXXXX", made with O_EXCL, so
+// never a file that was there) and flushed to the disk; only once every output is written are
+// they renamed over the outputs, each rename replacing one file at once. On any failure the
+// temporaries are removed and every output stays as it was. An output that is there already
+// must be a regular file: a folder, a FIFO, a device or a socket is refused and left alone, as
+// is a symbolic link to nothing. A symbolic link to a regular file is followed: the file it
+// names is replaced and the link stays. A file replaced keeps its permission bits; a new one
+// has 0666 less the umask, as any new file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toolcli {
+
+// Reads the whole regular file at `path` into *bytes. False, with *error "cannot read PATH:
+// REASON" ("it is a folder, not a file", "No such file or directory"), when it cannot.
+bool read_regular_file(const std::string& path, std::string* bytes, std::string* error);
+
+// One file a tool writes: its path and its whole contents.
+struct Output {
+  std::string path;
+  std::string_view bytes;
+};
+
+// Writes every output, all of them or none (above). False, with *error "cannot write PATH:
+// REASON" naming the output that failed, when any one cannot be written; the outputs are then
+// as they were.
+bool write_outputs(const std::vector<Output>& outputs, std::string* error);
+
+// write_outputs with one output.
+bool write_output(const std::string& path, std::string_view bytes, std::string* error);
+
+}  // namespace toolcli
