@@ -120,6 +120,27 @@ std::string what(const ToolRun& run, const char* kind) {
   return text + " (" + run.bad + " " + kind + ")";
 }
 
+// Runs each tool with a folder, a FIFO and a device in turn at its path `bad`: it ends at once
+// with 1 and the line "TOOL: DOING BAD: what it is", and the working folder is as it was.
+template <size_t N>
+void expect_each_refused(const ToolRun (&runs)[N], const std::string& doing) {
+  for (const ToolRun& run : runs) {
+    for (const NoFileCase& no_file : kNoFiles) {
+      testsupport::TempDir dir;
+      lay_out_inputs(dir);
+      place(no_file.kind, dir / run.bad);
+      SCOPED_TRACE(what(run, no_file.reason));
+      const auto before = snapshot(dir.path());
+      const testsupport::RunResult r = run_in(dir, run);
+      EXPECT_EQ(r.exit_code, 1) << r.output;
+      const std::string line =
+          std::string(run.tool) + ": " + doing + " " + run.bad + ": " + no_file.reason + "\n";
+      EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+      EXPECT_EQ(snapshot(dir.path()), before) << "every older file whole, nothing left behind";
+    }
+  }
+}
+
 // Where a tool reads a file, a folder, a FIFO or a device is refused with the file's name and
 // what it is, at once (a tool used to end by an uncaught exception on a folder, and to wait for
 // good on a FIFO), and nothing is written.
@@ -134,21 +155,7 @@ TEST(ToolFiles, EveryToolRefusesWhatIsNoFileWhereItReads) {
       {"graphic_dat", {"--scramble", "BAD", "out.dat"}, "list.txt"},
       {"cmdref", {"--check", "BAD"}, "commands.md"},
   };
-  for (const ToolRun& run : kReads) {
-    for (const NoFileCase& no_file : kNoFiles) {
-      testsupport::TempDir dir;
-      lay_out_inputs(dir);
-      place(no_file.kind, dir / run.bad);
-      SCOPED_TRACE(what(run, no_file.reason));
-      const auto before = snapshot(dir.path());
-      const testsupport::RunResult r = run_in(dir, run);
-      EXPECT_EQ(r.exit_code, 1) << r.output;
-      const std::string line =
-          std::string(run.tool) + ": cannot read " + run.bad + ": " + no_file.reason + "\n";
-      EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
-      EXPECT_EQ(snapshot(dir.path()), before) << "nothing is written";
-    }
-  }
+  expect_each_refused(kReads, "cannot read");
 }
 
 // Every output of every tool, each over an older run's file.
@@ -171,21 +178,7 @@ const ToolRun kWrites[] = {
 // Script.src and File.dat used to be replaced before a folder named Text.dat stopped it,
 // leaving a script with another game's texts), and no temporary file is left.
 TEST(ToolFiles, EveryToolRefusesToReplaceWhatIsNoFile) {
-  for (const ToolRun& run : kWrites) {
-    for (const NoFileCase& no_file : kNoFiles) {
-      testsupport::TempDir dir;
-      lay_out_inputs(dir);
-      place(no_file.kind, dir / run.bad);
-      SCOPED_TRACE(what(run, no_file.reason));
-      const auto before = snapshot(dir.path());
-      const testsupport::RunResult r = run_in(dir, run);
-      EXPECT_EQ(r.exit_code, 1) << r.output;
-      const std::string line =
-          std::string(run.tool) + ": cannot write " + run.bad + ": " + no_file.reason + "\n";
-      EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
-      EXPECT_EQ(snapshot(dir.path()), before) << "every older file whole, nothing left behind";
-    }
-  }
+  expect_each_refused(kWrites, "cannot write");
 }
 
 // A disk that takes no more (a file size limit of 0, its signal ignored, makes every write
@@ -251,8 +244,9 @@ TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
   }
 }
 
-// A register past the machine's last is refused at its line, as the game would lose what it
-// holds; an out-of-range word is still written raw.
+// A register past the machine's last is refused at the file and line, as the game would lose
+// what it holds (every place a register stands: the assembler's tests); the raw word that names
+// one is still taken as it is.
 TEST(ToolFiles, VmasmRefusesARegisterPastTheMachines) {
   const struct {
     const char* line;
@@ -260,9 +254,6 @@ TEST(ToolFiles, VmasmRefusesARegisterPastTheMachines) {
   } kCases[] = {
       {"mov r255, 7", "no register r255: the machine's registers are r0 to r254"},
       {"add r1, r300", "no register r300: the machine's registers are r0 to r254"},
-      {"mov u[r255], 1", "no register r255"},
-      {"not r256", "no register r256"},
-      {"call strlen(text\"abc\") -> r255", "no register r255"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.line);

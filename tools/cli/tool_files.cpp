@@ -46,13 +46,18 @@ bool output_target(const std::string& path, std::string* target, mode_t* mode, s
       return fail(error, "cannot write", path,
                   errno == ENOENT ? "it is a symbolic link to nothing" : std::strerror(errno));
     }
+    if (!S_ISREG(st.st_mode)) return fail(error, "cannot write", path, not_a_file(st.st_mode));
     char resolved[PATH_MAX];
-    if (S_ISREG(st.st_mode) && !realpath(path.c_str(), resolved)) {
+    if (!realpath(path.c_str(), resolved)) {
       return fail(error, "cannot write", path, std::strerror(errno));
     }
-    if (S_ISREG(st.st_mode)) *target = resolved;
+    *target = resolved;
   }
   if (!S_ISREG(st.st_mode)) return fail(error, "cannot write", path, not_a_file(st.st_mode));
+  // A file its owner made read-only stays so, as when it was written in place.
+  if (access(target->c_str(), W_OK) != 0) {
+    return fail(error, "cannot write", path, std::strerror(errno));
+  }
   *mode = st.st_mode;
   return true;
 }

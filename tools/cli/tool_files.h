@@ -13,8 +13,8 @@
 // temporaries are removed and every output stays as it was. An output that is there already
 // must be a regular file: a folder, a FIFO, a device or a socket is refused and left alone, as
 // is a symbolic link to nothing. A symbolic link to a regular file is followed: the file it
-// names is replaced and the link stays. A file replaced keeps its permission bits; a new one
-// has 0666 less the umask, as any new file.
+// names is replaced and the link stays. A file replaced keeps its permission bits, and one the
+// tool may not write is refused as before; a new one has 0666 less the umask, as any new file.
 #pragma once
 
 #include <string>
