@@ -1,5 +1,5 @@
-// A game folder that the build made (build/demo/, build/examples/), copied into a temporary
-// folder and played there headless, with scripted input on a fixed-step clock.
+// A game that the build made (build/demo/, build/examples/), copied into a temporary folder and
+// played there headless, with scripted input on a fixed-step clock.
 //
 // The copy is a testsupport::GameFolder (the program, its library, a version record with a
 // product name of its own) with the built game's other files laid over it, and a System.ini
@@ -37,6 +37,15 @@ inline std::string built_game_folder(const std::string& name) {
   return std::string(VELMORA_BIN_DIR) + "/../" + name;
 }
 
+// Where the build makes the files it lays into the game folder `folder`, all but the program
+// and dll/: built-games/NAME/ beside it (velmora_game_files in examples/game_folder.cmake). The
+// game folder itself is a player's copy, which holds whatever a run of the game left there (the
+// saves of a player who tried the demo); only the build writes this one.
+inline std::filesystem::path built_game_files(const std::string& folder) {
+  const std::filesystem::path path(folder);
+  return path.parent_path() / "built-games" / path.filename();
+}
+
 // The frames a run dumped into `folder` (VELMORA_FRAME_DUMP), by frame time; pixels
 // 0xAARRGGBB.
 inline std::map<uint32_t, platform::DecodedPixels> dumped_frames(const std::string& folder) {
@@ -70,14 +79,16 @@ inline int light_pixels(const platform::DecodedPixels& f, int x0, int y0, int x1
 
 class BuiltGame {
  public:
-  // Copies the game of `folder` unless it was not built.
+  // Copies the game of the game folder `folder` as the build made it (built_game_files), unless
+  // it was not built.
   explicit BuiltGame(const std::string& folder) {
     namespace fs = std::filesystem;
-    present_ = fs::exists(folder + "/Velmora");
+    const fs::path files = built_game_files(folder);
+    present_ = fs::exists(folder + "/Velmora") && fs::is_directory(files);
     if (!present_) return;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(files)) {
       const std::string name = entry.path().filename().string();
-      if (name == "Velmora" || name == "dll" || name == "Velmora.version") continue;
+      if (name == "Velmora.version") continue;
       fs::copy(entry.path(), game_ / name,
                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
@@ -86,6 +97,8 @@ class BuiltGame {
   }
 
   bool present() const { return present_; }
+  // The copy's folder.
+  const std::string& path() const { return game_.path(); }
   std::string save() const { return game_.save(); }
 
   // Plays the game with `input` (VELMORA_INPUT_SCRIPT) on a clock that moves `step_ms` a frame.
