@@ -23,6 +23,7 @@
 #include "support/process_group.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/x_leftovers.h"
 
 namespace {
 
@@ -132,35 +133,52 @@ TEST(RunBounds, AnXServerARunStartedRemovesItsLock) {
 // stay, as does the lock of another display, even one whose text is no process id at all or one
 // that is no file at all (anyone may make one in /tmp; a FIFO must not hold the run's end up).
 TEST(RunBounds, AnXServerTooSlowToEndLeavesNoLockOrSocket) {
-  const int display = testsupport::free_display(700);
-  const std::string lock = testsupport::display_lock(display);
-  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-  int other = 0;
-  const auto foreign = testsupport::place_display_lock(
-      display + 1, testsupport::PlacedFile::Kind::kRegular, std::string(30, '9') + "\n", &other);
+  int other = 0, fifo_display = 0;
+  const auto foreign = testsupport::place_display_lock(700, testsupport::PlacedFile::Kind::kRegular,
+                                                       std::string(30, '9') + "\n", &other);
   ASSERT_TRUE(foreign);
-  const std::string fifo_lock = testsupport::display_lock(testsupport::free_display(other + 1));
-  const testsupport::FifoTrap fifo(fifo_lock);
-  ASSERT_TRUE(fifo.made()) << fifo_lock;
-  // The stand-in server holds the display's lock, blank-padded as a server writes it, and a
-  // file where its socket is, ignores SIGTERM and runs on after the run's program ends.
+  const auto fifo = testsupport::place_fifo_trap_as_a_lock(other + 1, &fifo_display);
+  ASSERT_TRUE(fifo) << "no FIFO could be made as a lock";
+  const std::string fifo_lock = testsupport::display_lock(fifo_display);
+  // The stand-in server takes the first display from the given one on whose lock and socket it
+  // can make, as a server does: each made under a name of its own and linked into place, which
+  // fails where anything is there (another test program may take a number meanwhile). Its lock
+  // holds its pid, blank-padded as a server writes it, its socket is a plain file; it ignores
+  // SIGTERM and runs on after the run's program ends. The run says the server and its display.
+  testsupport::TempDir dir;
   const char* script =
       "[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix; "
-      "(trap '' TERM; printf '%10d\\n' $(sh -c 'echo $PPID') > \"$1\"; : > \"$2\"; "
+      "(trap '' TERM; lock=$(mktemp /tmp/.stand-in-lock.XXXXXX) && "
+      "socket=$(mktemp /tmp/.X11-unix/.stand-in.XXXXXX) || exit 1; "
+      "printf '%10d\\n' $(sh -c 'echo $PPID') > \"$lock\"; n=$1; "
+      "while [ $n -lt $(($1 + 100)) ]; do "
+      "if ln -T \"$lock\" \"/tmp/.X$n-lock\" 2> /dev/null; then "
+      "ln -T \"$socket\" \"/tmp/.X11-unix/X$n\" 2> /dev/null && break; "
+      "rm -f \"/tmp/.X$n-lock\"; fi; n=$((n + 1)); done; "
+      "[ $n -lt $(($1 + 100)) ] || n=none; rm -f \"$lock\" \"$socket\"; echo $n > \"$2\"; "
       "exec sleep 300) & "
-      "while [ ! -s \"$1\" ] || [ ! -e \"$2\" ]; do sleep 0.1; done; echo server $!";
-  const auto r = testsupport::run_program("/bin/sh", {"-c", script, "sh", lock, socket});
+      "while [ ! -s \"$2\" ]; do sleep 0.1; done; echo server $! display $(cat \"$2\")";
+  const auto r = testsupport::run_program(
+      "/bin/sh", {"-c", script, "sh", std::to_string(fifo_display + 1), dir / "display"});
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  int server = 0;
-  ASSERT_EQ(std::sscanf(r.output.c_str(), "server %d", &server), 1) << r.output;
+  int server = 0, display = 0;
+  ASSERT_EQ(std::sscanf(r.output.c_str(), "server %d display %d", &server, &display), 2)
+      << r.output;
+  const std::string lock = testsupport::display_lock(display);
+  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
   EXPECT_TRUE(ends_soon(server)) << "the server " << server << " runs on";
-  EXPECT_FALSE(std::filesystem::exists(lock)) << lock << " is still there";
-  EXPECT_FALSE(std::filesystem::exists(socket)) << socket << " is still there";
+  const bool lock_left = testsupport::x_lock_pid(display) == server;
+  EXPECT_FALSE(lock_left) << lock << " is still there";
+  std::error_code e;
+  const bool socket_left =
+      std::filesystem::is_regular_file(std::filesystem::symlink_status(socket, e));
+  EXPECT_FALSE(socket_left) << socket << " is still there";
   EXPECT_TRUE(std::filesystem::exists(foreign->path())) << foreign->path() << ", another's, went";
-  EXPECT_FALSE(fifo.waited_on()) << "the run's end waited on the FIFO at " << fifo_lock;
+  EXPECT_FALSE(fifo->waited_on()) << "the run's end waited on the FIFO at " << fifo_lock;
   EXPECT_TRUE(std::filesystem::is_fifo(fifo_lock)) << fifo_lock << ", another's, went";
-  std::filesystem::remove(lock);
-  std::filesystem::remove(socket);
+  // Only what the stand-in made is removed: another's server may have the number by now.
+  if (lock_left) std::filesystem::remove(lock, e);
+  if (lock_left && socket_left) std::filesystem::remove(socket, e);
 }
 
 // A run's program starts with every signal at its default and none blocked, as a launcher starts

@@ -39,18 +39,6 @@ std::pair<ino_t, long long> file_at(const std::string& path) {
   return {st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
-// A FIFO trap as the lock of the first free display from `from` on where it could be made
-// (another test program may take a number meanwhile), with that display in `display`; null
-// when none of a hundred could be.
-std::unique_ptr<testsupport::FifoTrap> fifo_as_a_lock(int from, int* display) {
-  std::unique_ptr<testsupport::FifoTrap> fifo;
-  *display = testsupport::place_at_a_free_display(from, [&](const std::string& lock) {
-    fifo = std::make_unique<testsupport::FifoTrap>(lock);
-    return fifo->made();
-  });
-  return *display < 0 ? nullptr : std::move(fifo);
-}
-
 // Anyone may make a display's lock in /tmp, of any kind: only a regular file's text names a
 // server, and a lock of another kind is read at once as naming none (a plain open of a FIFO
 // would wait for a writer for good) and stays.
@@ -81,7 +69,7 @@ TEST(XLeftovers, OnlyARegularLockNamesItsServer) {
                                                  testsupport::read_file(dir / "pid"), &display);
         break;
       case kFifo:
-        fifo = fifo_as_a_lock(900, &display);
+        fifo = testsupport::place_fifo_trap_as_a_lock(900, &display);
         break;
       case kLink:
         placed = testsupport::place_display_lock(900, Placed::Kind::kLink, dir / "pid", &display);
@@ -131,9 +119,9 @@ TEST(XServer, AKilledServersSocketGoesWithIt) {
       made = file_at(socket);
       ASSERT_NE(made.first, 0u) << socket;
       if (c.other == kReplacedSocket) {
-        unlink(socket.c_str());
         replaced = std::make_unique<testsupport::PlacedFile>(
-            socket, testsupport::PlacedFile::Kind::kRegular);
+            socket, testsupport::PlacedFile::Kind::kRegular, "",
+            testsupport::PlacedFile::Where::kInPlaceOfWhatIsThere);
         ASSERT_TRUE(replaced->made()) << socket;
         other = file_at(socket);
       }
@@ -271,36 +259,35 @@ void expect_nothing_left_of(const ServerSaid& said) {
 
 // What a test makes where servers look for a free display (a lock of another's, a FIFO, a link,
 // a folder) goes with the test program, whatever ends it: a killed one, which no handler sees,
-// too. A file made in the place of one the test made is another's and stays.
+// too. A file that another test program put in the place of one the test made is another's and
+// stays. A link names a path in the test's own folder: nothing written through it lands
+// elsewhere.
 TEST(XLeftovers, WhatATestPlacesWhereServersLookGoesWithTheTestProgram) {
-  using Kind = testsupport::PlacedFile::Kind;
+  using testsupport::PlacedFile;
+  using Kind = PlacedFile::Kind;
   for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal));
     testsupport::TempDir dir;
-    const std::string said = dir / "said";
+    const std::string said = dir / "said", nowhere = dir / "nowhere";
     const pid_t test_program = testsupport::fork_watched_group();
     ASSERT_GE(test_program, 0);
     if (test_program == 0) {
       if (signal != SIGKILL) ::signal(signal, SIG_DFL);
-      // The paths of what it made, a line each, the one made again last; "failed" when it could
-      // not make them.
+      // The paths of what it made, a line each; "failed" when it could not make them.
       int display = 900;
-      const auto fifo = fifo_as_a_lock(display, &display);
+      const auto fifo = testsupport::place_fifo_trap_as_a_lock(display, &display);
       const auto regular =
           testsupport::place_display_lock(display, Kind::kRegular, std::string(30, '9') + "\n");
-      const auto link = testsupport::place_display_lock(display, Kind::kLink, "/nowhere");
+      const auto link = testsupport::place_display_lock(display, Kind::kLink, nowhere);
       const auto folder = testsupport::place_display_lock(display, Kind::kFolder);
       const auto first = testsupport::place_display_lock(display, Kind::kRegular, "      4242\n");
       if (!fifo || !regular || !link || !folder || !first) {
         testsupport::write_file(said, "failed\n");
         for (;;) pause();
       }
-      const std::string again = first->path();
-      unlink(again.c_str());
-      testsupport::write_file(again, "      4343\n");
       testsupport::write_file(said, testsupport::display_lock(display) + "\n" + regular->path() +
-                                        "\n" + link->path() + "\n" + folder->path() + "\n" + again +
-                                        "\n");
+                                        "\n" + link->path() + "\n" + folder->path() + "\n" +
+                                        first->path() + "\n");
       for (;;) pause();
     }
     std::vector<std::string> paths;
@@ -312,11 +299,18 @@ TEST(XLeftovers, WhatATestPlacesWhereServersLookGoesWithTheTestProgram) {
       }
       if (paths.empty()) usleep(10 * 1000);
     }
+    // Another's file in the place of the last, put there at once: the path is never free.
+    std::unique_ptr<PlacedFile> another;
+    if (paths.size() == 5) {
+      another = std::make_unique<PlacedFile>(paths[4], Kind::kRegular, "      4343\n",
+                                             PlacedFile::Where::kInPlaceOfWhatIsThere);
+    }
     kill(test_program, signal);
     int status = 0;
     EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status))
         << "the test program did not end";
     ASSERT_EQ(paths.size(), 5u) << "the stand-in made no files";
+    ASSERT_TRUE(another->made()) << paths[4];
     std::error_code e;
     for (size_t i = 0; i < 4; ++i) {
       bool gone = false;
@@ -326,10 +320,112 @@ TEST(XLeftovers, WhatATestPlacesWhereServersLookGoesWithTheTestProgram) {
         if (!gone) usleep(10 * 1000);
       }
       EXPECT_TRUE(gone) << paths[i] << " is still there";
-      if (!gone) std::filesystem::remove(paths[i], e);
     }
     EXPECT_EQ(testsupport::read_file(paths[4]), "      4343\n") << "another's " << paths[4];
-    std::filesystem::remove(paths[4], e);
+    EXPECT_FALSE(std::filesystem::exists(nowhere)) << "something was written through the link";
+  }
+}
+
+// The inode number of a placed file, as the test's end and its guard know it.
+ino_t inode_of(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A file made where a test's placed file was removed is another's: the placed file's end leaves
+// it, and so does its guard once the test program is killed. That holds even where the file
+// system gives the new file the number of the one removed at once (ext4 does), and where its
+// change time is that one's too, as on a clock of whole ticks (the next test).
+TEST(XLeftovers, AFileMadeWhereATestsOwnWasIsAnothers) {
+  using testsupport::PlacedFile;
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "the test program killed" : "the placed file's end");
+    testsupport::TempDir dir;
+    const std::string path = dir / "lock", said = dir / "said";
+    std::unique_ptr<PlacedFile> placed;
+    pid_t test_program = 0, guard = 0;
+    if (killed) {
+      test_program = testsupport::fork_watched_group();
+      ASSERT_GE(test_program, 0);
+      if (test_program == 0) {
+        const PlacedFile own(path, PlacedFile::Kind::kRegular, "      4242\n");
+        testsupport::write_file(said, std::to_string(own.guard()) + "\n");
+        for (;;) pause();
+      }
+      guard = pid_in(said);
+    } else {
+      placed = std::make_unique<PlacedFile>(path, PlacedFile::Kind::kRegular, "      4242\n");
+      guard = placed->guard();
+    }
+    const ino_t own = inode_of(path);
+    // Made at once where the other was, as another test program may.
+    unlink(path.c_str());
+    testsupport::write_file(path, "      4343\n");
+    const ino_t other = inode_of(path);
+    if (killed) {
+      kill(test_program, SIGKILL);
+      int status = 0;
+      EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status));
+      EXPECT_TRUE(ends(guard, "test_e2e")) << "the guard " << guard << " runs on";
+    } else {
+      placed.reset();
+    }
+    ASSERT_GT(guard, 0) << "nothing was placed";
+    ASSERT_NE(own, 0u);
+    EXPECT_EQ(testsupport::read_file(path), "      4343\n")
+        << "another's file went (its number " << other << ", the placed one's " << own << ")";
+  }
+}
+
+// The test above on a file system clock of whole ticks, 4 ms (Linux before 6.13 at HZ=250) and
+// a second, by a preloaded fake that cuts every change time a stat call returns.
+TEST(XLeftovers, AFileMadeWhereATestsOwnWasIsAnothersWhateverTheClock) {
+  std::error_code e;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", e).string();
+  ASSERT_FALSE(self.empty());
+  for (const char* tick_ns : {"4000000", "1000000000"}) {
+    SCOPED_TRACE(std::string("a tick of ") + tick_ns + " ns");
+    const auto r = testsupport::run_program(
+        self, {"--gtest_filter=XLeftovers.AFileMadeWhereATestsOwnWasIsAnothers"}, {},
+        {{"LD_PRELOAD", std::string(VELMORA_FAKES_DIR) + "/libcoarse_change_time.so"},
+         {"COARSE_CHANGE_TIME_NS", tick_ns}},
+        120);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
+  }
+}
+
+// However a test program is ended, nothing it placed outlives it: not while the file is being
+// made, nor between its making and its guard, nor as the file's end removes it. A stand-in test
+// program places and drops a file over and over and is killed at a moment left to chance.
+TEST(XLeftovers, NoMomentOfAKilledTestProgramLeavesWhatItPlaced) {
+  using testsupport::PlacedFile;
+  std::srand(static_cast<unsigned>(getpid()));
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    testsupport::TempDir dir;
+    const std::string path = dir / "lock", said = dir / "said";
+    const pid_t test_program = testsupport::fork_watched_group();
+    ASSERT_GE(test_program, 0);
+    if (test_program == 0) {
+      testsupport::write_file(said, "1\n");
+      for (;;) {
+        const PlacedFile placed(path, PlacedFile::Kind::kRegular, "      4242\n");
+      }
+    }
+    ASSERT_GT(pid_in(said), 0);
+    usleep(static_cast<useconds_t>(1000 + std::rand() % 30000));
+    kill(test_program, SIGKILL);
+    int status = 0;
+    EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status));
+    // A guard that was still making the file when the test program went removes it at once.
+    std::error_code e;
+    const auto there = [&] {
+      return std::filesystem::exists(std::filesystem::symlink_status(path, e));
+    };
+    for (int wait = 0; wait < 500 && there(); ++wait) usleep(10 * 1000);
+    usleep(100 * 1000);
+    EXPECT_FALSE(there()) << path << " is still there";
   }
 }
 

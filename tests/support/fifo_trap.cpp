@@ -46,4 +46,13 @@ void FifoTrap::watch(int bound_ms) {
   }
 }
 
+std::unique_ptr<FifoTrap> place_fifo_trap_as_a_lock(int from, int* display) {
+  std::unique_ptr<FifoTrap> fifo;
+  *display = place_at_a_free_display(from, [&](const std::string& lock) {
+    fifo = std::make_unique<FifoTrap>(lock);
+    return fifo->made();
+  });
+  return *display < 0 ? nullptr : std::move(fifo);
+}
+
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,5 +40,10 @@ class FifoTrap {
   bool done_ = false;
   std::thread watcher_;
 };
+
+// A FIFO trap as the lock of the first free display from `from` on where it could be made
+// (another test program may take a number meanwhile), with that display in `display`; null when
+// none of a hundred could be.
+std::unique_ptr<FifoTrap> place_fifo_trap_as_a_lock(int from, int* display);
 
 }  // namespace testsupport

@@ -3,88 +3,122 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include <cstring>
 #include <filesystem>
 
 #include "support/process_group.h"
+#include "support/x_leftovers.h"
 
 namespace testsupport {
 namespace {
 
-void mark_from(const struct stat& st, PlacedFile::Mark* mark) {
-  mark->device = st.st_dev;
-  mark->inode = st.st_ino;
-  mark->changed_ns = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
-  mark->mode = st.st_mode;
-}
+// What the guard is to make, in the memory it gets a copy of at its fork, and the file it holds
+// once it has made it. Everything the guard does with it is safe in a signal handler.
+struct Job {
+  char path[256] = "";
+  // Beside the path, where a file put in place of another's is made first: a name that no
+  // other test program takes, once the guard has added its pid.
+  char beside[256] = "";
+  PlacedFile::Kind kind = PlacedFile::Kind::kRegular;
+  PlacedFile::Where where = PlacedFile::Where::kWhereNothingIs;
+  const char* text = "";
+  size_t text_size = 0;
+  int held = -1;  // the guard's descriptor of the file made
+};
 
-// Which file is at the path, the path itself (a link is the link, not what it names); false
-// when there is none. Safe in a signal handler.
-bool mark_of(const char* path, PlacedFile::Mark* mark) {
-  struct stat st {};
-  if (lstat(path, &st) != 0) return false;
-  mark_from(st, mark);
-  return true;
-}
-
-// Removes the file while it is the one marked. Safe in a signal handler.
-void remove_marked(const void* marked) {
-  const auto* mark = static_cast<const PlacedFile::Mark*>(marked);
-  PlacedFile::Mark now;
-  if (mark->inode == 0 || !mark_of(mark->path, &now) || now.device != mark->device ||
-      now.inode != mark->inode || now.changed_ns != mark->changed_ns) {
-    return;
+// A regular file made at `path` where nothing is, that holds the job's text; its descriptor,
+// or -1.
+int make_regular(const char* path, const Job& job) {
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  if (write(fd, job.text, job.text_size) != static_cast<ssize_t>(job.text_size)) {
+    unlink(path);  // made just now, with O_EXCL: this test's own
+    close(fd);
+    return -1;
   }
-  if (S_ISDIR(now.mode)) {
-    rmdir(mark->path);
-  } else {
-    unlink(mark->path);
-  }
+  return fd;
 }
 
-// Makes the file only where nothing is, and marks it as it is once made.
-bool make(const char* path, PlacedFile::Kind kind, const std::string& text,
-          PlacedFile::Mark* mark) {
-  switch (kind) {
-    case PlacedFile::Kind::kRegular: {
-      const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd < 0) return false;
-      const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-      struct stat st {};
-      const bool marked = fstat(fd, &st) == 0;
-      close(fd);
-      if (!written || !marked) {
-        unlink(path);  // made just now, with O_EXCL: this test's own
-        return false;
-      }
-      mark_from(st, mark);
-      return true;
+// Makes the job's file and holds it; false when it could not be made. Runs in the guard.
+bool make(void* what) {
+  auto* job = static_cast<Job*>(what);
+  if (job->where == PlacedFile::Where::kInPlaceOfWhatIsThere) {
+    if (!append_decimal(job->beside, sizeof job->beside, getpid())) return false;
+    job->held = make_regular(job->beside, *job);
+    if (job->held >= 0 && rename(job->beside, job->path) != 0) {
+      unlink(job->beside);
+      close(job->held);
+      job->held = -1;
     }
+    return job->held >= 0;
+  }
+  bool made = false;
+  switch (job->kind) {
+    case PlacedFile::Kind::kRegular:
+      job->held = make_regular(job->path, *job);
+      return job->held >= 0;
     case PlacedFile::Kind::kFifo:
-      if (mkfifo(path, 0666) != 0) return false;
+      made = mkfifo(job->path, 0666) == 0;
       break;
     case PlacedFile::Kind::kLink:
-      if (symlink(text.c_str(), path) != 0) return false;
+      made = symlink(job->text, job->path) == 0;
       break;
     case PlacedFile::Kind::kFolder:
-      if (mkdir(path, 0700) != 0) return false;
+      made = mkdir(job->path, 0700) == 0;
       break;
   }
-  return mark_of(path, mark);
+  if (!made) return false;
+  // The path itself, not what it names (a link is the link), and without opening a FIFO for
+  // reading or writing, which would wait. Nobody else removes a file this test made.
+  job->held = open(job->path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (job->held < 0) {
+    if (job->kind == PlacedFile::Kind::kFolder) {
+      rmdir(job->path);
+    } else {
+      unlink(job->path);
+    }
+  }
+  return job->held >= 0;
+}
+
+// Removes the file at the job's path while it is the one held. Runs in the guard.
+void remove_held(const void* what) {
+  const auto* job = static_cast<const Job*>(what);
+  struct stat held {
+  }, now{};
+  if (job->held < 0 || fstat(job->held, &held) != 0 || lstat(job->path, &now) != 0 ||
+      now.st_dev != held.st_dev || now.st_ino != held.st_ino) {
+    return;
+  }
+  if (S_ISDIR(now.st_mode)) {
+    rmdir(job->path);
+  } else {
+    unlink(job->path);
+  }
 }
 
 }  // namespace
 
-PlacedFile::PlacedFile(const std::string& path, Kind kind, const std::string& text) {
-  if (path.size() >= sizeof mark_.path) return;
-  std::memcpy(mark_.path, path.c_str(), path.size() + 1);
-  if (make(mark_.path, kind, text, &mark_)) guard_ = fork_guard(remove_marked, &mark_);
+PlacedFile::PlacedFile(const std::string& path, Kind kind, const std::string& text, Where where)
+    : path_(path), owner_(getpid()) {
+  Job job;
+  const std::string beside = (std::filesystem::path(path).parent_path() / ".placed-").string();
+  // Room for the guard's pid after the name beside.
+  if (path.size() >= sizeof job.path || beside.size() + 12 >= sizeof job.beside) return;
+  if (where == Where::kInPlaceOfWhatIsThere && kind != Kind::kRegular) return;
+  std::memcpy(job.path, path.c_str(), path.size() + 1);
+  std::memcpy(job.beside, beside.c_str(), beside.size() + 1);
+  job.kind = kind;
+  job.where = where;
+  job.text = text.c_str();
+  job.text_size = text.size();
+  guard_ = fork_guard(make, remove_held, &job);
 }
 
 PlacedFile::~PlacedFile() {
-  end_guard(guard_);
-  remove_marked(&mark_);
+  if (getpid() == owner_) finish_guard(guard_);
 }
 
 int free_display(int from) {

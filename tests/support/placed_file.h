@@ -1,11 +1,17 @@
 // A file that a test puts in a shared folder where others look for it: a display's lock or
 // socket in /tmp, as anyone may make one (a FIFO, a lock of another's, a file in a killed
 // server's place). X servers that look for a free display climb past a number whose lock or
-// socket is there, so the file must not outlive the test, whatever ends the test program: a
-// guard process of its own (process_group.h) removes it once the test program is gone, even
-// killed, which no handler sees. Only a file the test made itself is taken on: where something
-// is there already (another test program's, which may take the same number at the same time),
-// nothing is made and nothing is removed.
+// socket is there, so the file must not outlive the test, whatever ends the test program.
+//
+// A guard process of its own (process_group.h) makes the file, holds it open and removes it:
+// at the PlacedFile's end, or once the test program is gone, even killed, which no handler sees.
+// Since the guard is there before the file and goes only after it, no moment of the test
+// program's end leaves the file behind. Held open, the file keeps its inode number while it
+// stands, even once it has been removed or replaced by another: so a file made in its place
+// later is told apart by that number alone, whatever the file system's clock, and is left as
+// another's. Only a file the test made itself is taken on: where something is there already
+// (another test program's, which may take the same number at the same time), nothing is made
+// and nothing is removed.
 #pragma once
 
 #include <sys/types.h>
@@ -19,31 +25,34 @@ namespace testsupport {
 class PlacedFile {
  public:
   enum class Kind { kRegular, kFifo, kLink, kFolder };
+  enum class Where {
+    // Made only where nothing is: never over another's file, never through a link.
+    kWhereNothingIs,
+    // A regular file made beside the path under a name of its own and renamed over what is at
+    // the path, at once: for a test that puts a file of its own in the place of one it knows,
+    // without a moment in which the path is free for another test program to take.
+    kInPlaceOfWhatIsThere,
+  };
 
-  // Makes a file of `kind` at `path` where nothing is there yet: a regular file that holds
-  // `text`, a FIFO, a link to `text`, or a folder. made() tells whether it was made.
-  PlacedFile(const std::string& path, Kind kind, const std::string& text = {});
-  // Ends the guard and removes the file while it is the one made: one made in its place later is
-  // another's.
+  // Makes a file of `kind` at `path`: a regular file that holds `text`, a FIFO, a link to
+  // `text`, or a folder. made() tells whether it was made.
+  PlacedFile(const std::string& path, Kind kind, const std::string& text = {},
+             Where where = Where::kWhereNothingIs);
+  // Removes the file while it is the one made: one made in its place later is another's.
   ~PlacedFile();
   PlacedFile(const PlacedFile&) = delete;
   PlacedFile& operator=(const PlacedFile&) = delete;
 
-  bool made() const { return mark_.inode != 0; }
-  const char* path() const { return mark_.path; }
-
-  // Which file it is, for the guard's and the end's removal; inode 0: none.
-  struct Mark {
-    char path[256] = "";
-    dev_t device = 0;
-    ino_t inode = 0;
-    long long changed_ns = 0;
-    mode_t mode = 0;
-  };
+  bool made() const { return guard_ > 0; }
+  const std::string& path() const { return path_; }
+  // The guard's pid (-1 when nothing was made): the file is gone, or left as another's, once
+  // the guard has ended.
+  int guard() const { return guard_; }
 
  private:
-  Mark mark_;
+  std::string path_;
   int guard_ = -1;
+  pid_t owner_ = 0;  // a forked copy of the test program leaves the guard to its owner
 };
 
 // The first display number from `from` on with neither a lock nor a socket (of any kind, a

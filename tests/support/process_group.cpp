@@ -323,7 +323,11 @@ bool reap_watched_group(int leader, int* status) {
   return ended;
 }
 
-int fork_guard(void (*at_end)(const void* what), const void* what) {
+int fork_guard(bool (*at_start)(void* what), void (*at_end)(const void* what), void* what) {
+  // The guard tells whether `at_start` made what it was to make over a pipe; a guard without
+  // `at_start` tells nothing.
+  int told[2] = {-1, -1};
+  if (at_start && pipe2(told, O_CLOEXEC) != 0) return -1;
   sigset_t ending, before;
   sigemptyset(&ending);
   for (int s : kEndingSignals) sigaddset(&ending, s);
@@ -334,22 +338,55 @@ int fork_guard(void (*at_end)(const void* what), const void* what) {
     // A group of its own, which the terminal's signals do not reach, and no descriptor that
     // would hold a run's output open.
     setpgid(0, 0);
-    close_range(0, ~0U, 0);
+    const int tell = told[1];
+    if (tell < 0) {
+      close_range(0, ~0U, 0);
+    } else {
+      if (tell > 0) close_range(0, static_cast<unsigned>(tell) - 1, 0);
+      close_range(static_cast<unsigned>(tell) + 1, ~0U, 0);
+    }
     put_ignored_signals_back();
+    // A test program gone before the guard has told it must not end the guard by the telling.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    // The ending signals stay held: the one that comes is taken here. A test program that
-    // ended before the line above is noticed by the change of parent.
+    // The ending signals stay held: the one that comes is taken here, once `at_start` is done.
+    // A test program that ended before the line above is noticed by the change of parent.
+    if (at_start) {
+      const char made = getppid() == parent && at_start(what) ? 1 : 0;
+      while (write(tell, &made, 1) < 0 && errno == EINTR) {
+      }
+      close(tell);
+      if (!made) _exit(0);
+    }
     sigset_t term;
     sigemptyset(&term);
     sigaddset(&term, SIGTERM);
-    int signal = 0;
-    while (getppid() == parent && sigwait(&term, &signal) != 0) {
+    int taken = 0;
+    while (getppid() == parent && sigwait(&term, &taken) != 0) {
     }
     at_end(what);
     _exit(0);
   }
   if (held) pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (!at_start) return guard;
+  close(told[1]);
+  char made = 0;
+  ssize_t n = 0;
+  while ((n = read(told[0], &made, 1)) < 0 && errno == EINTR) {
+  }
+  close(told[0]);
+  if (guard > 0 && (n != 1 || !made)) {
+    end_guard(guard);
+    return -1;
+  }
   return guard;
+}
+
+int fork_guard(void (*at_end)(const void* what), const void* what) {
+  return fork_guard(nullptr, at_end, const_cast<void*>(what));
 }
 
 int guard_group(int group) {
@@ -359,6 +396,13 @@ int guard_group(int group) {
 void end_guard(int guard) {
   if (guard <= 0) return;
   kill(guard, SIGKILL);
+  while (waitpid(guard, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void finish_guard(int guard) {
+  if (guard <= 0) return;
+  kill(guard, SIGTERM);
   while (waitpid(guard, nullptr, 0) < 0 && errno == EINTR) {
   }
 }
