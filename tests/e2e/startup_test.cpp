@@ -12,10 +12,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "shared/word_scrambler.h"
 #include "support/game_folder.h"
+#include "support/placed_file.h"
 
 namespace fs = std::filesystem;
 using testsupport::GameFolder;
@@ -161,14 +163,17 @@ std::map<std::string, std::string> folder_files(const std::string& folder) {
   return files;
 }
 
-// An X display number that no server has taken.
-std::string display_without_server() {
-  for (int n = 4000;; ++n) {
-    if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-        !fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-      return ":" + std::to_string(n);
-    }
-  }
+// An X display that no server has taken, taken by this test: its lock names the test program,
+// so that no X server (another test program's) takes it meanwhile; null when none of a hundred
+// could be.
+std::unique_ptr<testsupport::PlacedFile> display_without_server(std::string* display) {
+  std::string pid = std::to_string(getpid());
+  pid = std::string(pid.size() < 10 ? 10 - pid.size() : 0, ' ') + pid + "\n";
+  int number = 0;
+  auto lock =
+      testsupport::place_display_lock(4000, testsupport::PlacedFile::Kind::kRegular, pid, &number);
+  *display = ":" + std::to_string(number);
+  return lock;
 }
 
 // Started with no display to show on and no video driver named (over ssh, from a console, or
@@ -176,7 +181,9 @@ std::string display_without_server() {
 // leaves the player's files as they were; a first start makes no save folder. Left to choose,
 // SDL would run it unseen on a driver that draws nowhere.
 TEST(Startup, WithoutADisplayTheGameEndsAndTouchesNothing) {
-  const std::string silent = display_without_server();
+  std::string silent;
+  const auto taken = display_without_server(&silent);
+  ASSERT_TRUE(taken) << "no display could be taken";
   struct Case {
     std::string what, display, why;
   };
