@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdio>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -86,8 +86,8 @@ bool make(void* what) {
 // Removes the file at the job's path while it is the one held. Runs in the guard.
 void remove_held(const void* what) {
   const auto* job = static_cast<const Job*>(what);
-  struct stat held {
-  }, now{};
+  struct stat held {};
+  struct stat now {};
   if (job->held < 0 || fstat(job->held, &held) != 0 || lstat(job->path, &now) != 0 ||
       now.st_dev != held.st_dev || now.st_ino != held.st_ino) {
     return;
