@@ -46,7 +46,6 @@ bool output_target(const std::string& path, std::string* target, mode_t* mode, s
       return fail(error, "cannot write", path,
                   errno == ENOENT ? "it is a symbolic link to nothing" : std::strerror(errno));
     }
-    if (!S_ISREG(st.st_mode)) return fail(error, "cannot write", path, not_a_file(st.st_mode));
     char resolved[PATH_MAX];
     if (!realpath(path.c_str(), resolved)) {
       return fail(error, "cannot write", path, std::strerror(errno));
