@@ -15,7 +15,9 @@ scripts/check-includes.sh
 
 echo "== normal build"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+# Under a reaper of its own, which reaps the tests' processes beside the test programs and fails
+# the run when one of them is still running a minute after ctest ended.
+(cd build && tests/reap_orphans ctest --output-on-failure -j "$jobs" --timeout 300)
 
 echo "== sanitizer build (clang, ASan + UBSan): the tests again, then the fuzz targets"
 # One build serves both: every object carries the fuzzers' coverage hooks, so the fuzz targets
@@ -23,7 +25,7 @@ echo "== sanitizer build (clang, ASan + UBSan): the tests again, then the fuzz t
 CC=clang CXX=clang++ scripts/build.sh build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF
 (cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 600)
+  tests/reap_orphans ctest --output-on-failure -j "$jobs" --timeout 600)
 
 fuzz_seconds=${FUZZ_SECONDS:-20}
 if [ "$fuzz_seconds" != 0 ]; then

@@ -27,10 +27,11 @@
 
 namespace {
 
-// Whether the process is gone, or dead and only waiting to be reaped, within five seconds.
+// Whether the process is gone, or dead and only waiting to be reaped, within 20 s: what ends it
+// may have a group's grace to wait first (2.5 s), and a loaded machine takes its time.
 bool ends_soon(pid_t pid) {
   const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     const std::string stat = testsupport::read_file(stat_path);
     const size_t name_end = stat.rfind(')');
     if (stat.empty() || (name_end != std::string::npos && name_end + 2 < stat.size() &&

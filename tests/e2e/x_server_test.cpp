@@ -31,6 +31,9 @@
 
 namespace {
 
+// The environment variable that marks what a stand-in test program started (marked()).
+constexpr char kMark[] = "VELMORA_TEST_MARK";
+
 // Which file is at the path: its number and change time, which a file made in its place later
 // does not share; {0, 0} when there is none.
 std::pair<ino_t, long long> file_at(const std::string& path) {
@@ -214,11 +217,14 @@ enum class Before {
 // A stand-in test program: a process group of its own, as a runner starts it, watched by this
 // test program as a run's is (ended with it), that starts an X server, fares with it as
 // `before` says, tells of it in `file` and waits. `own_signal` (0 for none) is put back to its
-// default, as a test program started from a terminal has it.
-pid_t start_test_program(const std::string& file, int own_signal, Before before = Before::kRuns) {
+// default, as a test program started from a terminal has it. `mark`, when given, marks what it
+// starts (marked()).
+pid_t start_test_program(const std::string& file, int own_signal, Before before = Before::kRuns,
+                         const std::string& mark = {}) {
   const pid_t test_program = testsupport::fork_watched_group();
   if (test_program == 0) {
     if (own_signal != 0) ::signal(own_signal, SIG_DFL);
+    if (!mark.empty()) setenv(kMark, mark.c_str(), 1);
     testsupport::XServer x("640x480x24");
     ServerSaid said;
     said.server = -1;
@@ -552,6 +558,39 @@ std::vector<Seen> descendants_of(pid_t root) {
   return below;
 }
 
+// Every process that runs now and was started with `mark` in its environment: what a stand-in
+// test program that put it there started, whether below it or beside it (its runs and its X
+// servers are started beside it).
+std::vector<Seen> marked(const std::string& mark) {
+  std::vector<Seen> found;
+  const std::string entry = std::string("\0", 1) + kMark + "=" + mark + std::string("\0", 1);
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string environ = std::string("\0", 1) + testsupport::read_file(e.path() / "environ");
+    Seen process;
+    pid_t parent = 0;
+    if (environ.find(entry) != std::string::npos &&
+        seen(std::atoi(name.c_str()), &process, &parent)) {
+      found.push_back(process);
+    }
+  }
+  return found;
+}
+
+// The process and the one that started it, when that is a copy of this test program (a run's
+// runner, a server's keeper).
+std::vector<Seen> with_its_starter(const Seen& process) {
+  std::vector<Seen> both = {process};
+  Seen starter;
+  pid_t parent = 0, grandparent = 0;
+  if (seen(process.pid, &starter, &parent) && seen(parent, &starter, &grandparent) &&
+      starter.name == "test_e2e") {
+    both.push_back(starter);
+  }
+  return both;
+}
+
 // Whether the process seen runs no more within 20 s (one left to wait for its reaping counts as
 // ended); it is killed if it does.
 bool ends(const Seen& process) {
@@ -617,8 +656,7 @@ bool yet_to_say_its_display(pid_t server) {
 // seconds, and Xvfb takes a SIGTERM only once it has started) leaves nothing either: the server
 // is killed after the grace, before it has said its display, and its socket is found by the
 // server's own. Here the server is held (SIGSTOP) as soon as it listens, before it says its
-// display, and again once the test program has gone (the end of a group's last outside parent
-// sends a held group SIGCONT).
+// display, and stays held: its keeper, beside the test program, meets it so.
 TEST(XServer, ATestProgramEndedWhileItsServerStartsLeavesNothing) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
   for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
@@ -627,13 +665,15 @@ TEST(XServer, ATestProgramEndedWhileItsServerStartsLeavesNothing) {
     bool held_in_time = false;
     for (int attempt = 0; attempt < 5 && !held_in_time; ++attempt) {
       testsupport::TempDir dir;
-      const pid_t test_program = start_test_program(dir / "server", signal == SIGKILL ? 0 : signal);
+      const std::string mark = dir.path();
+      const pid_t test_program =
+          start_test_program(dir / "server", signal == SIGKILL ? 0 : signal, Before::kRuns, mark);
       ASSERT_GT(test_program, 0);
       pid_t server = 0;
       long display = -1;
       for (int i = 0; i < 30000 && display < 0; ++i) {
         if (server == 0) {
-          for (const Seen& p : descendants_of(test_program)) {
+          for (const Seen& p : marked(mark)) {
             if (p.name == "Xvfb") server = p.pid;
           }
         }
@@ -662,6 +702,53 @@ TEST(XServer, ATestProgramEndedWhileItsServerStartsLeavesNothing) {
   }
 }
 
+// A server that ends by itself as soon as it is asked to, before it has said its display (one
+// still starting may), leaves its socket; the socket goes all the same, known by the server's
+// listening on it before it was asked, however the test program ends: killed alone, killed with
+// everything below it (ctest's time-out), or by a signal it takes. The stand-in server here
+// listens and never says its display.
+TEST(XServer, AServerThatEndsBeforeItSaysItsDisplayLeavesNoSocket) {
+  const std::string stand_in = std::string(VELMORA_FAKES_DIR) + "/x_server_still_starting";
+  enum End { kKilled, kKilledWithAllBelow, kTerminated };
+  for (const End end : {kKilled, kKilledWithAllBelow, kTerminated}) {
+    SCOPED_TRACE(end == kKilled               ? "killed"
+                 : end == kKilledWithAllBelow ? "killed with all below it"
+                                              : "SIGTERM");
+    testsupport::TempDir dir;
+    const std::string said = dir / "said";
+    const pid_t test_program = testsupport::fork_watched_group();
+    ASSERT_GE(test_program, 0);
+    if (test_program == 0) {
+      ::signal(SIGTERM, SIG_DFL);
+      setenv("SAID", said.c_str(), 1);
+      const testsupport::XServer x("640x480x24", false, true, stand_in.c_str());
+      for (;;) pause();
+    }
+    pid_t server = 0;
+    long display = -1;
+    for (int i = 0; i < 6000 && server == 0; ++i) {
+      std::istringstream(testsupport::read_file(said)) >> server >> display;
+      if (server == 0) usleep(10 * 1000);
+    }
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+    const auto made = file_at(socket);
+    const pid_t keeper = server != 0 ? parent_of(server) : 0;
+    if (end == kKilledWithAllBelow) {
+      testsupport::kill_with_all_below(test_program);
+    } else {
+      kill(test_program, end == kKilled ? SIGKILL : SIGTERM);
+    }
+    int status = 0;
+    EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status))
+        << "the test program did not end";
+    ASSERT_GT(server, 0) << "the stand-in server did not listen";
+    ASSERT_NE(made.first, 0u) << socket;
+    EXPECT_TRUE(ends(server, "x_server_still_starting")) << "the server " << server << " runs on";
+    EXPECT_TRUE(ends(keeper, "test_e2e")) << "its keeper " << keeper << " runs on";
+    EXPECT_NE(file_at(socket), made) << socket << " is still there";
+  }
+}
+
 // A test program ended while a game runs on an X server of the run's own, as the start-up tests
 // run it (GameFolder::run_on_x_server), leaves nothing of the run: neither the game nor the
 // server nor anything they started runs on, and the display's socket and lock are gone. That
@@ -679,15 +766,21 @@ TEST(XServer, ATestProgramEndedDuringARunOnAnXServerLeavesNothing) {
         "  jmp spin\n";
     const testsupport::GameFolder game(o);
     const std::string up = game.save() + "/UP.INI";
+    const std::string mark = game.path();
     const pid_t test_program = testsupport::fork_watched_group();
     ASSERT_GE(test_program, 0);
     if (test_program == 0) {
       if (signal != SIGKILL) ::signal(signal, SIG_DFL);
+      setenv(kMark, mark.c_str(), 1);
       game.run_on_x_server("1280x1024x24", {{"VELMORA_MSGBOX_ANSWERS", "7,7,7"}}, 120);
       _exit(0);
     }
     for (int i = 0; i < 6000 && !std::filesystem::exists(up); ++i) usleep(10 * 1000);
-    const std::vector<Seen> started = descendants_of(test_program);
+    // What it started below it and beside it (the run's runner, the server's keeper).
+    std::vector<Seen> started = descendants_of(test_program);
+    for (const Seen& p : marked(mark)) {
+      for (const Seen& q : with_its_starter(p)) started.push_back(q);
+    }
     std::string display;
     for (const Seen& p : started) {
       if (p.name == "Velmora") display = display_of(p.pid);

@@ -108,6 +108,10 @@ RunResult GameFolder::run_on_x_server(const std::string& screen,
 
 RunResult GameFolder::run_read_only(bool* skipped, std::map<std::string, std::string> env) const {
   *skipped = false;
+  // The single-instance lock goes to a runtime folder the program can write, which the game
+  // folder is not: without one it would go to the temporary folder, and stay there.
+  const TempDir runtime;
+  env.emplace("XDG_RUNTIME_DIR", runtime.path());
   if (geteuid() != 0) {
     fs::permissions(root_, fs::perms::owner_write, fs::perm_options::remove);
     RunResult r = run({}, env);

@@ -44,7 +44,8 @@ class GameFolder {
                 int timeout_s = 60, const RunControl& control = {}) const;
   // The same with the game folder read-only for the program. Root writes past permission bits,
   // so under root the folder is bind-mounted read-only in a mount namespace of the run's own
-  // (unshare); *skipped tells when neither way is available.
+  // (unshare); *skipped tells when neither way is available. Its runtime folder is one of its
+  // own outside the game folder, which the program cannot write.
   RunResult run_read_only(bool* skipped, std::map<std::string, std::string> env = {}) const;
   // The same as run() on an X server of the run's own (an XServer with one screen of `screen`,
   // such as "1920x1080x24", and SDL's x11 driver); needs x_server_available(). The X libraries'

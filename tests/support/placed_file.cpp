@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "support/process_group.h"
+#include "support/beside.h"
 #include "support/x_leftovers.h"
 
 namespace testsupport {
@@ -102,7 +102,7 @@ void remove_held(const void* what) {
 }  // namespace
 
 PlacedFile::PlacedFile(const std::string& path, Kind kind, const std::string& text, Where where)
-    : path_(path), owner_(getpid()) {
+    : path_(path) {
   Job job;
   const std::string beside = (std::filesystem::path(path).parent_path() / ".placed-").string();
   // Room for the guard's pid after the name beside.
@@ -114,12 +114,10 @@ PlacedFile::PlacedFile(const std::string& path, Kind kind, const std::string& te
   job.where = where;
   job.text = text.c_str();
   job.text_size = text.size();
-  guard_ = fork_guard(make, remove_held, &job);
+  guard_ = std::make_unique<Guard>(make, remove_held, &job);
 }
 
-PlacedFile::~PlacedFile() {
-  if (getpid() == owner_) finish_guard(guard_);
-}
+PlacedFile::~PlacedFile() = default;
 
 int free_display(int from) {
   auto taken = [](const std::string& path) {

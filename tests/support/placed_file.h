@@ -3,8 +3,9 @@
 // server's place). X servers that look for a free display climb past a number whose lock or
 // socket is there, so the file must not outlive the test, whatever ends the test program.
 //
-// A guard process of its own (process_group.h) makes the file, holds it open and removes it:
-// at the PlacedFile's end, or once the test program is gone, even killed, which no handler sees.
+// A guard process of its own (beside.h) makes the file, holds it open and removes it: at the
+// PlacedFile's end, or once the test program is gone, even killed with every process below it,
+// which no handler sees.
 // Since the guard is there before the file and goes only after it, no moment of the test
 // program's end leaves the file behind. Held open, the file keeps its inode number while it
 // stands, even once it has been removed or replaced by another: so a file made in its place
@@ -14,11 +15,11 @@
 // and nothing is removed.
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "support/beside.h"
 
 namespace testsupport {
 
@@ -43,16 +44,16 @@ class PlacedFile {
   PlacedFile(const PlacedFile&) = delete;
   PlacedFile& operator=(const PlacedFile&) = delete;
 
-  bool made() const { return guard_ > 0; }
+  bool made() const { return guard_ && guard_->running(); }
   const std::string& path() const { return path_; }
   // The guard's pid (-1 when nothing was made): the file is gone, or left as another's, once
   // the guard has ended.
-  int guard() const { return guard_; }
+  int guard() const { return guard_ ? guard_->pid() : -1; }
 
  private:
   std::string path_;
-  int guard_ = -1;
-  pid_t owner_ = 0;  // a forked copy of the test program leaves the guard to its owner
+  // A forked copy of the test program leaves the guard to the test program.
+  std::unique_ptr<Guard> guard_;
 };
 
 // The first display number from `from` on with neither a lock nor a socket (of any kind, a

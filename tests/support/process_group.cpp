@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "support/x_leftovers.h"
 
@@ -22,6 +23,8 @@ namespace {
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // How often the grace looks whether the groups have ended.
 constexpr int kLookMs = 20;
+// How long a killed group has to be gone before what it left is removed.
+constexpr int kKilledEndMs = 1000;
 
 // The watched groups, free entries 0. An entry holds the pid of the process that watches the
 // group beside the group: a process forked from the test program (a death test's) inherits the
@@ -46,9 +49,14 @@ int entry_of(int group) {
   return -1;
 }
 
-// Whether /proc/<name>/stat is a live process of the group. Reads with calls that are safe in a
-// signal handler.
-bool runs_in_group(int proc, const char* name, int group) {
+// What /proc/<name>/stat says of a process: its state, parent and group. False when it has
+// gone. Reads with calls that are safe in a signal handler.
+struct ProcessStat {
+  char state = 0;
+  long parent = 0;
+  long group = 0;
+};
+bool read_stat(int proc, const char* name, ProcessStat* out) {
   char path[64];
   const size_t length = std::strlen(name);
   if (length + sizeof "/stat" > sizeof path) return false;
@@ -65,14 +73,21 @@ bool runs_in_group(int proc, const char* name, int group) {
   // from its last ')'.
   const char* p = std::strrchr(stat, ')');
   if (!p || p[1] != ' ' || p[2] == '\0') return false;
-  const char state = p[2];
+  out->state = p[2];
   p += 3;
-  long fields[2] = {0, 0};  // parent, group
-  for (long& field : fields) {
+  for (long* field : {&out->parent, &out->group}) {
+    *field = 0;
     while (*p == ' ') ++p;
-    for (; *p >= '0' && *p <= '9'; ++p) field = field * 10 + (*p - '0');
+    for (; *p >= '0' && *p <= '9'; ++p) *field = *field * 10 + (*p - '0');
   }
-  return fields[1] == group && state != 'Z' && state != 'X';
+  return true;
+}
+
+// Whether /proc/<name>/stat is a live process of the group. Safe in a signal handler.
+bool runs_in_group(int proc, const char* name, int group) {
+  ProcessStat stat;
+  return read_stat(proc, name, &stat) && stat.group == group && stat.state != 'Z' &&
+         stat.state != 'X';
 }
 
 // The X servers of the group that hold a display's lock (/tmp/.X<n>-lock names its server): up to
@@ -190,7 +205,8 @@ void handle_ending_signals() {
   }
 }
 
-// Puts each signal that this process ignores back to its default.
+}  // namespace
+
 void put_ignored_signals_back() {
   for (int s = 1; s < NSIG; ++s) {
     struct sigaction now {};
@@ -202,7 +218,28 @@ void put_ignored_signals_back() {
   }
 }
 
-}  // namespace
+void kill_with_all_below(int pid) {
+  kill(pid, SIGSTOP);
+  const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  alignas(dirent64) char entries[4096];
+  ssize_t n = 0;
+  while (proc >= 0 && (n = getdents64(proc, entries, sizeof entries)) > 0) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const dirent64*>(entries + at);
+      at += e->d_reclen;
+      long child = 0;
+      for (const char* p = e->d_name; *p >= '0' && *p <= '9' && child < (1L << 30); ++p) {
+        child = child * 10 + (*p - '0');
+      }
+      ProcessStat stat;
+      if (child > 0 && read_stat(proc, e->d_name, &stat) && stat.parent == pid) {
+        kill_with_all_below(static_cast<int>(child));
+      }
+    }
+  }
+  if (proc >= 0) close(proc);
+  kill(pid, SIGKILL);
+}
 
 bool group_runs(int group) {
   const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -225,8 +262,15 @@ void kill_group(int group) {
   constexpr int kMostServers = 17;
   XServerFiles servers[kMostServers];
   const int count = servers_now(group, servers, kMostServers);
+  int held[kMostServers];
+  for (int i = 0; i < count; ++i) held[i] = x_server_socket_hold(servers[i]);
   kill(-group, SIGKILL);
-  for (int i = 0; i < count; ++i) x_server_files_remove(servers[i]);
+  // A kill takes effect as each process leaves the call it is in: one that was making a file
+  // (a lock linked into place) has made it once it no longer runs.
+  for (int waited = 0; waited < kKilledEndMs && group_runs(group); waited += kLookMs / 4) {
+    sleep_ms(kLookMs / 4);
+  }
+  for (int i = 0; i < count; ++i) x_server_files_remove(servers[i], held[i]);
 }
 
 void end_groups(const int* groups, int count) {
@@ -238,6 +282,8 @@ void end_groups(const int* groups, int count) {
   for (int i = 0; i < count && noted + kMostAskedOfOne <= kMostAsked; ++i) {
     noted += servers_now(groups[i], asked + noted, kMostAskedOfOne);
   }
+  int held[kMostAsked];
+  for (int i = 0; i < noted; ++i) held[i] = x_server_socket_hold(asked[i]);
   for (int i = 0; i < count; ++i) kill(-groups[i], SIGTERM);
   for (int waited = 0; waited < kGroupGraceMs; waited += kLookMs) {
     bool any = false;
@@ -246,7 +292,7 @@ void end_groups(const int* groups, int count) {
     sleep_ms(kLookMs);
   }
   for (int i = 0; i < count; ++i) kill_group(groups[i]);
-  for (int i = 0; i < noted; ++i) x_server_files_remove(asked[i]);
+  for (int i = 0; i < noted; ++i) x_server_files_remove(asked[i], held[i]);
 }
 
 void watch_group(int group) {
@@ -321,90 +367,6 @@ bool reap_watched_group(int leader, int* status) {
   while (waitpid(leader, status, 0) < 0 && errno == EINTR) {
   }
   return ended;
-}
-
-int fork_guard(bool (*at_start)(void* what), void (*at_end)(const void* what), void* what) {
-  // The guard tells whether `at_start` made what it was to make over a pipe; a guard without
-  // `at_start` tells nothing.
-  int told[2] = {-1, -1};
-  if (at_start && pipe2(told, O_CLOEXEC) != 0) return -1;
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  for (int s : kEndingSignals) sigaddset(&ending, s);
-  const bool held = pthread_sigmask(SIG_BLOCK, &ending, &before) == 0;
-  const pid_t parent = getpid();
-  const pid_t guard = fork();
-  if (guard == 0) {
-    // A group of its own, which the terminal's signals do not reach, and no descriptor that
-    // would hold a run's output open.
-    setpgid(0, 0);
-    const int tell = told[1];
-    if (tell < 0) {
-      close_range(0, ~0U, 0);
-    } else {
-      if (tell > 0) close_range(0, static_cast<unsigned>(tell) - 1, 0);
-      close_range(static_cast<unsigned>(tell) + 1, ~0U, 0);
-    }
-    put_ignored_signals_back();
-    // A test program gone before the guard has told it must not end the guard by the telling.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    // The ending signals stay held: the one that comes is taken here, once `at_start` is done.
-    // A test program that ended before the line above is noticed by the change of parent.
-    if (at_start) {
-      const char made = getppid() == parent && at_start(what) ? 1 : 0;
-      while (write(tell, &made, 1) < 0 && errno == EINTR) {
-      }
-      close(tell);
-      if (!made) _exit(0);
-    }
-    sigset_t term;
-    sigemptyset(&term);
-    sigaddset(&term, SIGTERM);
-    int taken = 0;
-    while (getppid() == parent && sigwait(&term, &taken) != 0) {
-    }
-    at_end(what);
-    _exit(0);
-  }
-  if (held) pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  if (!at_start) return guard;
-  close(told[1]);
-  char made = 0;
-  ssize_t n = 0;
-  while ((n = read(told[0], &made, 1)) < 0 && errno == EINTR) {
-  }
-  close(told[0]);
-  if (guard > 0 && (n != 1 || !made)) {
-    end_guard(guard);
-    return -1;
-  }
-  return guard;
-}
-
-int fork_guard(void (*at_end)(const void* what), const void* what) {
-  return fork_guard(nullptr, at_end, const_cast<void*>(what));
-}
-
-int guard_group(int group) {
-  return fork_guard([](const void* what) { end_groups(static_cast<const int*>(what), 1); }, &group);
-}
-
-void end_guard(int guard) {
-  if (guard <= 0) return;
-  kill(guard, SIGKILL);
-  while (waitpid(guard, nullptr, 0) < 0 && errno == EINTR) {
-  }
-}
-
-void finish_guard(int guard) {
-  if (guard <= 0) return;
-  kill(guard, SIGTERM);
-  while (waitpid(guard, nullptr, 0) < 0 && errno == EINTR) {
-  }
 }
 
 }  // namespace testsupport

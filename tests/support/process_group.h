@@ -55,27 +55,13 @@ int fork_watched_group();
 // number cannot pass to another.
 bool reap_watched_group(int leader, int* status);
 
-// Forks a guard: a process of its own, in a group of its own (the terminal's signals do not
-// reach it) and with no descriptor open, that waits, and calls `at_end(what)` once the test
-// program is gone, even killed, which no handler sees: what the test program would have done
-// at its end. `at_end` runs in a forked copy of a process that may have other threads: it must
-// be safe in a signal handler, and `what` points into memory as it was at the fork. The
-// thread that forks must live as long as the guard is needed (its end counts as the test
-// program's). Returns the guard's pid (-1 when there is none), to be ended by end_guard, which
-// skips `at_end`, or by finish_guard, which has the guard call it first.
-int fork_guard(void (*at_end)(const void* what), const void* what);
-// The same with `at_start(what)` called by the guard before it waits, under the same terms:
-// what it makes, the test program's end undoes, since the guard exists before it and ends only
-// after `at_end`. A test program that ends meanwhile has its end wait until `at_start` is
-// done. When `at_start` returns false the guard ends at once and -1 is returned.
-int fork_guard(bool (*at_start)(void* what), void (*at_end)(const void* what), void* what);
-void end_guard(int guard);
-void finish_guard(int guard);
+// Ends the process as ctest ends a test program that outlives its time-out: it is stopped, so
+// that it starts nothing more, every process below it by parent pid is ended so in turn, and then
+// it is killed. None of them gets a signal it could handle.
+void kill_with_all_below(int pid);
 
-// A guard of the group (fork_guard) that ends the group as end_groups does. PR_SET_PDEATHSIG
-// reaches only the group's leader, and what it started, or the leader itself when it does not
-// end by the SIGTERM, would run on. To be ended before the group's leader is reaped, after which
-// the group's number may pass to another.
-int guard_group(int group);
+// Puts each signal that this process ignores back to its default, as a program started afresh
+// has them. Safe in a signal handler.
+void put_ignored_signals_back();
 
 }  // namespace testsupport

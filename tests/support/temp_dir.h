@@ -1,12 +1,19 @@
-// A temporary folder that is removed with everything in it when the object goes away.
+// A temporary folder that is removed with everything in it when the object goes away, or, when
+// the test program is ended first (even killed, with every process below it, as ctest's
+// time-out does), by a guard of its own (beside.h): the guard makes the folder and removes it,
+// so no moment of the test program's end leaves it behind.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace testsupport {
 
+class Guard;
+
 class TempDir {
  public:
+  // A new folder velmora-test-XXXXXX in the temporary folder (TMPDIR, /tmp when none is set).
   TempDir();
   ~TempDir();
   TempDir(const TempDir&) = delete;
@@ -17,6 +24,7 @@ class TempDir {
 
  private:
   std::string path_;
+  std::unique_ptr<Guard> guard_;
 };
 
 // Writes bytes to a file, creating its folders; fails the test on error.

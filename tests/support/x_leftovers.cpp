@@ -207,14 +207,33 @@ bool x_server_files(long display, long pid, XServerFiles* files) {
 }
 
 void x_server_files_remove(const XServerFiles& files) {
+  x_server_files_remove(files, -1);
+}
+
+int x_server_socket_hold(const XServerFiles& files) {
+  if (files.inode == 0) return -1;
+  const int held = open(files.socket, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (held >= 0 &&
+      (fstat(held, &st) != 0 || st.st_dev != files.device || st.st_ino != files.inode)) {
+    close(held);
+    return -1;
+  }
+  return held;
+}
+
+void x_server_files_remove(const XServerFiles& files, int held) {
   dev_t device = 0;
   ino_t inode = 0;
   long long changed_ns = 0;
   mark_of(files.socket, &device, &inode, &changed_ns);
-  if (files.inode != 0 && device == files.device && inode == files.inode &&
-      changed_ns == files.changed_ns) {
-    unlink(files.socket);
-  }
+  struct stat kept {};
+  const bool its = held >= 0
+                       ? fstat(held, &kept) == 0 && kept.st_dev == device && kept.st_ino == inode
+                       : files.inode != 0 && device == files.device && inode == files.inode &&
+                             changed_ns == files.changed_ns;
+  if (its) unlink(files.socket);
+  if (held >= 0) close(held);
   if (files.lock[0] != '\0' && number_in(files.lock) == files.pid) unlink(files.lock);
 }
 

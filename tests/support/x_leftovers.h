@@ -29,6 +29,16 @@ bool x_server_files(long display, long pid, XServerFiles* files);
 // Removes them: the socket while it is the one noted, then the lock while it names the server.
 void x_server_files_remove(const XServerFiles& files);
 
+// Holds the socket noted open (without opening it for reading or writing) while the path still
+// names it: held, its inode cannot pass to another file, so the socket is known by its inode
+// alone, whatever its change time becomes meanwhile (a server may link or unlink other names of
+// the file as it ends). The descriptor, or -1 when there is nothing to hold.
+int x_server_socket_hold(const XServerFiles& files);
+
+// Removes the files as above, the socket while it is the file `held` holds (with -1, the one
+// noted); closes `held`.
+void x_server_files_remove(const XServerFiles& files, int held);
+
 // The files of the displays whose socket (/tmp/.X11-unix/X<n>) the process `pid` listens on, up
 // to `most`, each while the file at the path is still the one made for its socket: how a server
 // is found that has not said its display yet, or names it nowhere else (a server that takes a

@@ -1,8 +1,8 @@
 // An X server of a test's own (Xvfb on a free display number) that the test can end while a
 // program draws on it, as a logout or a crashed session ends the player's. A keeper process
-// leads the server's group (process_group.h): it removes the display's socket as soon as the
-// server ends, whatever ended it, and ends the server when the test program ends, even by
-// SIGKILL, so that nothing of it is left.
+// beside the test program (beside.h) leads the server's group (process_group.h): it removes the
+// display's socket as soon as the server ends, whatever ended it, and ends the server when the
+// test program ends, even killed with everything below it, so that nothing of it is left.
 #pragma once
 
 #include <string>
@@ -16,7 +16,9 @@ class XServer {
   // Starts Xvfb with one screen of `screen` ("1920x1080x24") and waits until it takes clients.
   // `tcp`: it takes them over TCP too (port 6000 + its number), as a remote display does.
   // `shared_memory` false: it offers no MIT-SHM, as a server built without it does.
-  explicit XServer(const std::string& screen, bool tcp = false, bool shared_memory = true);
+  // `program`: a stand-in for Xvfb that takes its arguments (null: Xvfb).
+  explicit XServer(const std::string& screen, bool tcp = false, bool shared_memory = true,
+                   const char* program = nullptr);
   // Ends the server if it still runs, and removes the socket (and lock) of a server that was
   // killed.
   ~XServer();
@@ -36,6 +38,7 @@ class XServer {
 
  private:
   int keeper_ = -1;
+  int link_ = -1;  // the socket to the keeper
   int pid_ = -1;
   std::string display_;
   XServerFiles files_;  // its display's socket as the server made it

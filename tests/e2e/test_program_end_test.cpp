@@ -1,0 +1,166 @@
+// A test program leaves nothing when it ends, whatever ends it: killed with every process below
+// it, as ctest ends one that outlives its time-out; killed alone; a signal it takes (Ctrl+C, a
+// runner's SIGTERM); or its own end. Here a test program of this build runs one test of its own
+// in a mount namespace of its own whose /tmp is a folder of this test's: the temporary folder
+// its tests make their folders in, and where X servers look for locks and sockets. It is ended
+// at a moment of that test. Then no process of the namespace runs on, neither what it started
+// below it nor what it started beside it, and its /tmp holds nothing but the folder X servers
+// keep their sockets in, empty.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process_group.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The mount namespace of the process, as /proc/PID/ns/mnt names it; empty once it has ended.
+std::string mount_namespace(int pid) {
+  std::error_code e;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/ns/mnt", e).string();
+}
+
+// Every process of the namespace that runs (one that has ended and waits to be reaped has no
+// namespace any more): its pid and name.
+std::vector<std::string> running_in(const std::string& ns) {
+  std::vector<std::string> found;
+  std::error_code e;
+  for (const auto& entry : fs::directory_iterator("/proc", e)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (mount_namespace(std::stoi(name)) != ns) continue;
+    std::string command = testsupport::read_file(entry.path() / "comm");
+    if (!command.empty() && command.back() == '\n') command.pop_back();
+    found.push_back(name + " " + command);
+  }
+  return found;
+}
+
+// What the folder holds, every entry below it, but for an empty folder of the X servers'
+// sockets.
+std::vector<std::string> left_in(const std::string& folder) {
+  std::vector<std::string> left;
+  std::error_code e;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, e)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    if (name == ".X11-unix" && fs::is_empty(entry.path(), e)) continue;
+    left.push_back(name);
+  }
+  return left;
+}
+
+enum class End { kWithAllBelow, kKilled, kTerminated, kInterrupted, kItsOwn };
+
+const char* what(End end) {
+  switch (end) {
+    case End::kWithAllBelow:
+      return "killed with all below it";
+    case End::kKilled:
+      return "killed alone";
+    case End::kTerminated:
+      return "SIGTERM";
+    case End::kInterrupted:
+      return "SIGINT";
+    case End::kItsOwn:
+      return "its own end";
+  }
+  return "";
+}
+
+TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
+  if (geteuid() != 0 ||
+      testsupport::run_program("/usr/bin/unshare", {"-m", "true"}).exit_code != 0) {
+    GTEST_SKIP() << "no mount namespace of a test's own here";
+  }
+  std::error_code e;
+  const std::string self = fs::read_symlink("/proc/self/exe", e).string();
+  ASSERT_FALSE(self.empty());
+  struct Case {
+    const char* test;
+    End end;
+    int after_ms;  // from the test's start
+  };
+  const Case cases[] = {
+      // Places locks where X servers look, runs a stand-in X server that must be killed.
+      {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kWithAllBelow, 300},
+      {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kWithAllBelow, 1500},
+      {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kKilled, 1500},
+      {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kTerminated, 1500},
+      {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kInterrupted, 1500},
+      // A stand-in test program of its own places a FIFO, a link and a folder there.
+      {"XLeftovers.WhatATestPlacesWhereServersLookGoesWithTheTestProgram", End::kWithAllBelow, 150},
+      // Takes a display by its lock and runs the game.
+      {"Startup.WithoutADisplayTheGameEndsAndTouchesNothing", End::kWithAllBelow, 1000},
+      // Runs the game on an X server of its own.
+      {"XServer.ATestProgramEndedDuringARunOnAnXServerLeavesNothing", End::kWithAllBelow, 1500},
+      // Copies the demo (50 MB) and plays it.
+      {"BuiltGame.HoldsNothingThatAPlayersRunLeftInTheGameFolder", End::kWithAllBelow, 2500},
+      // Runs the game with its program folder read-only, its single-instance lock elsewhere.
+      {"Startup.SaveFolderChoice", End::kItsOwn, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.test) + ", " + what(c.end) + " after " + std::to_string(c.after_ms) +
+                 " ms");
+    testsupport::TempDir dir;
+    const std::string tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    std::string ns;
+    testsupport::RunControl control;
+    control.after_output = "[ RUN      ]";
+    control.after_ms = c.after_ms;
+    control.probe = [&](int pid) {
+      ns = mount_namespace(pid);
+      switch (c.end) {
+        case End::kWithAllBelow:
+          testsupport::kill_with_all_below(pid);
+          break;
+        case End::kKilled:
+          kill(pid, SIGKILL);
+          break;
+        case End::kTerminated:
+          kill(pid, SIGTERM);
+          break;
+        case End::kInterrupted:
+          kill(pid, SIGINT);
+          break;
+        case End::kItsOwn:
+          break;
+      }
+    };
+    const auto r =
+        testsupport::run_program("/usr/bin/unshare",
+                                 {"-m", "sh", "-c", "mount --bind \"$0\" /tmp && exec \"$@\"", tmp,
+                                  self, std::string("--gtest_filter=") + c.test},
+                                 {}, {{"TMPDIR", "/tmp"}}, 300, control);
+    ASSERT_FALSE(ns.empty()) << "the test ended before its moment\n" << r.output;
+    if (c.end == End::kItsOwn) {
+      EXPECT_EQ(r.exit_code, 0) << r.output;
+    } else {
+      EXPECT_EQ(r.output.find("[  PASSED  ]"), std::string::npos) << "it ended first";
+    }
+    // What it started beside it has its grace to end what it guards.
+    std::vector<std::string> running = running_in(ns);
+    for (int i = 0; i < 300 && !running.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      running = running_in(ns);
+    }
+    EXPECT_TRUE(running.empty()) << "runs on: " << testing::PrintToString(running);
+    EXPECT_TRUE(left_in(tmp).empty()) << "left in /tmp: " << testing::PrintToString(left_in(tmp));
+  }
+}
+
+}  // namespace
