@@ -1,13 +1,17 @@
 // The tools' files when they are not what a tool expects: a folder, a FIFO or a device where a
-// file is read or written, a disk that takes no more, an archive inside the folder it packs.
-// Each tool refuses with a line that names the file, exits 1, never waits on a FIFO, and leaves
-// what was there as it was.
+// file is read or written, a disk that takes no more, an archive inside the folder it packs, a
+// tool's temporary file or what is no file in it. Each tool refuses with a line that names the
+// file, exits 1, never waits on a FIFO, and leaves what was there as it was.
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -242,6 +246,85 @@ TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
     EXPECT_NE(second.output.find("packed 1 file (6 bytes)"), std::string::npos) << second.output;
     EXPECT_EQ(testsupport::read_file(dir / c.archive), first_archive);
   }
+}
+
+// pacpack packs the regular files of its folder, whatever their names, but never a tool's
+// temporary (".NAME." and six letters or digits), its own or another run's: one made by a run
+// beside it was packed as a member, a copy of a whole archive. Nor what is no file: a link to
+// nothing, a FIFO, a device or a socket, which it used to leave out without a word. It names
+// each, says what it is, still makes the archive, and leaves them as they are.
+TEST(ToolFiles, PacpackPacksNoTemporaryAndNamesWhatItLeavesOut) {
+  enum class Kind { kFile, kLinkToNothing, kFifo, kDevice, kSocket };
+  const struct {
+    const char* name;
+    Kind kind;
+    const char* left_out;  // the reason said, or null where it is packed
+  } kEntries[] = {
+      {"a.txt", Kind::kFile, nullptr},
+      {".hidden", Kind::kFile, nullptr},
+      {".x.pac.Ab12C", Kind::kFile, nullptr},   // five letters
+      {".x.pac.Ab-2Cd", Kind::kFile, nullptr},  // a dash
+      {".x.pac.Ab12Cd", Kind::kFile, "it is named as a tool's temporary file"},
+      {".a.txt.QWERTY", Kind::kFile, "it is named as a tool's temporary file"},
+      {"gone", Kind::kLinkToNothing, "it is a symbolic link to nothing"},
+      {"pipe", Kind::kFifo, "it is a FIFO, not a file"},
+      {"null", Kind::kDevice, "it is a character device, not a file"},
+      {"sock", Kind::kSocket, "it is a socket, not a file"},
+  };
+  testsupport::TempDir dir;
+  fs::create_directory(dir / "pack");
+  int sockets[std::size(kEntries)];
+  int socket_count = 0;
+  for (const auto& e : kEntries) {
+    const std::string path = dir / (std::string("pack/") + e.name);
+    switch (e.kind) {
+      case Kind::kFile:
+        testsupport::write_file(path, std::string("bytes of ") + e.name);
+        break;
+      case Kind::kLinkToNothing:
+        fs::create_symlink("missing", path);
+        break;
+      case Kind::kFifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        break;
+      case Kind::kDevice:
+        fs::create_symlink("/dev/null", path);
+        break;
+      case Kind::kSocket: {
+        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(s, 0);
+        sockets[socket_count++] = s;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, path.c_str());
+        ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        break;
+      }
+    }
+  }
+  const auto before = snapshot(dir / "pack");
+  const testsupport::RunResult r =
+      testsupport::run_program(tool("pacpack"), {"pack", "pack/x.pac"}, dir.path(), {}, kTimeoutS);
+  for (int i = 0; i < socket_count; ++i) close(sockets[i]);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  size_t packed = 0;
+  for (const auto& e : kEntries) {
+    SCOPED_TRACE(e.name);
+    const bool listed = r.output.find(std::string("  ") + e.name + " (") != std::string::npos;
+    EXPECT_EQ(listed, e.left_out == nullptr) << r.output;
+    if (e.left_out) {
+      const std::string line = std::string("pacpack: left out pack/") + e.name + ": " + e.left_out;
+      EXPECT_NE(r.output.find(line + "\n"), std::string::npos) << r.output;
+    } else {
+      ++packed;
+    }
+  }
+  EXPECT_NE(r.output.find("packed " + std::to_string(packed) + " files"), std::string::npos)
+      << r.output;
+  auto after = snapshot(dir / "pack");
+  EXPECT_EQ(after.erase("x.pac"), 1u);
+  EXPECT_EQ(after, before);
 }
 
 // A register past the machine's last is refused at the file and line, as the game would lose

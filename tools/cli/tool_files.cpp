@@ -19,17 +19,6 @@ bool fail(std::string* error, const char* doing, const std::string& path,
   return false;
 }
 
-// What a file that is not a regular one is, as the reason a tool gives for refusing it.
-std::string not_a_file(mode_t mode) {
-  const char* kind = S_ISDIR(mode)    ? "a folder"
-                     : S_ISFIFO(mode) ? "a FIFO"
-                     : S_ISCHR(mode)  ? "a character device"
-                     : S_ISBLK(mode)  ? "a block device"
-                     : S_ISSOCK(mode) ? "a socket"
-                                      : "no regular file";
-  return std::string("it is ") + kind + ", not a file";
-}
-
 // The path a write puts its bytes at: the output itself, or the regular file a symbolic link
 // names. *mode is that file's mode, 0 when it is not there yet.
 bool output_target(const std::string& path, std::string* target, mode_t* mode, std::string* error) {
@@ -174,6 +163,30 @@ bool write_outputs(const std::vector<Output>& outputs, std::string* error) {
 
 bool write_output(const std::string& path, std::string_view bytes, std::string* error) {
   return write_outputs({Output{path, bytes}}, error);
+}
+
+bool is_temporary_name(std::string_view name) {
+  constexpr size_t kSuffix = 6;
+  if (name.size() < 1 + 1 + 1 + kSuffix || name[0] != '.' ||
+      name[name.size() - kSuffix - 1] != '.') {
+    return false;
+  }
+  for (char c : name.substr(name.size() - kSuffix)) {
+    const bool letter_or_digit =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letter_or_digit) return false;
+  }
+  return true;
+}
+
+std::string not_a_file(mode_t mode) {
+  const char* kind = S_ISDIR(mode)    ? "a folder"
+                     : S_ISFIFO(mode) ? "a FIFO"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "no regular file";
+  return std::string("it is ") + kind + ", not a file";
 }
 
 }  // namespace toolcli

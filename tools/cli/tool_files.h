@@ -7,15 +7,18 @@
 // waiting, so that nothing blocks.
 //
 // Writing: a tool's outputs are written whole or not at all. Each one is first written to a
-// new file of a unique name in the output's own folder (".NAME.XXXXXX", made with O_EXCL, so
-// never a file that was there) and flushed to the disk; only once every output is written are
-// they renamed over the outputs, each rename replacing one file at once. On any failure the
-// temporaries are removed and every output stays as it was. An output that is there already
-// must be a regular file: a folder, a FIFO, a device or a socket is refused and left alone, as
-// is a symbolic link to nothing. A symbolic link to a regular file is followed: the file it
-// names is replaced and the link stays. A file replaced keeps its permission bits, and one the
-// tool may not write is refused as before; a new one has 0666 less the umask, as any new file.
+// new file of a unique name in the output's own folder (".NAME.XXXXXX", six letters or digits,
+// made with O_EXCL, so never a file that was there) and flushed to the disk; only once every
+// output is written are they renamed over the outputs, each rename replacing one file at once.
+// On any failure the temporaries are removed and every output stays as it was. An output that
+// is there already must be a regular file: a folder, a FIFO, a device or a socket is refused and
+// left alone, as is a symbolic link to nothing. A symbolic link to a regular file is followed:
+// the file it names is replaced and the link stays. A file replaced keeps its permission bits,
+// and one the tool may not write is refused as before; a new one has 0666 less the umask, as any
+// new file.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -40,5 +43,13 @@ bool write_outputs(const std::vector<Output>& outputs, std::string* error);
 
 // write_outputs with one output.
 bool write_output(const std::string& path, std::string_view bytes, std::string* error);
+
+// True for a file name (no folder) of the form the writing gives its temporary files, ".NAME."
+// and six ASCII letters or digits: a file of some tool's run that is under way, or that was
+// killed.
+bool is_temporary_name(std::string_view name);
+
+// Why a file of this mode is not read or written as a file: "it is a FIFO, not a file".
+std::string not_a_file(mode_t mode);
 
 }  // namespace toolcli
