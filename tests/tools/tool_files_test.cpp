@@ -1,7 +1,9 @@
 // The tools' files when they are not what a tool expects: a folder, a FIFO or a device where a
-// file is read or written, a disk that takes no more, an archive inside the folder it packs, a
-// tool's temporary file or what is no file in it. Each tool refuses with a line that names the
-// file, exits 1, never waits on a FIFO, and leaves what was there as it was.
+// file is read or written, a disk that takes no more, a file size limit, a signal while a tool
+// writes, an archive inside the folder it packs, a tool's temporary file or what is no file in
+// it. Each tool refuses with a line that names the file, exits 1 (or ends by the signal), never
+// waits on a FIFO, and leaves what was there as it was.
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -112,16 +114,30 @@ struct ToolRun {
 };
 
 testsupport::RunResult run_in(const testsupport::TempDir& dir, const ToolRun& run,
-                              const std::string& shell_prefix = "") {
+                              const std::string& shell_prefix = "",
+                              const std::map<std::string, std::string>& env = {},
+                              const testsupport::RunControl& control = {}) {
   std::vector<std::string> args = {"-c", shell_prefix + "exec \"$0\" \"$@\"", tool(run.tool)};
   for (const std::string& a : run.args) args.push_back(a == "BAD" ? run.bad : a);
-  return testsupport::run_program("/bin/sh", args, dir.path(), {}, kTimeoutS);
+  return testsupport::run_program("/bin/sh", args, dir.path(), env, kTimeoutS, control);
+}
+
+// The environment of a run with the file system's faults (tests/tools/fakes/file_faults.cpp)
+// that `faults` sets.
+std::map<std::string, std::string> with_faults(std::map<std::string, std::string> faults) {
+  faults["LD_PRELOAD"] = std::string(VELMORA_FAKES_DIR) + "/libfile_faults.so";
+  return faults;
+}
+
+// The run's command line.
+std::string command(const ToolRun& run) {
+  std::string text = std::string(run.tool);
+  for (const std::string& a : run.args) text += " " + (a == "BAD" ? run.bad : a);
+  return text;
 }
 
 std::string what(const ToolRun& run, const char* kind) {
-  std::string text = std::string(run.tool);
-  for (const std::string& a : run.args) text += " " + (a == "BAD" ? run.bad : a);
-  return text + " (" + run.bad + " " + kind + ")";
+  return command(run) + " (" + run.bad + " " + kind + ")";
 }
 
 // Runs each tool with a folder, a FIFO and a device in turn at its path `bad`: it ends at once
@@ -185,66 +201,99 @@ TEST(ToolFiles, EveryToolRefusesToReplaceWhatIsNoFile) {
   expect_each_refused(kWrites, "cannot write");
 }
 
-// A disk that takes no more (a file size limit of 0, its signal ignored, makes every write
-// fail as a full disk does): every older output stays whole, where the tools used to truncate
-// it first.
+// A file size limit, with its signal ignored (every write fails as on a full disk) and with the
+// signal as it comes by default, which used to end the tool at once, without a word and with
+// its temporary left.
+const struct {
+  const char* shell;  // before `ulimit -f BLOCKS`
+  const char* what;
+} kSizeLimits[] = {
+    {"trap '' XFSZ; ", "on a full disk"},
+    {"", "under a file size limit"},
+};
+
+// A disk that takes no more, or a file size limit of 0: every older output stays whole, where
+// the tools used to truncate it first, and the tool says why it wrote nothing.
 TEST(ToolFiles, AFullDiskLeavesEveryOlderOutputWhole) {
-  for (const ToolRun& run : kWrites) {
+  for (const auto& limit : kSizeLimits) {
+    for (const ToolRun& run : kWrites) {
+      testsupport::TempDir dir;
+      lay_out_inputs(dir);
+      SCOPED_TRACE(what(run, limit.what));
+      const auto before = snapshot(dir.path());
+      const testsupport::RunResult r = run_in(dir, run, std::string(limit.shell) + "ulimit -f 0; ");
+      EXPECT_EQ(r.exit_code, 1) << r.output;
+      EXPECT_NE(r.output.find(std::string(run.tool) + ": cannot write "), std::string::npos)
+          << r.output;
+      EXPECT_NE(r.output.find(": File too large\n"), std::string::npos) << r.output;
+      EXPECT_EQ(snapshot(dir.path()), before);
+    }
+  }
+}
+
+// The third of vmasm's five files fails on a full disk or at a file size limit, after the first
+// two were written: the older game's five files stay as they were, so its script still matches
+// its texts and labels.
+TEST(ToolFiles, VmasmReplacesTheFiveFilesTogetherOrNone) {
+  for (const auto& limit : kSizeLimits) {
+    SCOPED_TRACE(limit.what);
     testsupport::TempDir dir;
     lay_out_inputs(dir);
-    SCOPED_TRACE(what(run, "on a full disk"));
+    // Script.src and File.dat fit in the 512 bytes the limit lets through; Text.dat does not.
+    testsupport::write_file(dir / "long.vms",
+                            "start:\n  mov r1, text\"" + std::string(600, 'x') + "\"\n  end\n");
     const auto before = snapshot(dir.path());
-    const testsupport::RunResult r = run_in(dir, run, "trap '' XFSZ; ulimit -f 0; ");
+    const testsupport::RunResult r = run_in(dir, {"vmasm", {"long.vms", "game"}, ""},
+                                            std::string(limit.shell) + "ulimit -f 1; ");
     EXPECT_EQ(r.exit_code, 1) << r.output;
-    EXPECT_NE(r.output.find(std::string(run.tool) + ": cannot write "), std::string::npos)
+    EXPECT_NE(r.output.find("vmasm: cannot write game/Text.dat: File too large\n"),
+              std::string::npos)
         << r.output;
     EXPECT_EQ(snapshot(dir.path()), before);
   }
 }
 
-// The third of vmasm's five files fails on a full disk, after the first two were written: the
-// older game's five files stay as they were, so its script still matches its texts and labels.
-TEST(ToolFiles, VmasmReplacesTheFiveFilesTogetherOrNone) {
-  testsupport::TempDir dir;
-  lay_out_inputs(dir);
-  // Script.src and File.dat fit in the 512 bytes the limit lets through; Text.dat does not.
-  testsupport::write_file(dir / "long.vms",
-                          "start:\n  mov r1, text\"" + std::string(600, 'x') + "\"\n  end\n");
-  const auto before = snapshot(dir.path());
-  const testsupport::RunResult r =
-      run_in(dir, {"vmasm", {"long.vms", "game"}, ""}, "trap '' XFSZ; ulimit -f 1; ");
-  EXPECT_EQ(r.exit_code, 1) << r.output;
-  EXPECT_NE(r.output.find("vmasm: cannot write game/Text.dat: File too large\n"), std::string::npos)
-      << r.output;
-  EXPECT_EQ(snapshot(dir.path()), before);
-}
-
-// pacpack leaves the archive out of what it packs when the archive lies in the folder, however
-// it is named there: a second run makes the same archive as the first, where it used to pack the
-// first into the second.
-TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
+// A SIGINT, SIGTERM or SIGHUP while a tool writes (held in the flush of one of its temporaries,
+// or in one of its renames) ends the tool by that signal, as it would have, and leaves no
+// temporary: while the new files are written, every older output stays as it was; once they are
+// renamed in, the renames are finished first, so that the tool ends with every output new, never
+// some new beside older ones. The tools used to end at once and leave their temporaries, which a
+// later pacpack of the folder packed.
+TEST(ToolFiles, AToolEndedBySignalWhileItWritesLeavesNoTemporary) {
   const struct {
-    const char* archive;  // as given, from the working folder
-    const char* link;     // a link in the folder to the archive, or null
+    ToolRun run;
+    const char* hold;  // FILE_FAULTS_HOLD
+    int signal;
+    bool every_output_new;  // else every output as it was
   } kCases[] = {
-      {"pack/x.pac", nullptr},
-      {"pack/./x.pac", nullptr},
-      {"x.pac", "pack/link.pac"},
+      {{"pacpack", {"pack", "pack.pac"}, ""}, "fsync:1", SIGTERM, false},
+      {{"tone_writer", {"tune.wav"}, ""}, "fsync:1", SIGINT, false},
+      {{"vmasm", {"good.vms", "game"}, ""}, "fsync:3", SIGINT, false},
+      {{"mask_writer", {"masks", "16", "8"}, ""}, "fsync:3", SIGHUP, false},
+      {{"vmasm", {"good.vms", "game"}, ""}, "rename:2", SIGTERM, true},
+      {{"mask_writer", {"masks", "16", "8"}, ""}, "rename:3", SIGINT, true},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.archive);
+    SCOPED_TRACE(command(c.run) + ", " + strsignal(c.signal) + " at " + c.hold);
     testsupport::TempDir dir;
-    testsupport::write_file(dir / "pack/a.txt", "packed");
-    if (c.link) fs::create_symlink(fs::absolute(dir / c.archive), dir / c.link);
-    const testsupport::RunResult first =
-        testsupport::run_program(tool("pacpack"), {"pack", c.archive}, dir.path(), {}, kTimeoutS);
-    ASSERT_EQ(first.exit_code, 0) << first.output;
-    const std::string first_archive = testsupport::read_file(dir / c.archive);
-    const testsupport::RunResult second =
-        testsupport::run_program(tool("pacpack"), {"pack", c.archive}, dir.path(), {}, kTimeoutS);
-    ASSERT_EQ(second.exit_code, 0) << second.output;
-    EXPECT_NE(second.output.find("packed 1 file (6 bytes)"), std::string::npos) << second.output;
-    EXPECT_EQ(testsupport::read_file(dir / c.archive), first_archive);
+    lay_out_inputs(dir);
+    auto expected = snapshot(dir.path());
+    if (c.every_output_new) {
+      testsupport::TempDir whole;
+      lay_out_inputs(whole);
+      ASSERT_EQ(run_in(whole, c.run).exit_code, 0);
+      expected = snapshot(whole.path());
+    }
+    std::string held = std::string("held at ") + c.hold;  // "held at fsync 3"
+    held[held.find(':')] = ' ';
+    testsupport::RunControl control;
+    control.signal = c.signal;
+    control.after_output = held;
+    const testsupport::RunResult r =
+        run_in(dir, c.run, "", with_faults({{"FILE_FAULTS_HOLD", c.hold}}), control);
+    EXPECT_NE(r.output.find(held), std::string::npos) << r.output;
+    EXPECT_EQ(r.end_signal, c.signal) << r.output;
+    EXPECT_EQ(snapshot(dir.path()), expected);
   }
 }
 

@@ -1,13 +1,18 @@
 #include "cli/tool_files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <random>
 
 namespace toolcli {
@@ -18,6 +23,126 @@ bool fail(std::string* error, const char* doing, const std::string& path,
   *error = std::string(doing) + " " + path + ": " + reason;
   return false;
 }
+
+// ---- Ending signals while outputs are written ----
+//
+// The handler may only do what is safe in a signal handler: it unlinks the paths of a table
+// filled beforehand, then puts the signal's default back and raises it again. The table changes
+// only within a held stretch (a temporary made and noted; the renames; the temporaries
+// removed), in which the handler only notes the signal, which the stretch's end then acts on.
+// So the handler never meets a temporary made but not noted yet, nor one renamed already but
+// still noted.
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+struct Temporary {
+  char path[PATH_MAX];
+  bool made;
+};
+Temporary g_temporaries[kMostOutputs];
+
+// -1 outside a held stretch; within one, 0, or the ending signal that came meanwhile.
+std::atomic<int> g_held{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "used in a signal handler");
+
+// Safe in a signal handler.
+void remove_temporaries() {
+  for (Temporary& t : g_temporaries) {
+    if (t.made) unlink(t.path);
+    t.made = false;
+  }
+}
+
+// Removes the temporaries and ends the program by `signal` at its default. Safe in a signal
+// handler.
+void end_by(int signal) {
+  remove_temporaries();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
+  // In the handler the signal waits until it is let through here.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void on_ending_signal(int signal) {
+  const int saved_errno = errno;
+  int held = g_held.load();
+  while (held == 0 && !g_held.compare_exchange_weak(held, signal)) {
+  }
+  // Within a held stretch it waits for the stretch's end (a second one is dropped: the first
+  // ends the program).
+  if (held < 0) end_by(signal);
+  errno = saved_errno;
+}
+
+// A held stretch: an ending signal that comes within it ends the program only at its end.
+class Held {
+ public:
+  Held() {
+    g_held.exchange(0);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  }
+  ~Held() {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const int signal = g_held.exchange(-1);
+    if (signal > 0) end_by(signal);
+  }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+};
+
+// The ending signals' handler, for those at their default, and SIGXFSZ ignored where it is at
+// its default, while outputs are written; as they were afterwards. A signal that the program
+// ignores or handles itself is left to it.
+class SignalsWhileWriting {
+ public:
+  SignalsWhileWriting() {
+    struct sigaction handler {};
+    handler.sa_handler = on_ending_signal;
+    handler.sa_flags = SA_RESTART;
+    sigemptyset(&handler.sa_mask);
+    for (int s : kEndingSignals) sigaddset(&handler.sa_mask, s);  // one at a time
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      handled_[i] =
+          at_default(kEndingSignals[i]) && sigaction(kEndingSignals[i], &handler, nullptr) == 0;
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    size_limit_ignored_ = at_default(SIGXFSZ) && sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+  }
+  ~SignalsWhileWriting() {
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      if (handled_[i]) to_default(kEndingSignals[i]);
+    }
+    if (size_limit_ignored_) to_default(SIGXFSZ);
+  }
+  SignalsWhileWriting(const SignalsWhileWriting&) = delete;
+  SignalsWhileWriting& operator=(const SignalsWhileWriting&) = delete;
+
+ private:
+  static bool at_default(int signal) {
+    struct sigaction now {};
+    return sigaction(signal, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) &&
+           now.sa_handler == SIG_DFL;
+  }
+  static void to_default(int signal) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+  }
+  bool handled_[std::size(kEndingSignals)] = {};
+  bool size_limit_ignored_ = false;
+};
+
+// One write at a time: the table and the signals' dispositions are the process's.
+std::mutex g_writing;
 
 // The path a write puts its bytes at: the output itself, or the regular file a symbolic link
 // names. *mode is that file's mode, 0 when it is not there yet.
@@ -50,21 +175,40 @@ bool output_target(const std::string& path, std::string* target, mode_t* mode, s
   return true;
 }
 
-// Makes a new file beside `target` (".NAME.XXXXXX"), one that was not there before. Its
-// descriptor, or -1 with errno.
-int make_temporary(const std::string& target, std::string* temporary) {
+// How many names a new hidden file tries before it gives up.
+constexpr int kNameAttempts = 100;
+
+// A hidden name beside `target` (".NAME.XXXXXX"), another at each call.
+std::string hidden_name(const std::string& target) {
   const size_t slash = target.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::minstd_rand pick(std::random_device{}() ^ static_cast<unsigned>(getpid()));
   std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string suffix(6, ' ');
-    for (char& c : suffix) c = kLetters[letter(pick)];
-    *temporary = folder + "." + name + "." + suffix;
+  std::string suffix(6, ' ');
+  for (char& c : suffix) c = kLetters[letter(pick)];
+  return folder + "." + name + "." + suffix;
+}
+
+// Makes a new file beside `target`, one that was not there before, and notes it in *noted for
+// the ending signals' handler. Its descriptor, or -1 with errno.
+int make_temporary(const std::string& target, Temporary* noted, std::string* temporary) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    *temporary = hidden_name(target);
+    if (temporary->size() >= sizeof noted->path) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    // Made and noted together: a signal in between would leave it.
+    Held held;
     const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) {
+      std::memcpy(noted->path, temporary->c_str(), temporary->size() + 1);
+      noted->made = true;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
   }
   return -1;
 }
@@ -120,24 +264,32 @@ bool read_regular_file(const std::string& path, std::string* bytes, std::string*
 }
 
 bool write_outputs(const std::vector<Output>& outputs, std::string* error) {
+  if (outputs.size() > kMostOutputs) {
+    return fail(error, "cannot write", outputs[kMostOutputs].path,
+                "a tool writes at most " + std::to_string(kMostOutputs) + " files at once");
+  }
+  const std::lock_guard<std::mutex> one_write_at_a_time(g_writing);
+  const SignalsWhileWriting signals;
+  auto discard = [] {
+    Held held;
+    remove_temporaries();
+  };
   struct Pending {
     std::string target, temporary;
   };
   std::vector<Pending> pending;
-  auto discard = [&pending](size_t from) {
-    for (size_t i = from; i < pending.size(); ++i) unlink(pending[i].temporary.c_str());
-  };
-  for (const Output& o : outputs) {
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const Output& o = outputs[i];
     Pending p;
     mode_t mode = 0;
     if (!output_target(o.path, &p.target, &mode, error)) {
-      discard(0);
+      discard();
       return false;
     }
-    const int fd = make_temporary(p.target, &p.temporary);
+    const int fd = make_temporary(p.target, &g_temporaries[i], &p.temporary);
     if (fd < 0) {
       const int e = errno;
-      discard(0);
+      discard();
       return fail(error, "cannot write", o.path,
                   std::string("no new file can be made beside it: ") + std::strerror(e));
     }
@@ -147,16 +299,20 @@ bool write_outputs(const std::vector<Output>& outputs, std::string* error) {
     const int e = errno;
     if (close(fd) != 0 || !written) {
       const int reason = written ? errno : e;
-      discard(0);
+      discard();
       return fail(error, "cannot write", o.path, std::strerror(reason));
     }
   }
+  // The renames in one held stretch: a signal ends the program only once every output is new.
+  Held held;
   for (size_t i = 0; i < pending.size(); ++i) {
     if (rename(pending[i].temporary.c_str(), pending[i].target.c_str()) != 0) {
       const int e = errno;
-      discard(i);
+      remove_temporaries();
       return fail(error, "cannot write", outputs[i].path, std::strerror(e));
     }
+    // Its name is the new output's now.
+    g_temporaries[i].made = false;
   }
   return true;
 }

@@ -16,6 +16,14 @@
 // the file it names is replaced and the link stays. A file replaced keeps its permission bits,
 // and one the tool may not write is refused as before; a new one has 0666 less the umask, as any
 // new file.
+//
+// Signals: while outputs are written, a SIGINT, SIGTERM or SIGHUP (one the program leaves at its
+// default) removes the temporaries and then ends the program by that same signal, the older
+// outputs as they were. One that comes during the renames is held until they are all done, so
+// that it ends the program with every output new. SIGXFSZ is ignored meanwhile (where it is at its
+// default), so that a file size limit fails the write ("File too large") as a full disk does,
+// instead of ending the program with its temporary left. SIGKILL, or a machine that stops, can
+// leave temporaries behind; they bear the temporaries' names (is_temporary_name).
 #pragma once
 
 #include <sys/types.h>
@@ -43,6 +51,9 @@ bool write_outputs(const std::vector<Output>& outputs, std::string* error);
 
 // write_outputs with one output.
 bool write_output(const std::string& path, std::string_view bytes, std::string* error);
+
+// The most outputs one write_outputs takes.
+constexpr size_t kMostOutputs = 8;
 
 // True for a file name (no folder) of the form the writing gives its temporary files, ".NAME."
 // and six ASCII letters or digits: a file of some tool's run that is under way, or that was
