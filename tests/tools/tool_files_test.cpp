@@ -1,8 +1,8 @@
 // The tools' files when they are not what a tool expects: a folder, a FIFO or a device where a
-// file is read or written, a disk that takes no more, a file size limit, a signal while a tool
-// writes, an archive inside the folder it packs, a tool's temporary file or what is no file in
-// it. Each tool refuses with a line that names the file, exits 1 (or ends by the signal), never
-// waits on a FIFO, and leaves what was there as it was.
+// file is read or written, a disk that takes no more, a file size limit, a rename the kernel
+// refuses, a signal while a tool writes, an archive inside the folder it packs. Each tool refuses
+// with a line that names the file, exits 1 (or ends by the signal), never waits on a FIFO, and
+// leaves what was there as it was.
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -294,6 +294,85 @@ TEST(ToolFiles, AToolEndedBySignalWhileItWritesLeavesNoTemporary) {
     EXPECT_NE(r.output.find(held), std::string::npos) << r.output;
     EXPECT_EQ(r.end_signal, c.signal) << r.output;
     EXPECT_EQ(snapshot(dir.path()), expected);
+  }
+}
+
+// The kernel refuses to rename one of a tool's new files over its output (another user's file
+// in a sticky folder, which no check before can tell): the outputs renamed in before it are put
+// back, so that the tool ends with every output as it was, where vmasm used to leave a new
+// Script.src and File.dat beside an older game's texts. The same where the file system cannot
+// swap two files, where the older ones are kept by a second name instead; and where there was no
+// older output, the new one is removed again.
+TEST(ToolFiles, ARenameRefusedPartwayPutsEveryOutputBack) {
+  const struct {
+    ToolRun run;
+    const char* refused;  // the output whose rename fails
+    bool swaps;           // whether the file system swaps two files
+    const char* line;
+  } kCases[] = {
+      {{"vmasm", {"good.vms", "game"}, ""},
+       "Text.dat",
+       true,
+       "vmasm: cannot write game/Text.dat: Operation not permitted\n"},
+      {{"vmasm", {"good.vms", "game"}, ""},
+       "Text.dat",
+       false,
+       "vmasm: cannot write game/Text.dat: Operation not permitted\n"},
+      {{"vmasm", {"good.vms", "fresh"}, ""},
+       "Point.dat",
+       true,
+       "vmasm: cannot write fresh/Point.dat: Operation not permitted\n"},
+      {{"vmasm", {"good.vms", "fresh"}, ""},
+       "Mem.dat",
+       false,
+       "vmasm: cannot write fresh/Mem.dat: Operation not permitted\n"},
+      {{"mask_writer", {"masks", "16", "8"}, ""},
+       "Mask02.png",
+       true,
+       "mask_writer: cannot write masks/Mask02.png: Operation not permitted\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(command(c.run) + ", the rename onto " + c.refused + " refused" +
+                 (c.swaps ? "" : ", on a file system that cannot swap two files"));
+    testsupport::TempDir dir;
+    lay_out_inputs(dir);
+    fs::create_directory(dir / "fresh");
+    const auto before = snapshot(dir.path());
+    std::map<std::string, std::string> faults = {{"FILE_FAULTS_REFUSE_RENAME_TO", c.refused}};
+    if (!c.swaps) faults["FILE_FAULTS_NO_RENAME_FLAGS"] = "1";
+    const testsupport::RunResult r = run_in(dir, c.run, "", with_faults(faults));
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
+
+// pacpack leaves the archive out of what it packs when the archive lies in the folder, however
+// it is named there: a second run makes the same archive as the first, where it used to pack the
+// first into the second.
+TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
+  const struct {
+    const char* archive;  // as given, from the working folder
+    const char* link;     // a link in the folder to the archive, or null
+  } kCases[] = {
+      {"pack/x.pac", nullptr},
+      {"pack/./x.pac", nullptr},
+      {"x.pac", "pack/link.pac"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.archive);
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "pack/a.txt", "packed");
+    if (c.link) fs::create_symlink(fs::absolute(dir / c.archive), dir / c.link);
+    const testsupport::RunResult first =
+        testsupport::run_program(tool("pacpack"), {"pack", c.archive}, dir.path(), {}, kTimeoutS);
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    const std::string first_archive = testsupport::read_file(dir / c.archive);
+    const testsupport::RunResult second =
+        testsupport::run_program(tool("pacpack"), {"pack", c.archive}, dir.path(), {}, kTimeoutS);
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+    EXPECT_NE(second.output.find("packed 1 file (6 bytes)"), std::string::npos) << second.output;
+    EXPECT_EQ(testsupport::read_file(dir / c.archive), first_archive);
   }
 }
 

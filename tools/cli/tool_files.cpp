@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,8 +31,8 @@ bool fail(std::string* error, const char* doing, const std::string& path,
 // filled beforehand, then puts the signal's default back and raises it again. The table changes
 // only within a held stretch (a temporary made and noted; the renames; the temporaries
 // removed), in which the handler only notes the signal, which the stretch's end then acts on.
-// So the handler never meets a temporary made but not noted yet, nor one renamed already but
-// still noted.
+// So the handler never meets a temporary made but not noted yet, nor one renamed already (or
+// swapped with an older output) but still noted.
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -213,6 +214,53 @@ int make_temporary(const std::string& target, Temporary* noted, std::string* tem
   return -1;
 }
 
+// Whether a rename's flags failed because the file system has no such rename (NFS, some FUSE
+// file systems) or the kernel none at all.
+bool no_such_rename(int e) {
+  return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP;
+}
+
+// Renames `temporary` over `target`. Unless `last`, the older file there is kept, under a hidden
+// name put in *older (empty when there was none), until every output is in place: swapped with
+// the new one, which leaves it at the temporary's name, or, where the file system cannot swap
+// two files, by a second link to it. 0, or the errno of the failure, with nothing renamed.
+int replace(const std::string& temporary, const std::string& target, bool last,
+            std::string* older) {
+  older->clear();
+  // The last output is renamed in as it is: nothing after it can fail.
+  if (last) return rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+      *older = temporary;
+      return 0;
+    }
+    if (errno == ENOENT) {
+      // No file there to keep; the new one takes the name unless one comes meanwhile.
+      if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+      }
+      if (errno == EEXIST) continue;
+      if (!no_such_rename(errno)) return errno;
+      return rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+    }
+    if (!no_such_rename(errno)) return errno;
+    const std::string kept = hidden_name(target);
+    if (link(target.c_str(), kept.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      if (errno != ENOENT) return errno;
+      return rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+    }
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+      const int e = errno;
+      unlink(kept.c_str());
+      return e;
+    }
+    *older = kept;
+    return 0;
+  }
+  return EEXIST;
+}
+
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -303,16 +351,32 @@ bool write_outputs(const std::vector<Output>& outputs, std::string* error) {
       return fail(error, "cannot write", o.path, std::strerror(reason));
     }
   }
-  // The renames in one held stretch: a signal ends the program only once every output is new.
+  // The renames, and on a refusal the older outputs put back, in one held stretch: a signal ends
+  // the program only once every output is new, or every one as it was.
   Held held;
+  std::vector<std::string> older(pending.size());
   for (size_t i = 0; i < pending.size(); ++i) {
-    if (rename(pending[i].temporary.c_str(), pending[i].target.c_str()) != 0) {
-      const int e = errno;
+    const int e =
+        replace(pending[i].temporary, pending[i].target, i + 1 == pending.size(), &older[i]);
+    if (e != 0) {
+      std::string reason = std::strerror(e);
+      for (size_t j = i; j-- > 0;) {
+        const bool back = older[j].empty()
+                              ? unlink(pending[j].target.c_str()) == 0
+                              : rename(older[j].c_str(), pending[j].target.c_str()) == 0;
+        if (back) continue;
+        reason += "; " + outputs[j].path + " is new and cannot be put back (" +
+                  std::strerror(errno) + ")";
+        if (!older[j].empty()) reason += ": its older file is " + older[j];
+      }
       remove_temporaries();
-      return fail(error, "cannot write", outputs[i].path, std::strerror(e));
+      return fail(error, "cannot write", outputs[i].path, reason);
     }
-    // Its name is the new output's now.
+    // Its name is the new output's now, or the older file's.
     g_temporaries[i].made = false;
+  }
+  for (const std::string& o : older) {
+    if (!o.empty()) unlink(o.c_str());
   }
   return true;
 }

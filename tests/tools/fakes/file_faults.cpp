@@ -4,6 +4,11 @@
 //   FILE_FAULTS_HOLD=CALL:N          the N-th call of CALL (fsync, or rename for every kind of
 //                                    rename) writes "held at CALL N" on stderr, then waits for a
 //                                    signal; when the tool lives on after it, the call goes on.
+//   FILE_FAULTS_REFUSE_RENAME_TO=F   a rename onto a file named F (the last part of its path)
+//                                    fails with EPERM, as the kernel refuses to replace another
+//                                    user's file in a sticky folder.
+//   FILE_FAULTS_NO_RENAME_FLAGS=1    renameat2 with flags fails with EINVAL, as on a file system
+//                                    that can neither swap two files nor refuse to replace one.
 #include <errno.h>
 #include <signal.h>
 #include <stdio.h>
@@ -47,6 +52,13 @@ void maybe_hold(const char* call) {
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
+bool refused(const char* to) {
+  const char* name = std::getenv("FILE_FAULTS_REFUSE_RENAME_TO");
+  if (!name) return false;
+  const char* slash = std::strrchr(to, '/');
+  return std::strcmp(slash ? slash + 1 : to, name) == 0;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int fsync(int fd) {
@@ -61,6 +73,10 @@ extern "C" __attribute__((visibility("default"))) int rename(const char* from,
   using Real = int (*)(const char*, const char*);
   static const Real real = fakes::next_definition<Real>("rename");
   maybe_hold("rename");
+  if (refused(to)) {
+    errno = EPERM;
+    return -1;
+  }
   return real ? real(from, to) : -1;
 }
 
@@ -70,6 +86,10 @@ extern "C" __attribute__((visibility("default"))) int renameat(int from_dir, con
   using Real = int (*)(int, const char*, int, const char*);
   static const Real real = fakes::next_definition<Real>("renameat");
   maybe_hold("rename");
+  if (refused(to)) {
+    errno = EPERM;
+    return -1;
+  }
   return real ? real(from_dir, from, to_dir, to) : -1;
 }
 
@@ -79,5 +99,13 @@ extern "C" __attribute__((visibility("default"))) int renameat2(int from_dir, co
   using Real = int (*)(int, const char*, int, const char*, unsigned int);
   static const Real real = fakes::next_definition<Real>("renameat2");
   maybe_hold("rename");
+  if (flags != 0 && std::getenv("FILE_FAULTS_NO_RENAME_FLAGS")) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (refused(to)) {
+    errno = EPERM;
+    return -1;
+  }
   return real ? real(from_dir, from, to_dir, to, flags) : -1;
 }
