@@ -3,6 +3,7 @@
 // refuses, a signal while a tool writes, an archive inside the folder it packs. Each tool refuses
 // with a line that names the file, exits 1 (or ends by the signal), never waits on a FIFO, and
 // leaves what was there as it was.
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -373,6 +374,50 @@ TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
     ASSERT_EQ(second.exit_code, 0) << second.output;
     EXPECT_NE(second.output.find("packed 1 file (6 bytes)"), std::string::npos) << second.output;
     EXPECT_EQ(testsupport::read_file(dir / c.archive), first_archive);
+  }
+}
+
+// The same refusal from the kernel itself: vmasm run by another user into a folder with the
+// sticky bit, where Text.dat is root's (mode 666, so that every check before the renames
+// passes) and the other four files that user's. Every output is as it was and nothing is left:
+// where the file system cannot swap two files, no second link to root's Text.dat is made first,
+// which that user could not have removed again. Root alone can run another user.
+TEST(ToolFiles, AStickyFolderRefusingTheRenamesLeavesEveryOutputAsItWas) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run vmasm as another user";
+  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  for (const bool swaps : {true, false}) {
+    SCOPED_TRACE(swaps ? "" : "on a file system that cannot swap two files");
+    testsupport::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    testsupport::write_file(dir / "good.vms", "start:\n  call wait(100, 0)\n  end\n");
+    ASSERT_EQ(chmod((dir / "good.vms").c_str(), 0644), 0);
+    vmasm::ScriptFiles older;
+    std::string error;
+    ASSERT_TRUE(vmasm::assemble("start:\n  mov r1, text\"older\"\n  end\n", &older, &error));
+    ASSERT_TRUE(vmasm::write_script_files(older, dir / "shared", &error)) << error;
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+    for (const char* name : {"Script.src", "File.dat", "Mem.dat", "Point.dat"}) {
+      ASSERT_EQ(
+          chown((dir / (std::string("shared/") + name)).c_str(), nobody->pw_uid, nobody->pw_gid),
+          0);
+    }
+    ASSERT_EQ(chmod((dir / "shared/Text.dat").c_str(), 0666), 0);
+    const auto before = snapshot(dir.path());
+    const std::string as_nobody = "exec setpriv --reuid=" + std::to_string(nobody->pw_uid) +
+                                  " --regid=" + std::to_string(nobody->pw_gid) +
+                                  " --clear-groups \"$0\" \"$@\"";
+    const testsupport::RunResult r = testsupport::run_program(
+        "/bin/sh", {"-c", as_nobody, tool("vmasm"), "good.vms", "shared"}, dir.path(),
+        swaps ? std::map<std::string, std::string>{}
+              : with_faults({{"FILE_FAULTS_NO_RENAME_FLAGS", "1"}}),
+        kTimeoutS);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("vmasm: cannot write shared/Text.dat: Operation not permitted\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(snapshot(dir.path()), before);
   }
 }
 

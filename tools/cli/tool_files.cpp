@@ -220,6 +220,20 @@ bool no_such_rename(int e) {
   return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP;
 }
 
+// Whether the kernel refuses to replace `target` for the folder's sticky bit: there only the
+// file's owner, the folder's or root may remove or replace a file. A second link to such a file
+// could not be removed again.
+bool sticky_folder_refuses(const std::string& target) {
+  const uid_t self = geteuid();
+  if (self == 0) return false;
+  const size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  struct stat folder_stat, file_stat;
+  return stat(folder.c_str(), &folder_stat) == 0 && (folder_stat.st_mode & S_ISVTX) &&
+         folder_stat.st_uid != self && lstat(target.c_str(), &file_stat) == 0 &&
+         file_stat.st_uid != self;
+}
+
 // Renames `temporary` over `target`. Unless `last`, the older file there is kept, under a hidden
 // name put in *older (empty when there was none), until every output is in place: swapped with
 // the new one, which leaves it at the temporary's name, or, where the file system cannot swap
@@ -244,6 +258,7 @@ int replace(const std::string& temporary, const std::string& target, bool last,
       return rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
     }
     if (!no_such_rename(errno)) return errno;
+    if (sticky_folder_refuses(target)) return EPERM;
     const std::string kept = hidden_name(target);
     if (link(target.c_str(), kept.c_str()) != 0) {
       if (errno == EEXIST) continue;
