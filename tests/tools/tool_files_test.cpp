@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -482,19 +483,25 @@ TEST(ToolFiles, PacpackPacksNoTemporaryAndNamesWhatItLeavesOut) {
   for (int i = 0; i < socket_count; ++i) close(sockets[i]);
   EXPECT_EQ(r.exit_code, 0) << r.output;
   size_t packed = 0;
+  std::map<std::string, size_t> left_out_at;  // by name, where its line stands
   for (const auto& e : kEntries) {
     SCOPED_TRACE(e.name);
     const bool listed = r.output.find(std::string("  ") + e.name + " (") != std::string::npos;
     EXPECT_EQ(listed, e.left_out == nullptr) << r.output;
     if (e.left_out) {
       const std::string line = std::string("pacpack: left out pack/") + e.name + ": " + e.left_out;
-      EXPECT_NE(r.output.find(line + "\n"), std::string::npos) << r.output;
+      left_out_at[e.name] = r.output.find(line + "\n");
+      EXPECT_NE(left_out_at[e.name], std::string::npos) << r.output;
     } else {
       ++packed;
     }
   }
   EXPECT_NE(r.output.find("packed " + std::to_string(packed) + " files"), std::string::npos)
       << r.output;
+  // In the order of their names, the same at every run, whatever order the folder holds them in.
+  std::vector<size_t> positions;
+  for (const auto& [name, at] : left_out_at) positions.push_back(at);
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << r.output;
   auto after = snapshot(dir / "pack");
   EXPECT_EQ(after.erase("x.pac"), 1u);
   EXPECT_EQ(after, before);

@@ -150,6 +150,9 @@ bool pack_folder(const std::string& folder, const std::string& archive,
     files.push_back({utf8, m.data.size()});
     members.push_back(std::move(m));
   }
+  // In the order of the names, as the packed files are listed, not as the folder happens to
+  // hold them.
+  std::sort(left_out->begin(), left_out->end());
   std::string bytes;
   if (!build_archive(members, &bytes, error)) {
     *error = archive + ": " + *error;
