@@ -1,13 +1,21 @@
 // The tools' files when they are not what a tool expects: a folder, a FIFO or a device where a
-// file is read or written, a disk that takes no more, an archive inside the folder it packs.
-// Each tool refuses with a line that names the file, exits 1, never waits on a FIFO, and leaves
-// what was there as it was.
+// file is read or written, a disk that takes no more, a file size limit, a rename the kernel
+// refuses, a signal while a tool writes, an archive inside the folder it packs. Each tool refuses
+// with a line that names the file, exits 1 (or ends by the signal), never waits on a FIFO, and
+// leaves what was there as it was.
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,16 +116,30 @@ struct ToolRun {
 };
 
 testsupport::RunResult run_in(const testsupport::TempDir& dir, const ToolRun& run,
-                              const std::string& shell_prefix = "") {
+                              const std::string& shell_prefix = "",
+                              const std::map<std::string, std::string>& env = {},
+                              const testsupport::RunControl& control = {}) {
   std::vector<std::string> args = {"-c", shell_prefix + "exec \"$0\" \"$@\"", tool(run.tool)};
   for (const std::string& a : run.args) args.push_back(a == "BAD" ? run.bad : a);
-  return testsupport::run_program("/bin/sh", args, dir.path(), {}, kTimeoutS);
+  return testsupport::run_program("/bin/sh", args, dir.path(), env, kTimeoutS, control);
+}
+
+// The environment of a run with the file system's faults (tests/tools/fakes/file_faults.cpp)
+// that `faults` sets.
+std::map<std::string, std::string> with_faults(std::map<std::string, std::string> faults) {
+  faults["LD_PRELOAD"] = std::string(VELMORA_FAKES_DIR) + "/libfile_faults.so";
+  return faults;
+}
+
+// The run's command line.
+std::string command(const ToolRun& run) {
+  std::string text = std::string(run.tool);
+  for (const std::string& a : run.args) text += " " + (a == "BAD" ? run.bad : a);
+  return text;
 }
 
 std::string what(const ToolRun& run, const char* kind) {
-  std::string text = std::string(run.tool);
-  for (const std::string& a : run.args) text += " " + (a == "BAD" ? run.bad : a);
-  return text + " (" + run.bad + " " + kind + ")";
+  return command(run) + " (" + run.bad + " " + kind + ")";
 }
 
 // Runs each tool with a folder, a FIFO and a device in turn at its path `bad`: it ends at once
@@ -181,38 +203,150 @@ TEST(ToolFiles, EveryToolRefusesToReplaceWhatIsNoFile) {
   expect_each_refused(kWrites, "cannot write");
 }
 
-// A disk that takes no more (a file size limit of 0, its signal ignored, makes every write
-// fail as a full disk does): every older output stays whole, where the tools used to truncate
-// it first.
+// A file size limit, with its signal ignored (every write fails as on a full disk) and with the
+// signal as it comes by default, which used to end the tool at once, without a word and with
+// its temporary left.
+const struct {
+  const char* shell;  // before `ulimit -f BLOCKS`
+  const char* what;
+} kSizeLimits[] = {
+    {"trap '' XFSZ; ", "on a full disk"},
+    {"", "under a file size limit"},
+};
+
+// A disk that takes no more, or a file size limit of 0: every older output stays whole, where
+// the tools used to truncate it first, and the tool says why it wrote nothing.
 TEST(ToolFiles, AFullDiskLeavesEveryOlderOutputWhole) {
-  for (const ToolRun& run : kWrites) {
+  for (const auto& limit : kSizeLimits) {
+    for (const ToolRun& run : kWrites) {
+      testsupport::TempDir dir;
+      lay_out_inputs(dir);
+      SCOPED_TRACE(what(run, limit.what));
+      const auto before = snapshot(dir.path());
+      const testsupport::RunResult r = run_in(dir, run, std::string(limit.shell) + "ulimit -f 0; ");
+      EXPECT_EQ(r.exit_code, 1) << r.output;
+      EXPECT_NE(r.output.find(std::string(run.tool) + ": cannot write "), std::string::npos)
+          << r.output;
+      EXPECT_NE(r.output.find(": File too large\n"), std::string::npos) << r.output;
+      EXPECT_EQ(snapshot(dir.path()), before);
+    }
+  }
+}
+
+// The third of vmasm's five files fails on a full disk or at a file size limit, after the first
+// two were written: the older game's five files stay as they were, so its script still matches
+// its texts and labels.
+TEST(ToolFiles, VmasmReplacesTheFiveFilesTogetherOrNone) {
+  for (const auto& limit : kSizeLimits) {
+    SCOPED_TRACE(limit.what);
     testsupport::TempDir dir;
     lay_out_inputs(dir);
-    SCOPED_TRACE(what(run, "on a full disk"));
+    // Script.src and File.dat fit in the 512 bytes the limit lets through; Text.dat does not.
+    testsupport::write_file(dir / "long.vms",
+                            "start:\n  mov r1, text\"" + std::string(600, 'x') + "\"\n  end\n");
     const auto before = snapshot(dir.path());
-    const testsupport::RunResult r = run_in(dir, run, "trap '' XFSZ; ulimit -f 0; ");
+    const testsupport::RunResult r = run_in(dir, {"vmasm", {"long.vms", "game"}, ""},
+                                            std::string(limit.shell) + "ulimit -f 1; ");
     EXPECT_EQ(r.exit_code, 1) << r.output;
-    EXPECT_NE(r.output.find(std::string(run.tool) + ": cannot write "), std::string::npos)
+    EXPECT_NE(r.output.find("vmasm: cannot write game/Text.dat: File too large\n"),
+              std::string::npos)
         << r.output;
     EXPECT_EQ(snapshot(dir.path()), before);
   }
 }
 
-// The third of vmasm's five files fails on a full disk, after the first two were written: the
-// older game's five files stay as they were, so its script still matches its texts and labels.
-TEST(ToolFiles, VmasmReplacesTheFiveFilesTogetherOrNone) {
-  testsupport::TempDir dir;
-  lay_out_inputs(dir);
-  // Script.src and File.dat fit in the 512 bytes the limit lets through; Text.dat does not.
-  testsupport::write_file(dir / "long.vms",
-                          "start:\n  mov r1, text\"" + std::string(600, 'x') + "\"\n  end\n");
-  const auto before = snapshot(dir.path());
-  const testsupport::RunResult r =
-      run_in(dir, {"vmasm", {"long.vms", "game"}, ""}, "trap '' XFSZ; ulimit -f 1; ");
-  EXPECT_EQ(r.exit_code, 1) << r.output;
-  EXPECT_NE(r.output.find("vmasm: cannot write game/Text.dat: File too large\n"), std::string::npos)
-      << r.output;
-  EXPECT_EQ(snapshot(dir.path()), before);
+// A SIGINT, SIGTERM or SIGHUP while a tool writes (held in the flush of one of its temporaries,
+// or in one of its renames) ends the tool by that signal, as it would have, and leaves no
+// temporary: while the new files are written, every older output stays as it was; once they are
+// renamed in, the renames are finished first, so that the tool ends with every output new, never
+// some new beside older ones. The tools used to end at once and leave their temporaries, which a
+// later pacpack of the folder packed.
+TEST(ToolFiles, AToolEndedBySignalWhileItWritesLeavesNoTemporary) {
+  const struct {
+    ToolRun run;
+    const char* hold;  // FILE_FAULTS_HOLD
+    int signal;
+    bool every_output_new;  // else every output as it was
+  } kCases[] = {
+      {{"pacpack", {"pack", "pack.pac"}, ""}, "fsync:1", SIGTERM, false},
+      {{"tone_writer", {"tune.wav"}, ""}, "fsync:1", SIGINT, false},
+      {{"vmasm", {"good.vms", "game"}, ""}, "fsync:3", SIGINT, false},
+      {{"mask_writer", {"masks", "16", "8"}, ""}, "fsync:3", SIGHUP, false},
+      {{"vmasm", {"good.vms", "game"}, ""}, "rename:2", SIGTERM, true},
+      {{"mask_writer", {"masks", "16", "8"}, ""}, "rename:3", SIGINT, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(command(c.run) + ", " + strsignal(c.signal) + " at " + c.hold);
+    testsupport::TempDir dir;
+    lay_out_inputs(dir);
+    auto expected = snapshot(dir.path());
+    if (c.every_output_new) {
+      testsupport::TempDir whole;
+      lay_out_inputs(whole);
+      ASSERT_EQ(run_in(whole, c.run).exit_code, 0);
+      expected = snapshot(whole.path());
+    }
+    std::string held = std::string("held at ") + c.hold;  // "held at fsync 3"
+    held[held.find(':')] = ' ';
+    testsupport::RunControl control;
+    control.signal = c.signal;
+    control.after_output = held;
+    const testsupport::RunResult r =
+        run_in(dir, c.run, "", with_faults({{"FILE_FAULTS_HOLD", c.hold}}), control);
+    EXPECT_NE(r.output.find(held), std::string::npos) << r.output;
+    EXPECT_EQ(r.end_signal, c.signal) << r.output;
+    EXPECT_EQ(snapshot(dir.path()), expected);
+  }
+}
+
+// The kernel refuses to rename one of a tool's new files over its output (another user's file
+// in a sticky folder, which no check before can tell): the outputs renamed in before it are put
+// back, so that the tool ends with every output as it was, where vmasm used to leave a new
+// Script.src and File.dat beside an older game's texts. The same where the file system cannot
+// swap two files, where the older ones are kept by a second name instead; and where there was no
+// older output, the new one is removed again.
+TEST(ToolFiles, ARenameRefusedPartwayPutsEveryOutputBack) {
+  const struct {
+    ToolRun run;
+    const char* refused;  // the output whose rename fails
+    bool swaps;           // whether the file system swaps two files
+    const char* line;
+  } kCases[] = {
+      {{"vmasm", {"good.vms", "game"}, ""},
+       "Text.dat",
+       true,
+       "vmasm: cannot write game/Text.dat: Operation not permitted\n"},
+      {{"vmasm", {"good.vms", "game"}, ""},
+       "Text.dat",
+       false,
+       "vmasm: cannot write game/Text.dat: Operation not permitted\n"},
+      {{"vmasm", {"good.vms", "fresh"}, ""},
+       "Point.dat",
+       true,
+       "vmasm: cannot write fresh/Point.dat: Operation not permitted\n"},
+      {{"vmasm", {"good.vms", "fresh"}, ""},
+       "Mem.dat",
+       false,
+       "vmasm: cannot write fresh/Mem.dat: Operation not permitted\n"},
+      {{"mask_writer", {"masks", "16", "8"}, ""},
+       "Mask02.png",
+       true,
+       "mask_writer: cannot write masks/Mask02.png: Operation not permitted\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(command(c.run) + ", the rename onto " + c.refused + " refused" +
+                 (c.swaps ? "" : ", on a file system that cannot swap two files"));
+    testsupport::TempDir dir;
+    lay_out_inputs(dir);
+    fs::create_directory(dir / "fresh");
+    const auto before = snapshot(dir.path());
+    std::map<std::string, std::string> faults = {{"FILE_FAULTS_REFUSE_RENAME_TO", c.refused}};
+    if (!c.swaps) faults["FILE_FAULTS_NO_RENAME_FLAGS"] = "1";
+    const testsupport::RunResult r = run_in(dir, c.run, "", with_faults(faults));
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
 }
 
 // pacpack leaves the archive out of what it packs when the archive lies in the folder, however
@@ -242,6 +376,135 @@ TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
     EXPECT_NE(second.output.find("packed 1 file (6 bytes)"), std::string::npos) << second.output;
     EXPECT_EQ(testsupport::read_file(dir / c.archive), first_archive);
   }
+}
+
+// The same refusal from the kernel itself: vmasm run by another user into a folder with the
+// sticky bit, where Text.dat is root's (mode 666, so that every check before the renames
+// passes) and the other four files that user's. Every output is as it was and nothing is left:
+// where the file system cannot swap two files, no second link to root's Text.dat is made first,
+// which that user could not have removed again. Root alone can run another user.
+TEST(ToolFiles, AStickyFolderRefusingTheRenamesLeavesEveryOutputAsItWas) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run vmasm as another user";
+  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  for (const bool swaps : {true, false}) {
+    SCOPED_TRACE(swaps ? "" : "on a file system that cannot swap two files");
+    testsupport::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    testsupport::write_file(dir / "good.vms", "start:\n  call wait(100, 0)\n  end\n");
+    ASSERT_EQ(chmod((dir / "good.vms").c_str(), 0644), 0);
+    vmasm::ScriptFiles older;
+    std::string error;
+    ASSERT_TRUE(vmasm::assemble("start:\n  mov r1, text\"older\"\n  end\n", &older, &error));
+    ASSERT_TRUE(vmasm::write_script_files(older, dir / "shared", &error)) << error;
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+    for (const char* name : {"Script.src", "File.dat", "Mem.dat", "Point.dat"}) {
+      ASSERT_EQ(
+          chown((dir / (std::string("shared/") + name)).c_str(), nobody->pw_uid, nobody->pw_gid),
+          0);
+    }
+    ASSERT_EQ(chmod((dir / "shared/Text.dat").c_str(), 0666), 0);
+    const auto before = snapshot(dir.path());
+    const std::string as_nobody = "exec setpriv --reuid=" + std::to_string(nobody->pw_uid) +
+                                  " --regid=" + std::to_string(nobody->pw_gid) +
+                                  " --clear-groups \"$0\" \"$@\"";
+    const testsupport::RunResult r = testsupport::run_program(
+        "/bin/sh", {"-c", as_nobody, tool("vmasm"), "good.vms", "shared"}, dir.path(),
+        swaps ? std::map<std::string, std::string>{}
+              : with_faults({{"FILE_FAULTS_NO_RENAME_FLAGS", "1"}}),
+        kTimeoutS);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("vmasm: cannot write shared/Text.dat: Operation not permitted\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
+
+// pacpack packs the regular files of its folder, whatever their names, but never a tool's
+// temporary (".NAME." and six letters or digits), its own or another run's: one made by a run
+// beside it was packed as a member, a copy of a whole archive. Nor what is no file: a link to
+// nothing, a FIFO, a device or a socket, which it used to leave out without a word. It names
+// each, says what it is, still makes the archive, and leaves them as they are.
+TEST(ToolFiles, PacpackPacksNoTemporaryAndNamesWhatItLeavesOut) {
+  enum class Kind { kFile, kLinkToNothing, kFifo, kDevice, kSocket };
+  const struct {
+    const char* name;
+    Kind kind;
+    const char* left_out;  // the reason said, or null where it is packed
+  } kEntries[] = {
+      {"a.txt", Kind::kFile, nullptr},
+      {".hidden", Kind::kFile, nullptr},
+      {".x.pac.Ab12C", Kind::kFile, nullptr},   // five letters
+      {".x.pac.Ab-2Cd", Kind::kFile, nullptr},  // a dash
+      {".x.pac.Ab12Cd", Kind::kFile, "it is named as a tool's temporary file"},
+      {".a.txt.QWERTY", Kind::kFile, "it is named as a tool's temporary file"},
+      {"gone", Kind::kLinkToNothing, "it is a symbolic link to nothing"},
+      {"pipe", Kind::kFifo, "it is a FIFO, not a file"},
+      {"null", Kind::kDevice, "it is a character device, not a file"},
+      {"sock", Kind::kSocket, "it is a socket, not a file"},
+  };
+  testsupport::TempDir dir;
+  fs::create_directory(dir / "pack");
+  int sockets[std::size(kEntries)];
+  int socket_count = 0;
+  for (const auto& e : kEntries) {
+    const std::string path = dir / (std::string("pack/") + e.name);
+    switch (e.kind) {
+      case Kind::kFile:
+        testsupport::write_file(path, std::string("bytes of ") + e.name);
+        break;
+      case Kind::kLinkToNothing:
+        fs::create_symlink("missing", path);
+        break;
+      case Kind::kFifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        break;
+      case Kind::kDevice:
+        fs::create_symlink("/dev/null", path);
+        break;
+      case Kind::kSocket: {
+        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(s, 0);
+        sockets[socket_count++] = s;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, path.c_str());
+        ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        break;
+      }
+    }
+  }
+  const auto before = snapshot(dir / "pack");
+  const testsupport::RunResult r =
+      testsupport::run_program(tool("pacpack"), {"pack", "pack/x.pac"}, dir.path(), {}, kTimeoutS);
+  for (int i = 0; i < socket_count; ++i) close(sockets[i]);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  size_t packed = 0;
+  std::map<std::string, size_t> left_out_at;  // by name, where its line stands
+  for (const auto& e : kEntries) {
+    SCOPED_TRACE(e.name);
+    const bool listed = r.output.find(std::string("  ") + e.name + " (") != std::string::npos;
+    EXPECT_EQ(listed, e.left_out == nullptr) << r.output;
+    if (e.left_out) {
+      const std::string line = std::string("pacpack: left out pack/") + e.name + ": " + e.left_out;
+      left_out_at[e.name] = r.output.find(line + "\n");
+      EXPECT_NE(left_out_at[e.name], std::string::npos) << r.output;
+    } else {
+      ++packed;
+    }
+  }
+  EXPECT_NE(r.output.find("packed " + std::to_string(packed) + " files"), std::string::npos)
+      << r.output;
+  // In the order of their names, the same at every run, whatever order the folder holds them in.
+  std::vector<size_t> positions;
+  for (const auto& [name, at] : left_out_at) positions.push_back(at);
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << r.output;
+  auto after = snapshot(dir / "pack");
+  EXPECT_EQ(after.erase("x.pac"), 1u);
+  EXPECT_EQ(after, before);
 }
 
 // A register past the machine's last is refused at the file and line, as the game would lose

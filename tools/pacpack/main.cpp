@@ -5,7 +5,9 @@
 // Every regular file directly inside FOLDER is stored under its upper-cased name; ARCHIVE
 // defaults to FOLDER with ".pac" appended, which is where the game looks for it. It lists what
 // it packed, and warns when that is nothing: an empty archive hides nothing from the game, but
-// it is seldom what its maker meant.
+// it is seldom what its maker meant. What it leaves out besides subfolders (a tool's temporary
+// file, a link to nothing, a FIFO, a device, a socket) it names, so that a maker whose file is
+// a broken link learns it here, not from the game.
 #include <cstdio>
 #include <string>
 
@@ -29,8 +31,13 @@ int main(int argc, char** argv) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   std::string archive = argc == 3 ? argv[2] : folder + ".pac";
   std::vector<pacpack::PackedFile> packed;
+  std::vector<std::string> left_out;
   std::string error;
-  if (!pacpack::pack_folder(folder, archive, &packed, &error)) {
+  const bool done = pacpack::pack_folder(folder, archive, &packed, &left_out, &error);
+  for (const std::string& line : left_out) {
+    std::fprintf(stderr, "pacpack: left out %s\n", line.c_str());
+  }
+  if (!done) {
     std::fprintf(stderr, "pacpack: %s\n", error.c_str());
     return 1;
   }

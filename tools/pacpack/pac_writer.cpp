@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -93,7 +94,8 @@ bool build_archive(const std::vector<Member>& members, std::string* out, std::st
 }
 
 bool pack_folder(const std::string& folder, const std::string& archive,
-                 std::vector<PackedFile>* packed, std::string* error) {
+                 std::vector<PackedFile>* packed, std::vector<std::string>* left_out,
+                 std::string* error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::vector<Member> members;
@@ -109,22 +111,48 @@ bool pack_folder(const std::string& folder, const std::string& archive,
     return false;
   }
   for (const fs::directory_entry& e : it) {
-    if (!e.is_regular_file(ec)) continue;
+    const std::string path = e.path().string();
+    std::string utf8 = e.path().filename().string();
+    // A run beside this one, of pacpack or of another tool writing here, has its temporary in
+    // the folder until it renames it, and a killed run leaves one: never a file of the game.
+    if (toolcli::is_temporary_name(utf8)) {
+      left_out->push_back(path + ": it is named as a tool's temporary file");
+      continue;
+    }
     struct stat member_stat;
-    if (archive_there && stat(e.path().c_str(), &member_stat) == 0 &&
-        member_stat.st_dev == archive_stat.st_dev && member_stat.st_ino == archive_stat.st_ino) {
+    if (stat(path.c_str(), &member_stat) != 0) {
+      const int reason = errno;
+      struct stat link_stat;
+      if (reason == ENOENT || reason == ENOTDIR) {
+        const bool link = lstat(path.c_str(), &link_stat) == 0 && S_ISLNK(link_stat.st_mode);
+        left_out->push_back(path + (link ? ": it is a symbolic link to nothing"
+                                         : ": it was removed while the folder was read"));
+        continue;
+      }
+      *error = "cannot read " + path + ": " + std::strerror(reason);
+      return false;
+    }
+    if (S_ISDIR(member_stat.st_mode)) continue;
+    if (!S_ISREG(member_stat.st_mode)) {
+      left_out->push_back(path + ": " + toolcli::not_a_file(member_stat.st_mode));
+      continue;
+    }
+    if (archive_there && member_stat.st_dev == archive_stat.st_dev &&
+        member_stat.st_ino == archive_stat.st_ino) {
       continue;
     }
     Member m;
-    std::string utf8 = e.path().filename().string();
     if (!platform::utf8_to_sjis(utf8, m.name)) {
-      *error = e.path().string() + ": the name has no Shift-JIS form";
+      *error = path + ": the name has no Shift-JIS form";
       return false;
     }
-    if (!toolcli::read_regular_file(e.path().string(), &m.data, error)) return false;
+    if (!toolcli::read_regular_file(path, &m.data, error)) return false;
     files.push_back({utf8, m.data.size()});
     members.push_back(std::move(m));
   }
+  // In the order of the names, as the packed files are listed, not as the folder happens to
+  // hold them.
+  std::sort(left_out->begin(), left_out->end());
   std::string bytes;
   if (!build_archive(members, &bytes, error)) {
     *error = archive + ": " + *error;

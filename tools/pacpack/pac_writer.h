@@ -25,11 +25,15 @@ struct PackedFile {
   size_t size;
 };
 
-// Packs every regular file of a folder (not its subfolders, nor the archive itself when it lies
-// there) into an archive, which is replaced whole or not at all (cli/tool_files.h). Paths are
-// UTF-8 file-system paths; names on disk are stored in Shift-JIS. An empty folder makes an empty
-// archive. Fills *packed on success; false with *error on failure.
+// Packs every regular file of a folder into an archive, which is replaced whole or not at all
+// (cli/tool_files.h). Not packed: subfolders, and the archive itself when it lies there, without
+// a word; a file named as a tool's temporary (toolcli::is_temporary_name), its own run's or
+// another's, a symbolic link to nothing, a FIFO, a device and a socket, each put in *left_out as
+// "PATH: REASON" ("it is a FIFO, not a file"), in the order of the paths. Paths are UTF-8
+// file-system paths; names on disk are stored in Shift-JIS. An empty folder makes an empty archive.
+// Fills *packed on success; false with *error on failure.
 bool pack_folder(const std::string& folder, const std::string& archive,
-                 std::vector<PackedFile>* packed, std::string* error);
+                 std::vector<PackedFile>* packed, std::vector<std::string>* left_out,
+                 std::string* error);
 
 }  // namespace pacpack
