@@ -18,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
     if (reaped < 0 && errno == ECHILD) return exit_code;
     if (exit_code >= 0 && now_ms() >= deadline) break;
     pollfd p{signals, POLLIN, 0};
-    const int wait_ms = exit_code >= 0 ? static_cast<int>(deadline - now_ms()) : -1;
+    const int wait_ms = exit_code >= 0 ? static_cast<int>(std::max(0LL, deadline - now_ms())) : -1;
     if (poll(&p, 1, wait_ms) > 0) {
       signalfd_siginfo info{};
       if (read(signals, &info, sizeof info) == sizeof info && info.ssi_signo != SIGCHLD &&

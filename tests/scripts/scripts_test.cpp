@@ -237,3 +237,33 @@ TEST(Scripts, IncludeCheckRefusesAProgramFolderOutsideTheLayerOrder) {
 }
 
 }  // namespace
+
+// The reaper that ctest runs under waits for what the command leaves once it ends, up to its
+// bound, and then names what runs on, kills it and fails the run; otherwise the command's own
+// exit status is its.
+TEST(Scripts, TheTestsReaperWaitsForWhatIsLeftAndFailsOnWhatRunsOn) {
+  const std::string reaper = std::string(VELMORA_BIN_DIR) + "/../tests/reap_orphans";
+  const struct {
+    const char* script;  // $0: a file to touch
+    int exit_code;
+    bool touched;  // what it left ended within the bound, and was waited for
+    bool named;    // the line that names what ran on
+  } kCases[] = {
+      {"exit 3", 3, false, false},
+      {"(sleep 0.3; touch \"$0\") & exit 0", 0, true, false},
+      {"sleep 100 & exit 0", 1, false, true},
+      {"sleep 100 & exit 5", 5, false, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.script);
+    testsupport::TempDir dir;
+    const auto run = testsupport::run_program(
+        reaper, {"-t", "1", "/bin/sh", "-c", c.script, dir / "touched"}, {}, {}, 30);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    EXPECT_EQ(std::filesystem::exists(dir / "touched"), c.touched) << run.output;
+    EXPECT_EQ(
+        run.output.find("ran on 1 s after the end of /bin/sh: sleep 100") != std::string::npos,
+        c.named)
+        << run.output;
+  }
+}

@@ -5,6 +5,7 @@
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -114,8 +115,16 @@ Beside fork_beside(const int* kept, int count) {
   if (middle == 0) {
     // The middle process only forks the one beside, and ends: the test program reaps it, and
     // the system's reaper becomes the parent of the one beside.
+    const pid_t middle_pid = getpid();
     const pid_t forked = fork();
     if (forked != 0) _exit(forked > 0 ? 0 : 1);
+    // Nothing is done until the middle process has ended and this one is no longer below the
+    // test program: a kill of the test program with everything below it meanwhile ends this
+    // one too, before it has made anything that would outlive it.
+    while (getppid() == middle_pid) {
+      timespec pause{0, 100 * 1000};
+      nanosleep(&pause, nullptr);
+    }
     setpgid(0, 0);
     constexpr int kMostKept = 8;
     int open_ones[kMostKept + 1] = {pair[1]};

@@ -83,15 +83,41 @@ bool read_stat(int proc, const char* name, ProcessStat* out) {
   return true;
 }
 
-// Whether /proc/<name>/stat is a live process of the group. Safe in a signal handler.
-bool runs_in_group(int proc, const char* name, int group) {
+// Whether /proc/<name>/stat is a live process of the group, or, with `ended_too`, one that has
+// ended and waits to be reaped. Safe in a signal handler.
+bool in_group(int proc, const char* name, int group, bool ended_too) {
   ProcessStat stat;
-  return read_stat(proc, name, &stat) && stat.group == group && stat.state != 'Z' &&
-         stat.state != 'X';
+  return read_stat(proc, name, &stat) && stat.group == group &&
+         (ended_too || (stat.state != 'Z' && stat.state != 'X'));
+}
+
+// Whether a process of the group is there (`ended_too`: or waits to be reaped). Safe in a signal
+// handler.
+bool group_there(int group, bool ended_too) {
+  const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (proc < 0) return kill(-group, 0) == 0;  // counts a leader that waits to be reaped too
+  alignas(dirent64) char entries[4096];
+  bool there = false;
+  ssize_t n = 0;
+  while (!there && (n = getdents64(proc, entries, sizeof entries)) > 0) {
+    for (ssize_t at = 0; at < n && !there;) {
+      const auto* e = reinterpret_cast<const dirent64*>(entries + at);
+      at += e->d_reclen;
+      if (e->d_name[0] >= '1' && e->d_name[0] <= '9') {
+        there = in_group(proc, e->d_name, group, ended_too);
+      }
+    }
+  }
+  close(proc);
+  return there;
 }
 
 // The X servers of the group that hold a display's lock (/tmp/.X<n>-lock names its server): up to
-// `most` of them, with their files as they are now. Safe in a signal handler.
+// `most` of them, with their files as they are now. A server that has ended and waits to be
+// reaped counts: one that ended by itself without removing its files (a crash, or a SIGPIPE from
+// the output of a test program gone) is known by its lock as long as it has not been reaped, and
+// a runner reaps what its run left only once it has ended the run's group. Safe in a signal
+// handler.
 int servers_of_group(int group, XServerFiles* servers, int most) {
   const int tmp = open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -113,7 +139,7 @@ int servers_of_group(int group, XServerFiles* servers, int most) {
       const long pid = x_lock_pid(display);
       char pid_name[24] = "";
       if (pid > 0 && append_decimal(pid_name, sizeof pid_name, pid) &&
-          runs_in_group(proc, pid_name, group) && x_server_files(display, pid, &servers[count])) {
+          in_group(proc, pid_name, group, true) && x_server_files(display, pid, &servers[count])) {
         ++count;
       }
     }
@@ -136,7 +162,7 @@ int servers_by_socket(int group, XServerFiles* servers, int most) {
     for (ssize_t at = 0; at < n && count < most;) {
       const auto* e = reinterpret_cast<const dirent64*>(entries + at);
       at += e->d_reclen;
-      if (e->d_name[0] < '1' || e->d_name[0] > '9' || !runs_in_group(proc, e->d_name, group)) {
+      if (e->d_name[0] < '1' || e->d_name[0] > '9' || !in_group(proc, e->d_name, group, false)) {
         continue;
       }
       long pid = 0;
@@ -151,13 +177,13 @@ int servers_by_socket(int group, XServerFiles* servers, int most) {
 }
 
 // The files of the group's X servers as they are now, up to `most`: those noted for it, and
-// while something of the group runs (the usual end leaves nothing), those of its servers found
-// by their locks and their sockets. Safe in a signal handler.
+// while something of the group is there (the usual end leaves nothing), those of its servers
+// found by their locks and their sockets. Safe in a signal handler.
 int servers_now(int group, XServerFiles* servers, int most) {
   int count = 0;
   const int at = entry_of(group);
   if (at >= 0 && g_x_files_noted[at].load() && count < most) servers[count++] = g_x_files[at];
-  if (count < most && group_runs(group)) {
+  if (count < most && group_there(group, true)) {
     count += servers_of_group(group, servers + count, most - count);
     count += servers_by_socket(group, servers + count, most - count);
   }
@@ -242,20 +268,7 @@ void kill_with_all_below(int pid) {
 }
 
 bool group_runs(int group) {
-  const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (proc < 0) return kill(-group, 0) == 0;  // counts a leader that waits to be reaped too
-  alignas(dirent64) char entries[4096];
-  bool runs = false;
-  ssize_t n = 0;
-  while (!runs && (n = getdents64(proc, entries, sizeof entries)) > 0) {
-    for (ssize_t at = 0; at < n && !runs;) {
-      const auto* e = reinterpret_cast<const dirent64*>(entries + at);
-      at += e->d_reclen;
-      if (e->d_name[0] >= '1' && e->d_name[0] <= '9') runs = runs_in_group(proc, e->d_name, group);
-    }
-  }
-  close(proc);
-  return runs;
+  return group_there(group, false);
 }
 
 void kill_group(int group) {
