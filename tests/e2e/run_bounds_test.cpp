@@ -275,4 +275,44 @@ TEST(RunBounds, ATestProgramEndedByASignalEndsWhatItsRunStarted) {
   }
 }
 
+// A run that still writes into the test's temporary folder as it ends, after the test program
+// has gone (a game writes its files as a SIGTERM ends it, making their folders anew), leaves
+// nothing there either: the folder's guard removes it only once the runs have been ended.
+TEST(RunBounds, WhatARunWritesAsItEndsGoesWithTheTestsFolder) {
+  testsupport::TempDir dir;
+  const std::string said = dir / "said";
+  const pid_t test_program = testsupport::fork_watched_group();
+  ASSERT_GE(test_program, 0);
+  if (test_program == 0) {
+    const testsupport::TempDir own;
+    testsupport::write_file(own / "up", "");
+    // Says its folder once the shell's trap is set.
+    testsupport::run_program("/bin/sh",
+                             {"-c",
+                              "trap 'sleep 0.3; mkdir -p \"$0/saves\"; exit 0' TERM; "
+                              "echo \"$0\" > \"$1\"; while :; do sleep 0.1; done",
+                              own.path(), said},
+                             {}, {}, 120);
+    _exit(0);
+  }
+  std::string folder;
+  for (int i = 0; i < 6000 && folder.empty(); ++i) {
+    const std::string text = testsupport::read_file(said);
+    if (!text.empty() && text.back() == '\n') folder = text.substr(0, text.size() - 1);
+    if (folder.empty()) usleep(10 * 1000);
+  }
+  kill(test_program, SIGKILL);
+  int status = 0;
+  EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status));
+  ASSERT_FALSE(folder.empty()) << "the stand-in made no folder";
+  bool gone = false;
+  for (int i = 0; i < 2000 && !gone; ++i) {
+    gone = !std::filesystem::exists(folder);
+    if (!gone) usleep(10 * 1000);
+  }
+  // Long enough for a late write to have made it anew.
+  usleep(500 * 1000);
+  EXPECT_FALSE(std::filesystem::exists(folder)) << folder << " is still there";
+}
+
 }  // namespace

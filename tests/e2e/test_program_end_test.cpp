@@ -104,6 +104,8 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
       {"XLeftovers.WhatATestPlacesWhereServersLookGoesWithTheTestProgram", End::kWithAllBelow, 150},
       // Takes a display by its lock and runs the game.
       {"Startup.WithoutADisplayTheGameEndsAndTouchesNothing", End::kWithAllBelow, 1000},
+      // Runs the game again and again, each run writing into its temporary folder as it ends.
+      {"Startup.VersionTokensAndNames", End::kWithAllBelow, 1000},
       // Runs the game on an X server of its own.
       {"XServer.ATestProgramEndedDuringARunOnAnXServerLeavesNothing", End::kWithAllBelow, 1500},
       // Copies the demo (50 MB) and plays it.

@@ -22,7 +22,7 @@ constexpr char kFinish = 'F', kDismiss = 'D';
 // The guard's life: `at_start`, then a wait for the word, the test program's end or an ending
 // signal, then `at_end` unless dismissed.
 [[noreturn]] void guard(bool (*at_start)(void*), void (*at_end)(const void*), void* what,
-                        int link) {
+                        int settle_ms, int link) {
   sigset_t ending;
   sigemptyset(&ending);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, s);
@@ -33,6 +33,7 @@ constexpr char kFinish = 'F', kDismiss = 'D';
     send_all(link, &made, 1);
     if (!made) _exit(0);
   }
+  bool finished = false;
   for (;;) {
     pollfd p[2] = {{link, POLLIN, 0}, {signals, POLLIN, 0}};
     if (poll(p, signals >= 0 ? 2 : 1, -1) < 0) {
@@ -44,7 +45,13 @@ constexpr char kFinish = 'F', kDismiss = 'D';
     const ssize_t n = read(link, &word, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n == 1 && word == kDismiss) _exit(0);
-    if (n <= 0 || word == kFinish) break;
+    finished = n == 1 && word == kFinish;
+    if (n <= 0 || finished) break;
+  }
+  if (!finished && settle_ms > 0) {
+    timespec left{settle_ms / 1000, (settle_ms % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
   }
   at_end(what);
   _exit(0);
@@ -160,10 +167,11 @@ Beside fork_beside(const int* kept, int count) {
 Guard::Guard(void (*at_end)(const void* what), const void* what)
     : Guard(nullptr, at_end, const_cast<void*>(what)) {}
 
-Guard::Guard(bool (*at_start)(void* what), void (*at_end)(const void* what), void* what)
+Guard::Guard(bool (*at_start)(void* what), void (*at_end)(const void* what), void* what,
+             int settle_ms)
     : owner_(getpid()) {
   const Beside beside = fork_beside();
-  if (beside.pid == 0) guard(at_start, at_end, what, beside.link);
+  if (beside.pid == 0) guard(at_start, at_end, what, settle_ms, beside.link);
   if (beside.pid < 0) return;
   char made = 1;
   if (at_start && (!read_all(beside.link, &made, 1) || !made)) {

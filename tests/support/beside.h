@@ -55,8 +55,11 @@ void wait_for_the_end_of(int link);
 class Guard {
  public:
   Guard(void (*at_end)(const void* what), const void* what);
-  // running() is false when `at_start` returned false (the guard has ended then).
-  Guard(bool (*at_start)(void* what), void (*at_end)(const void* what), void* what);
+  // running() is false when `at_start` returned false (the guard has ended then). `settle_ms`:
+  // how long `at_end` waits after an end of the test program that did not finish the guard, for
+  // what its runs and servers leave to be ended first (they have a grace to end by themselves).
+  Guard(bool (*at_start)(void* what), void (*at_end)(const void* what), void* what,
+        int settle_ms = 0);
   // finish()
   ~Guard();
   Guard(const Guard&) = delete;

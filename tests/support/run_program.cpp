@@ -153,7 +153,10 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   // test program goes without ending it.
   const Launch launch{program.c_str(), argv.data(), envp.data(),
                       cwd.empty() ? nullptr : cwd.c_str(), pipe_fds[1]};
-  const Beside runner = fork_beside(&pipe_fds[1], 1);
+  // The runner keeps the pipe's reading end open too, and reads nothing from it: once the test
+  // program has gone, what the run writes as it ends goes nowhere, and the run ends by the
+  // group's SIGTERM as it would have, not by a SIGPIPE at its first line.
+  const Beside runner = fork_beside(pipe_fds, 2);
   if (runner.pid == 0) run_beside(launch, runner.link);
   close(pipe_fds[1]);
   pid_t pid = -1;

@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +16,15 @@
 #include <sstream>
 
 #include "support/beside.h"
+#include "support/process_group.h"
 
 namespace testsupport {
 namespace {
+
+// How long the folder's guard waits after an end of the test program that left it, before it
+// removes it: the test program's runs, which may still write into it as they end, are ended by
+// then (a grace, then a kill).
+constexpr int kSettleMs = kGroupGraceMs + 2000;
 
 // What the folder's guard makes and removes, in the memory it gets a copy of at its fork.
 struct Folder {
@@ -66,7 +74,8 @@ bool make(void* what) {
 }
 
 // Removes the folder with everything in it while it is the one made: another made at its path
-// since is another's. Runs in the guard.
+// since is another's. What is still being written into it as it is emptied (a run still ending)
+// is removed in turn, for a while. Runs in the guard.
 void remove(const void* what) {
   const auto* folder = static_cast<const Folder*>(what);
   struct stat held {};
@@ -75,8 +84,13 @@ void remove(const void* what) {
       now.st_dev != held.st_dev || now.st_ino != held.st_ino) {
     return;
   }
-  empty_folder(folder->held, 0);
-  rmdir(folder->path);
+  constexpr int kMostTries = 50, kBetweenTriesMs = 100;
+  for (int tries = 0; tries < kMostTries; ++tries) {
+    empty_folder(folder->held, 0);
+    if (rmdir(folder->path) == 0 || errno != ENOTEMPTY) return;
+    timespec pause{0, kBetweenTriesMs * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
 }
 
 // A name that no folder has yet, most likely: velmora-test- and six letters.
@@ -98,7 +112,7 @@ TempDir::TempDir() {
     const std::string path = (parent / new_name()).string();
     if (path.size() >= sizeof folder.path) break;
     std::memcpy(folder.path, path.c_str(), path.size() + 1);
-    auto guard = std::make_unique<Guard>(make, remove, &folder);
+    auto guard = std::make_unique<Guard>(make, remove, &folder, kSettleMs);
     if (guard->running()) {
       path_ = path;
       guard_ = std::move(guard);
