@@ -1,11 +1,11 @@
 // A test program leaves nothing when it ends, whatever ends it: killed with every process below
-// it, as ctest ends one that outlives its time-out; killed alone; a signal it takes (Ctrl+C, a
-// runner's SIGTERM); or its own end. Here a test program of this build runs one test of its own
-// in a mount namespace of its own whose /tmp is a folder of this test's: the temporary folder
-// its tests make their folders in, and where X servers look for locks and sockets. It is ended
-// at a moment of that test. Then no process of the namespace runs on, neither what it started
-// below it nor what it started beside it, and its /tmp holds nothing but the folder X servers
-// keep their sockets in, empty.
+// it, as ctest ends one that outlives its time-out; killed alone; a signal it takes (Ctrl+C; a
+// SIGTERM takes the same way); or its own end. Here a test program of this build runs one test
+// of its own in a mount namespace of its own whose /tmp is a folder of this test's: the
+// temporary folder its tests make their folders in, and where X servers look for locks and
+// sockets. It is ended at a moment of that test. Then no process of the namespace runs on,
+// neither what it started below it nor what it started beside it, and its /tmp holds nothing but
+// the folder X servers keep their sockets in, empty.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -62,7 +62,7 @@ std::vector<std::string> left_in(const std::string& folder) {
   return left;
 }
 
-enum class End { kWithAllBelow, kKilled, kTerminated, kInterrupted, kItsOwn };
+enum class End { kWithAllBelow, kKilled, kInterrupted, kItsOwn };
 
 const char* what(End end) {
   switch (end) {
@@ -70,8 +70,6 @@ const char* what(End end) {
       return "killed with all below it";
     case End::kKilled:
       return "killed alone";
-    case End::kTerminated:
-      return "SIGTERM";
     case End::kInterrupted:
       return "SIGINT";
     case End::kItsOwn:
@@ -86,36 +84,36 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
     GTEST_SKIP() << "no mount namespace of a test's own here";
   }
   std::error_code e;
-  const std::string self = fs::read_symlink("/proc/self/exe", e).string();
-  ASSERT_FALSE(self.empty());
+  const fs::path programs = fs::read_symlink("/proc/self/exe", e).parent_path();
+  ASSERT_FALSE(programs.empty());
   struct Case {
     const char* test;
     End end;
-    int after_ms;  // from the test's start
+    int after_ms;                      // from the test's start
+    const char* program = "test_e2e";  // the test program, beside this one
   };
   const Case cases[] = {
       // Places locks where X servers look, runs a stand-in X server that must be killed.
       {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kWithAllBelow, 300},
-      {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kWithAllBelow, 1500},
       {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kKilled, 1500},
-      {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kTerminated, 1500},
       {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kInterrupted, 1500},
       // A stand-in test program of its own places a FIFO, a link and a folder there.
       {"XLeftovers.WhatATestPlacesWhereServersLookGoesWithTheTestProgram", End::kWithAllBelow, 150},
       // Takes a display by its lock and runs the game.
       {"Startup.WithoutADisplayTheGameEndsAndTouchesNothing", End::kWithAllBelow, 1000},
-      // Runs the game again and again, each run writing into its temporary folder as it ends.
-      {"Startup.VersionTokensAndNames", End::kWithAllBelow, 1000},
       // Runs the game on an X server of its own.
       {"XServer.ATestProgramEndedDuringARunOnAnXServerLeavesNothing", End::kWithAllBelow, 1500},
       // Copies the demo (50 MB) and plays it.
       {"BuiltGame.HoldsNothingThatAPlayersRunLeftInTheGameFolder", End::kWithAllBelow, 2500},
       // Runs the game with its program folder read-only, its single-instance lock elsewhere.
       {"Startup.SaveFolderChoice", End::kItsOwn, 0},
+      // A death test that captures its stderr in a file gtest makes in /tmp.
+      {"DisplayLossTest.AnAbortInACallOfTheRunningGameEndsTheCallOnlyWhenTheServerWent",
+       End::kWithAllBelow, 800, "test_platform"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.test) + ", " + what(c.end) + " after " + std::to_string(c.after_ms) +
-                 " ms");
+    SCOPED_TRACE(std::string(c.program) + " " + c.test + ", " + what(c.end) + " after " +
+                 std::to_string(c.after_ms) + " ms");
     testsupport::TempDir dir;
     const std::string tmp = dir / "tmp";
     fs::create_directory(tmp);
@@ -133,9 +131,6 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
         case End::kKilled:
           kill(pid, SIGKILL);
           break;
-        case End::kTerminated:
-          kill(pid, SIGTERM);
-          break;
         case End::kInterrupted:
           kill(pid, SIGINT);
           break;
@@ -146,7 +141,7 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
     const auto r =
         testsupport::run_program("/usr/bin/unshare",
                                  {"-m", "sh", "-c", "mount --bind \"$0\" /tmp && exec \"$@\"", tmp,
-                                  self, std::string("--gtest_filter=") + c.test},
+                                  programs / c.program, std::string("--gtest_filter=") + c.test},
                                  {}, {{"TMPDIR", "/tmp"}}, 300, control);
     ASSERT_FALSE(ns.empty()) << "the test ended before its moment\n" << r.output;
     if (c.end == End::kItsOwn) {

@@ -14,22 +14,32 @@
 #include "support/process_group.h"
 
 namespace testsupport {
+
+// What a guard is to do, made before its fork.
+struct Duty {
+  bool (*at_start)(void*) = nullptr;
+  void (*at_end)(const void*) = nullptr;
+  void* what = nullptr;
+  unsigned size = 0;  // of `what`, where the test program tells the guard a new one
+  int settle_ms = 0;
+};
+
 namespace {
 
-// What the test program says to a guard; its end of the socket going says "finish" too.
-constexpr char kFinish = 'F', kDismiss = 'D';
+// What the test program says to a guard; its end of the socket going says "finish" too. A "tell"
+// is followed by the size and the bytes of the guard's new `what`.
+constexpr char kFinish = 'F', kDismiss = 'D', kTell = 'T';
 
 // The guard's life: `at_start`, then a wait for the word, the test program's end or an ending
 // signal, then `at_end` unless dismissed.
-[[noreturn]] void guard(bool (*at_start)(void*), void (*at_end)(const void*), void* what,
-                        int settle_ms, int link) {
+[[noreturn]] void guard(const Duty& duty, int link) {
   sigset_t ending;
   sigemptyset(&ending);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, s);
   sigprocmask(SIG_BLOCK, &ending, nullptr);
   const int signals = signalfd(-1, &ending, SFD_CLOEXEC);
-  if (at_start) {
-    const char made = at_start(what) ? 1 : 0;
+  if (duty.at_start) {
+    const char made = duty.at_start(duty.what) ? 1 : 0;
     send_all(link, &made, 1);
     if (!made) _exit(0);
   }
@@ -45,15 +55,23 @@ constexpr char kFinish = 'F', kDismiss = 'D';
     const ssize_t n = read(link, &word, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n == 1 && word == kDismiss) _exit(0);
+    if (n == 1 && word == kTell) {
+      unsigned size = 0;
+      if (!read_all(link, &size, sizeof size) || size > duty.size ||
+          !read_all(link, duty.what, size)) {
+        break;
+      }
+      continue;
+    }
     finished = n == 1 && word == kFinish;
     if (n <= 0 || finished) break;
   }
-  if (!finished && settle_ms > 0) {
-    timespec left{settle_ms / 1000, (settle_ms % 1000) * 1000000L};
+  if (!finished && duty.settle_ms > 0) {
+    timespec left{duty.settle_ms / 1000, (duty.settle_ms % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
   }
-  at_end(what);
+  duty.at_end(duty.what);
   _exit(0);
 }
 
@@ -169,12 +187,17 @@ Guard::Guard(void (*at_end)(const void* what), const void* what)
 
 Guard::Guard(bool (*at_start)(void* what), void (*at_end)(const void* what), void* what,
              int settle_ms)
-    : owner_(getpid()) {
+    : Guard(Duty{at_start, at_end, what, 0, settle_ms}) {}
+
+Guard::Guard(void (*at_end)(const void* what), void* what, unsigned size)
+    : Guard(Duty{nullptr, at_end, what, size, 0}) {}
+
+Guard::Guard(const Duty& duty) : owner_(getpid()) {
   const Beside beside = fork_beside();
-  if (beside.pid == 0) guard(at_start, at_end, what, settle_ms, beside.link);
+  if (beside.pid == 0) guard(duty, beside.link);
   if (beside.pid < 0) return;
   char made = 1;
-  if (at_start && (!read_all(beside.link, &made, 1) || !made)) {
+  if (duty.at_start && (!read_all(beside.link, &made, 1) || !made)) {
     wait_for_the_end_of(beside.link);
     close(beside.link);
     return;
@@ -193,6 +216,13 @@ void Guard::finish() {
 
 void Guard::dismiss() {
   end(kDismiss);
+}
+
+void Guard::tell(const void* what, unsigned size) {
+  if (link_ >= 0 && getpid() == owner_ && send_all(link_, &kTell, 1) &&
+      send_all(link_, &size, sizeof size)) {
+    send_all(link_, what, size);
+  }
 }
 
 void Guard::end(char how) {

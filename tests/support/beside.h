@@ -44,6 +44,8 @@ bool read_all(int link, void* bytes, unsigned long size);
 // says meanwhile is passed over. Safe in a signal handler.
 void wait_for_the_end_of(int link);
 
+struct Duty;
+
 // A guard: a process beside the test program that calls `at_end(what)` once the test program
 // is gone, however it ended, or once the guard is finished: what the test program would have
 // done at its end. An ending signal sent to the guard itself (SIGINT, SIGTERM, SIGHUP) has it
@@ -60,6 +62,8 @@ class Guard {
   // what its runs and servers leave to be ended first (they have a grace to end by themselves).
   Guard(bool (*at_start)(void* what), void (*at_end)(const void* what), void* what,
         int settle_ms = 0);
+  // A guard whose copy of `what`, `size` bytes, the test program replaces as it goes (tell()).
+  Guard(void (*at_end)(const void* what), void* what, unsigned size);
   // finish()
   ~Guard();
   Guard(const Guard&) = delete;
@@ -73,8 +77,11 @@ class Guard {
   void finish();
   // Ends the guard without `at_end`, and waits for its end.
   void dismiss();
+  // Replaces the guard's copy of `what` (of the guard made with its size) with `size` bytes.
+  void tell(const void* what, unsigned size);
 
  private:
+  explicit Guard(const Duty& duty);
   void end(char how);
 
   int pid_ = -1;
