@@ -10,6 +10,7 @@
 // Otherwise the exit status is COMMAND's (128 + the signal that ended it). SIGINT, SIGTERM and
 // SIGHUP sent to this process are passed on to COMMAND.
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +35,23 @@ long long now_ms() {
   return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
 
+// A file of a process in /proc; empty where the process has gone, which it can do between the
+// open and the read (the read then fails with ESRCH).
+std::string read_process_file(pid_t pid, const char* name) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+  std::string bytes;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0) bytes.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (n < 0) bytes.clear();
+  return bytes;
+}
+
 // This process's children that still run (a zombie has ended), with their command lines.
 std::vector<std::pair<pid_t, std::string>> running_children() {
   std::vector<std::pair<pid_t, std::string>> children;
@@ -44,15 +61,12 @@ std::vector<std::pair<pid_t, std::string>> running_children() {
   while (const dirent* e = readdir(proc)) {
     const pid_t pid = std::atoi(e->d_name);
     if (pid <= 0) continue;
-    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    const std::string stat = read_process_file(pid, "stat");
     const size_t name_end = stat.rfind(')');
     if (name_end == std::string::npos || name_end + 4 >= stat.size()) continue;
     const char state = stat[name_end + 2];
     if (std::atoi(stat.c_str() + name_end + 4) != self || state == 'Z' || state == 'X') continue;
-    std::ifstream cmdline_file("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string cmdline((std::istreambuf_iterator<char>(cmdline_file)),
-                        std::istreambuf_iterator<char>());
+    std::string cmdline = read_process_file(pid, "cmdline");
     for (char& c : cmdline) c = c == '\0' ? ' ' : c;
     children.push_back({pid, cmdline});
   }

@@ -240,25 +240,29 @@ TEST(Scripts, IncludeCheckRefusesAProgramFolderOutsideTheLayerOrder) {
 
 // The reaper that ctest runs under waits for what the command leaves once it ends, up to its
 // bound, and then names what runs on, kills it and fails the run; otherwise the command's own
-// exit status is its.
+// exit status is its. Processes that end as it looks for what runs on are passed over.
 TEST(Scripts, TheTestsReaperWaitsForWhatIsLeftAndFailsOnWhatRunsOn) {
   const std::string reaper = std::string(VELMORA_BIN_DIR) + "/../tests/reap_orphans";
   const struct {
     const char* script;  // $0: a file to touch
     int exit_code;
-    bool touched;  // what it left ended within the bound, and was waited for
-    bool named;    // the line that names what ran on
+    bool touched;              // what it left ended within the bound, and was waited for
+    bool named;                // the line that names what ran on
+    bool others_gone = false;  // every other process is reaped as the reaper reads its stat
   } kCases[] = {
       {"exit 3", 3, false, false},
       {"(sleep 0.3; touch \"$0\") & exit 0", 0, true, false},
       {"sleep 100 & exit 0", 1, false, true},
       {"sleep 100 & exit 5", 5, false, true},
+      {"sleep 100 & exit 0", 1, false, true, true},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(std::string(c.script) + (c.others_gone ? ", others gone" : ""));
     testsupport::TempDir dir;
+    std::map<std::string, std::string> env;
+    if (c.others_gone) env["LD_PRELOAD"] = VELMORA_FAKES_DIR "/libothers_gone.so";
     const auto run = testsupport::run_program(
-        reaper, {"-t", "1", "/bin/sh", "-c", c.script, dir / "touched"}, {}, {}, 30);
+        reaper, {"-t", "1", "/bin/sh", "-c", c.script, dir / "touched"}, {}, env, 30);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     EXPECT_EQ(std::filesystem::exists(dir / "touched"), c.touched) << run.output;
     EXPECT_EQ(
