@@ -3,7 +3,6 @@
 // once it has read it back, so a test program killed meanwhile (ctest's time-out) would leave
 // it. Each such file is told to a guard of the test program's (support/beside.h), which removes
 // it at the test program's end, however that comes, while it is still the file gtest made.
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "e2e/fakes/next_definition.h"
 #include "support/beside.h"
 
 namespace {
@@ -29,14 +29,17 @@ struct Captures {
   } files[8];
 };
 
+// Whether the file noted is still there, the one gtest made.
+bool still_there(const Captures::File& f) {
+  struct stat st {};
+  return f.path[0] != '\0' && lstat(f.path, &st) == 0 && st.st_dev == f.device &&
+         st.st_ino == f.inode;
+}
+
 // Removes each file noted while it is the one gtest made. Runs in the guard.
 void remove_captures(const void* what) {
   for (const Captures::File& f : static_cast<const Captures*>(what)->files) {
-    struct stat st {};
-    if (f.path[0] != '\0' && lstat(f.path, &st) == 0 && st.st_dev == f.device &&
-        st.st_ino == f.inode) {
-      unlink(f.path);
-    }
+    if (still_there(f)) unlink(f.path);
   }
 }
 
@@ -52,10 +55,7 @@ void note_capture(const char* path) {
   if (!g_captures_guard) return;
   Captures::File* free_file = &g_captures.files[0];
   for (Captures::File& f : g_captures.files) {
-    struct stat st {};
-    const bool there = f.path[0] != '\0' && lstat(f.path, &st) == 0 && st.st_dev == f.device &&
-                       st.st_ino == f.inode;
-    if (!there) {
+    if (!still_there(f)) {
       f.path[0] = '\0';
       free_file = &f;
     }
@@ -70,8 +70,7 @@ void note_capture(const char* path) {
 
 // gtest's way to its capture's file: the C library's mkstemp, and the file noted.
 extern "C" int mkstemp(char* name_template) {
-  using Real = int (*)(char*);
-  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "mkstemp"));
+  static const auto real = fakes::next_definition<int (*)(char*)>("mkstemp");
   if (!real) {
     errno = ENOSYS;
     return -1;

@@ -66,11 +66,7 @@ constexpr char kFinish = 'F', kDismiss = 'D', kTell = 'T';
     finished = n == 1 && word == kFinish;
     if (n <= 0 || finished) break;
   }
-  if (!finished && duty.settle_ms > 0) {
-    timespec left{duty.settle_ms / 1000, (duty.settle_ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
-  }
+  if (!finished) sleep_ms(duty.settle_ms);
   duty.at_end(duty.what);
   _exit(0);
 }

@@ -190,12 +190,6 @@ int servers_now(int group, XServerFiles* servers, int most) {
   return count;
 }
 
-void sleep_ms(int ms) {
-  timespec left{0, ms * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
-
 // Ends the groups this process watches, then lets the signal end the process as it would have.
 void end_watched_groups(int signal) {
   const pid_t self = getpid();
@@ -232,6 +226,12 @@ void handle_ending_signals() {
 }
 
 }  // namespace
+
+void sleep_ms(int ms) {
+  timespec left{ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
 
 void put_ignored_signals_back() {
   for (int s = 1; s < NSIG; ++s) {

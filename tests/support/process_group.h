@@ -60,6 +60,9 @@ bool reap_watched_group(int leader, int* status);
 // it is killed. None of them gets a signal it could handle.
 void kill_with_all_below(int pid);
 
+// Sleeps `ms` milliseconds, through the signals handled meanwhile. Safe in a signal handler.
+void sleep_ms(int ms);
+
 // Puts each signal that this process ignores back to its default, as a program started afresh
 // has them. Safe in a signal handler.
 void put_ignored_signals_back();

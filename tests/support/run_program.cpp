@@ -51,8 +51,7 @@ bool ended(pid_t child) {
 // then the group's number cannot pass to another process. When the test program goes without
 // a word, or the runner is asked to end by a signal, it ends the group as the end of a run does
 // (end_groups) and ends: a test program killed with everything below it (ctest's time-out) ends
-// its runs all the same. What the child leaves becomes the runner's as its parents end, and is
-// reaped at the runner's end.
+// its runs all the same.
 [[noreturn]] void run_beside(const Launch& launch, int link) {
   // What the run leaves as its processes end becomes the runner's, and stays until the runner
   // ends, ended but not reaped: a server of the run that ended by itself is still known by the

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -88,8 +87,7 @@ void remove(const void* what) {
   for (int tries = 0; tries < kMostTries; ++tries) {
     empty_folder(folder->held, 0);
     if (rmdir(folder->path) == 0 || errno != ENOTEMPTY) return;
-    timespec pause{0, kBetweenTriesMs * 1000000L};
-    nanosleep(&pause, nullptr);
+    sleep_ms(kBetweenTriesMs);
   }
 }
 
