@@ -280,18 +280,18 @@ TEST(RunBounds, ATestProgramEndedByASignalEndsWhatItsRunStarted) {
 // nothing there either: the folder's guard removes it only once the runs have been ended.
 TEST(RunBounds, WhatARunWritesAsItEndsGoesWithTheTestsFolder) {
   testsupport::TempDir dir;
-  const std::string said = dir / "said";
+  const std::string said = dir / "said", written = dir / "written";
   const pid_t test_program = testsupport::fork_watched_group();
   ASSERT_GE(test_program, 0);
   if (test_program == 0) {
     const testsupport::TempDir own;
     testsupport::write_file(own / "up", "");
-    // Says its folder once the shell's trap is set.
+    // Says its folder once the shell's trap is set, and says when its late write has come.
     testsupport::run_program("/bin/sh",
                              {"-c",
-                              "trap 'sleep 0.3; mkdir -p \"$0/saves\"; exit 0' TERM; "
+                              "trap 'sleep 0.3; mkdir -p \"$0/saves\"; : > \"$2\"; exit 0' TERM; "
                               "echo \"$0\" > \"$1\"; while :; do sleep 0.1; done",
-                              own.path(), said},
+                              own.path(), said, written},
                              {}, {}, 120);
     _exit(0);
   }
@@ -305,13 +305,13 @@ TEST(RunBounds, WhatARunWritesAsItEndsGoesWithTheTestsFolder) {
   int status = 0;
   EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status));
   ASSERT_FALSE(folder.empty()) << "the stand-in made no folder";
+  // Looked at once the late write has come, or a minute later (a run killed within its grace
+  // before it wrote, as on a machine too busy, writes nothing).
   bool gone = false;
-  for (int i = 0; i < 2000 && !gone; ++i) {
-    gone = !std::filesystem::exists(folder);
+  for (int i = 0; i < 6000 && !gone; ++i) {
+    gone = std::filesystem::exists(written) && !std::filesystem::exists(folder);
     if (!gone) usleep(10 * 1000);
   }
-  // Long enough for a late write to have made it anew.
-  usleep(500 * 1000);
   EXPECT_FALSE(std::filesystem::exists(folder)) << folder << " is still there";
 }
 

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -62,6 +63,37 @@ std::vector<std::string> left_in(const std::string& folder) {
   return left;
 }
 
+// The folders of this checkout and build that lie under /tmp, and so would be hidden by a /tmp
+// of the test's own: the programs run, and what their compiled-in paths name (fakes, sources).
+// One inside another is kept through the outer one.
+std::vector<std::string> kept_under_tmp(const std::vector<fs::path>& folders) {
+  std::vector<std::string> kept;
+  for (const fs::path& folder : folders) {
+    const std::string path = folder.lexically_normal().string();
+    if (path.rfind("/tmp/", 0) == 0) kept.push_back(path);
+  }
+  std::vector<std::string> outer;
+  for (const std::string& path : kept) {
+    bool inside = false;
+    for (const std::string& other : kept) {
+      inside |= other != path && path.rfind(other + "/", 0) == 0;
+    }
+    if (!inside && std::find(outer.begin(), outer.end(), path) == outer.end()) {
+      outer.push_back(path);
+    }
+  }
+  return outer;
+}
+
+// Whether `folder` holds a file whose name begins with `prefix`.
+bool holds(const std::string& folder, const std::string& prefix) {
+  std::error_code e;
+  for (const auto& entry : fs::directory_iterator(folder, e)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
 enum class End { kWithAllBelow, kKilled, kInterrupted, kItsOwn };
 
 const char* what(End end) {
@@ -91,6 +123,8 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
     End end;
     int after_ms;                      // from the test's start
     const char* program = "test_e2e";  // the test program, beside this one
+    // When set, the moment is rather once a file of this name's beginning is in /tmp.
+    const char* made_in_tmp = nullptr;
   };
   const Case cases[] = {
       // Places locks where X servers look, runs a stand-in X server that must be killed.
@@ -109,21 +143,44 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
       {"Startup.SaveFolderChoice", End::kItsOwn, 0},
       // A death test that captures its stderr in a file gtest makes in /tmp.
       {"DisplayLossTest.AnAbortInACallOfTheRunningGameEndsTheCallOnlyWhenTheServerWent",
-       End::kWithAllBelow, 800, "test_platform"},
+       End::kWithAllBelow, 0, "test_platform", "gtest_captured_stream."},
   };
+  const std::vector<std::string> kept =
+      kept_under_tmp({VELMORA_SOURCE_DIR, fs::path(VELMORA_BIN_DIR).parent_path(), programs});
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.program) + " " + c.test + ", " + what(c.end) + " after " +
-                 std::to_string(c.after_ms) + " ms");
+    SCOPED_TRACE(std::string(c.program) + " " + c.test + ", " + what(c.end) +
+                 (c.made_in_tmp ? std::string(" once /tmp holds ") + c.made_in_tmp + "*"
+                                : " after " + std::to_string(c.after_ms) + " ms"));
     testsupport::TempDir dir;
     const std::string tmp = dir / "tmp";
     fs::create_directory(tmp);
     fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    // Each kept folder is bound at its own path inside the test's /tmp before that covers /tmp.
+    std::string script;
+    std::vector<std::string> args = {"-m", "sh", "-c", "", tmp};
+    for (const std::string& path : kept) {
+      fs::create_directories(tmp + path.substr(4));
+      script += "mount --bind \"$" + std::to_string(args.size() - 4) + "\" \"$0" + path.substr(4) +
+                "\" && ";
+      args.push_back(path);
+    }
+    args[3] = script + "mount --rbind \"$0\" /tmp && shift " + std::to_string(kept.size()) +
+              " && exec \"$@\"";
+    args.push_back(programs / c.program);
+    args.push_back(std::string("--gtest_filter=") + c.test);
     std::string ns;
+    bool made = false;
     testsupport::RunControl control;
     control.after_output = "[ RUN      ]";
     control.after_ms = c.after_ms;
     control.probe = [&](int pid) {
       ns = mount_namespace(pid);
+      if (c.made_in_tmp) {
+        for (int i = 0; i < 60000 && !made; ++i) {
+          made = holds(tmp, c.made_in_tmp);
+          if (!made) usleep(1000);
+        }
+      }
       switch (c.end) {
         case End::kWithAllBelow:
           testsupport::kill_with_all_below(pid);
@@ -139,11 +196,11 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
       }
     };
     const auto r =
-        testsupport::run_program("/usr/bin/unshare",
-                                 {"-m", "sh", "-c", "mount --bind \"$0\" /tmp && exec \"$@\"", tmp,
-                                  programs / c.program, std::string("--gtest_filter=") + c.test},
-                                 {}, {{"TMPDIR", "/tmp"}}, 300, control);
+        testsupport::run_program("/usr/bin/unshare", args, {}, {{"TMPDIR", "/tmp"}}, 300, control);
     ASSERT_FALSE(ns.empty()) << "the test ended before its moment\n" << r.output;
+    if (c.made_in_tmp) {
+      EXPECT_TRUE(made) << "no " << c.made_in_tmp << "* came\n" << r.output;
+    }
     if (c.end == End::kItsOwn) {
       EXPECT_EQ(r.exit_code, 0) << r.output;
     } else {
@@ -156,6 +213,10 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
       running = running_in(ns);
     }
     EXPECT_TRUE(running.empty()) << "runs on: " << testing::PrintToString(running);
+    // The kept folders' mount points, once empty.
+    for (const std::string& path : kept) {
+      for (fs::path at = tmp + path.substr(4); at != tmp; at = at.parent_path()) rmdir(at.c_str());
+    }
     EXPECT_TRUE(left_in(tmp).empty()) << "left in /tmp: " << testing::PrintToString(left_in(tmp));
   }
 }

@@ -249,9 +249,12 @@ TEST(Scripts, TheTestsReaperWaitsForWhatIsLeftAndFailsOnWhatRunsOn) {
     bool touched;              // what it left ended within the bound, and was waited for
     bool named;                // the line that names what ran on
     bool others_gone = false;  // every other process is reaped as the reaper reads its stat
+    // The reaper's bound: what is waited for gets far longer than a busy machine takes to start
+    // it; what runs on is named after 1 s.
+    const char* bound_s = "1";
   } kCases[] = {
       {"exit 3", 3, false, false},
-      {"(sleep 0.3; touch \"$0\") & exit 0", 0, true, false},
+      {"(sleep 0.3; touch \"$0\") & exit 0", 0, true, false, false, "60"},
       {"sleep 100 & exit 0", 1, false, true},
       {"sleep 100 & exit 5", 5, false, true},
       {"sleep 100 & exit 0", 1, false, true, true},
@@ -262,7 +265,7 @@ TEST(Scripts, TheTestsReaperWaitsForWhatIsLeftAndFailsOnWhatRunsOn) {
     std::map<std::string, std::string> env;
     if (c.others_gone) env["LD_PRELOAD"] = VELMORA_FAKES_DIR "/libothers_gone.so";
     const auto run = testsupport::run_program(
-        reaper, {"-t", "1", "/bin/sh", "-c", c.script, dir / "touched"}, {}, env, 30);
+        reaper, {"-t", c.bound_s, "/bin/sh", "-c", c.script, dir / "touched"}, {}, env, 120);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     EXPECT_EQ(std::filesystem::exists(dir / "touched"), c.touched) << run.output;
     EXPECT_EQ(
