@@ -85,11 +85,11 @@ std::vector<std::string> kept_under_tmp(const std::vector<fs::path>& folders) {
   return outer;
 }
 
-// Whether `folder` holds a file whose name begins with `prefix`.
+// Whether `folder` or a folder below it holds a file whose name begins with `prefix`.
 bool holds(const std::string& folder, const std::string& prefix) {
   std::error_code e;
-  for (const auto& entry : fs::directory_iterator(folder, e)) {
-    if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+  for (fs::recursive_directory_iterator it(folder, e), end; !e && it != end; it.increment(e)) {
+    if (it->path().filename().string().rfind(prefix, 0) == 0) return true;
   }
   return false;
 }
@@ -123,7 +123,8 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
     End end;
     int after_ms;                      // from the test's start
     const char* program = "test_e2e";  // the test program, beside this one
-    // When set, the moment is rather once a file of this name's beginning is in /tmp.
+    // When set, the moment is rather once a file of this name's beginning is in /tmp or below:
+    // a test that takes less time than a moment after its start needs one.
     const char* made_in_tmp = nullptr;
   };
   const Case cases[] = {
@@ -131,12 +132,15 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
       {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kWithAllBelow, 300},
       {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kKilled, 1500},
       {"RunBounds.AnXServerTooSlowToEndLeavesNoLockOrSocket", End::kInterrupted, 1500},
-      // A stand-in test program of its own places a FIFO, a link and a folder there.
-      {"XLeftovers.WhatATestPlacesWhereServersLookGoesWithTheTestProgram", End::kWithAllBelow, 150},
+      // A stand-in test program of its own places a FIFO, a link and a folder there; ended
+      // once it has said what it placed.
+      {"XLeftovers.WhatATestPlacesWhereServersLookGoesWithTheTestProgram", End::kWithAllBelow, 0,
+       "test_e2e", "said"},
       // Takes a display by its lock and runs the game.
-      {"Startup.WithoutADisplayTheGameEndsAndTouchesNothing", End::kWithAllBelow, 1000},
-      // Runs the game on an X server of its own.
-      {"XServer.ATestProgramEndedDuringARunOnAnXServerLeavesNothing", End::kWithAllBelow, 1500},
+      {"Startup.WithoutADisplayTheGameEndsAndTouchesNothing", End::kWithAllBelow, 300},
+      // Runs the game on an X server of its own, once the game has said it runs.
+      {"XServer.ATestProgramEndedDuringARunOnAnXServerLeavesNothing", End::kWithAllBelow, 0,
+       "test_e2e", "UP.INI"},
       // Copies the demo (50 MB) and plays it.
       {"BuiltGame.HoldsNothingThatAPlayersRunLeftInTheGameFolder", End::kWithAllBelow, 2500},
       // Runs the game with its program folder read-only, its single-instance lock elsewhere.
