@@ -24,6 +24,10 @@
 // refusal those are renamed back over the new ones, and an output that was not there is removed
 // again. A reader that looks during the renames can see some new files beside older ones. Should
 // a put-back itself fail, the error says which output is new and where its older file is kept.
+// A file system that can neither swap two files nor give a file a second name (exFAT, many FUSE
+// file systems) keeps no older output: there each one is replaced by a plain rename, still
+// whole, but the set no longer at once, and a refusal partway leaves those renamed before it new,
+// which the error names.
 //
 // Signals: while outputs are written, a SIGINT, SIGTERM or SIGHUP (one the program leaves at its
 // default) removes the temporaries and then ends the program by that same signal, the older

@@ -9,6 +9,8 @@
 //                                    user's file in a sticky folder.
 //   FILE_FAULTS_NO_RENAME_FLAGS=1    renameat2 with flags fails with EINVAL, as on a file system
 //                                    that can neither swap two files nor refuse to replace one.
+//   FILE_FAULTS_NO_LINKS=1           link fails with EPERM, as on a file system that gives no file
+//                                    a second name.
 #include <errno.h>
 #include <signal.h>
 #include <stdio.h>
@@ -108,4 +110,15 @@ extern "C" __attribute__((visibility("default"))) int renameat2(int from_dir, co
     return -1;
   }
   return real ? real(from_dir, from, to_dir, to, flags) : -1;
+}
+
+extern "C" __attribute__((visibility("default"))) int link(const char* from,
+                                                           const char* to) noexcept {
+  using Real = int (*)(const char*, const char*);
+  static const Real real = fakes::next_definition<Real>("link");
+  if (std::getenv("FILE_FAULTS_NO_LINKS")) {
+    errno = EPERM;
+    return -1;
+  }
+  return real ? real(from, to) : -1;
 }
