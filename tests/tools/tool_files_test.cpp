@@ -402,18 +402,23 @@ TEST(ToolFiles, WithNeitherSwapNorLinkEachOutputIsReplacedByARename) {
 
 // pacpack leaves the archive out of what it packs when the archive lies in the folder, however
 // it is named there: a second run makes the same archive as the first, where it used to pack the
-// first into the second.
+// first into the second. So too when the first run's archive is renamed in only after the second
+// run began (the fake hides it from the second run's first look), as when two runs overlap: the
+// second used to pack it, a file of its own archive's name that it did not know.
 TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
   const struct {
     const char* archive;  // as given, from the working folder
     const char* link;     // a link in the folder to the archive, or null
+    bool late;            // whether the archive comes after the second run began
   } kCases[] = {
-      {"pack/x.pac", nullptr},
-      {"pack/./x.pac", nullptr},
-      {"x.pac", "pack/link.pac"},
+      {"pack/x.pac", nullptr, false},
+      {"pack/./x.pac", nullptr, false},
+      {"x.pac", "pack/link.pac", false},
+      {"pack/x.pac", nullptr, true},    // the first run's archive unknown to the second
+      {"pack/./x.pac", nullptr, true},  // the same, named another way
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.archive);
+    SCOPED_TRACE(std::string(c.archive) + (c.late ? ", come late" : ""));
     testsupport::TempDir dir;
     testsupport::write_file(dir / "pack/a.txt", "packed");
     if (c.link) fs::create_symlink(fs::absolute(dir / c.archive), dir / c.link);
@@ -422,7 +427,10 @@ TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
     ASSERT_EQ(first.exit_code, 0) << first.output;
     const std::string first_archive = testsupport::read_file(dir / c.archive);
     const testsupport::RunResult second =
-        testsupport::run_program(tool("pacpack"), {"pack", c.archive}, dir.path(), {}, kTimeoutS);
+        testsupport::run_program(tool("pacpack"), {"pack", c.archive}, dir.path(),
+                                 c.late ? with_faults({{"FILE_FAULTS_LATE_FILE", "x.pac"}})
+                                        : std::map<std::string, std::string>{},
+                                 kTimeoutS);
     ASSERT_EQ(second.exit_code, 0) << second.output;
     EXPECT_NE(second.output.find("packed 1 file (6 bytes)"), std::string::npos) << second.output;
     EXPECT_EQ(testsupport::read_file(dir / c.archive), first_archive);
