@@ -35,8 +35,10 @@
 // all put back), so that it ends the program with every output new (or every output as it
 // was). SIGXFSZ is ignored meanwhile (where it is at its default), so that a file size limit
 // fails the write ("File too large") as a full disk does, instead of ending the program with its
-// temporary left. SIGKILL, or a machine that stops, can leave temporaries behind; they bear the
-// temporaries' names (is_temporary_name).
+// temporary left. SIGKILL (or SIGQUIT, left at its default), or a machine that stops, can leave
+// temporaries behind, and during the renames a set of outputs part new, part older, with the
+// older files under the hidden names they were kept by; all bear the temporaries' names
+// (is_temporary_name).
 #pragma once
 
 #include <sys/types.h>
