@@ -1,6 +1,7 @@
 // The tools' files when they are not what a tool expects: a folder, a FIFO or a device where a
 // file is read or written, a disk that takes no more, a file size limit, a rename the kernel
-// refuses, a signal while a tool writes, an archive inside the folder it packs. Each tool refuses
+// refuses, a file system that can neither swap two files nor link one, a signal while a tool
+// writes, an archive inside the folder it packs. Each tool refuses
 // with a line that names the file, exits 1 (or ends by the signal), never waits on a FIFO, and
 // leaves what was there as it was.
 #include <pwd.h>
@@ -349,20 +350,75 @@ TEST(ToolFiles, ARenameRefusedPartwayPutsEveryOutputBack) {
   }
 }
 
+// A file system that can neither swap two files nor give one a second name (exFAT, many FUSE
+// file systems) keeps no older output during the renames: each output is then replaced by a
+// plain rename, whole, where vmasm and mask_writer used to replace none ("cannot write
+// game/Script.src: Operation not permitted"). A rename refused partway leaves the outputs renamed
+// before it new, and the line says which, where they would have been removed.
+TEST(ToolFiles, WithNeitherSwapNorLinkEachOutputIsReplacedByARename) {
+  const struct {
+    ToolRun run;
+    const char* refused;                 // the output whose rename fails, or null
+    std::vector<const char*> new_files;  // the outputs the run leaves new
+    const char* line;                    // on a refusal
+  } kCases[] = {
+      {{"vmasm", {"good.vms", "game"}, ""},
+       nullptr,
+       {"game/Script.src", "game/File.dat", "game/Text.dat", "game/Mem.dat", "game/Point.dat"},
+       nullptr},
+      {{"mask_writer", {"masks", "16", "8"}, ""},
+       nullptr,
+       {"masks/Mask00.png", "masks/Mask01.png", "masks/Mask02.png"},
+       nullptr},
+      {{"vmasm", {"good.vms", "game"}, ""},
+       "Text.dat",
+       {"game/Script.src", "game/File.dat"},
+       "vmasm: cannot write game/Text.dat: Operation not permitted; game/File.dat is new and "
+       "cannot be put back (its older file could not be kept); game/Script.src is new and cannot "
+       "be put back (its older file could not be kept)\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(command(c.run) +
+                 (c.refused ? std::string(", the rename onto ") + c.refused + " refused" : ""));
+    testsupport::TempDir whole;
+    lay_out_inputs(whole);
+    ASSERT_EQ(run_in(whole, c.run).exit_code, 0);
+    const auto new_set = snapshot(whole.path());
+    testsupport::TempDir dir;
+    lay_out_inputs(dir);
+    auto expected = snapshot(dir.path());
+    for (const char* name : c.new_files) expected[name] = new_set.at(name);
+    std::map<std::string, std::string> faults = {{"FILE_FAULTS_NO_RENAME_FLAGS", "1"},
+                                                 {"FILE_FAULTS_NO_LINKS", "1"}};
+    if (c.refused) faults["FILE_FAULTS_REFUSE_RENAME_TO"] = c.refused;
+    const testsupport::RunResult r = run_in(dir, c.run, "", with_faults(faults));
+    EXPECT_EQ(r.exit_code, c.refused ? 1 : 0) << r.output;
+    if (c.line) {
+      EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(snapshot(dir.path()), expected) << "nothing hidden left";
+  }
+}
+
 // pacpack leaves the archive out of what it packs when the archive lies in the folder, however
 // it is named there: a second run makes the same archive as the first, where it used to pack the
-// first into the second.
+// first into the second. So too when the first run's archive is renamed in only after the second
+// run began (the fake hides it from the second run's first look), as when two runs overlap: the
+// second used to pack it, a file of its own archive's name that it did not know.
 TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
   const struct {
     const char* archive;  // as given, from the working folder
     const char* link;     // a link in the folder to the archive, or null
+    bool late;            // whether the archive comes after the second run began
   } kCases[] = {
-      {"pack/x.pac", nullptr},
-      {"pack/./x.pac", nullptr},
-      {"x.pac", "pack/link.pac"},
+      {"pack/x.pac", nullptr, false},
+      {"pack/./x.pac", nullptr, false},
+      {"x.pac", "pack/link.pac", false},
+      {"pack/x.pac", nullptr, true},    // the first run's archive unknown to the second
+      {"pack/./x.pac", nullptr, true},  // the same, named another way
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.archive);
+    SCOPED_TRACE(std::string(c.archive) + (c.late ? ", come late" : ""));
     testsupport::TempDir dir;
     testsupport::write_file(dir / "pack/a.txt", "packed");
     if (c.link) fs::create_symlink(fs::absolute(dir / c.archive), dir / c.link);
@@ -371,7 +427,10 @@ TEST(ToolFiles, PacpackLeavesItsOwnArchiveOut) {
     ASSERT_EQ(first.exit_code, 0) << first.output;
     const std::string first_archive = testsupport::read_file(dir / c.archive);
     const testsupport::RunResult second =
-        testsupport::run_program(tool("pacpack"), {"pack", c.archive}, dir.path(), {}, kTimeoutS);
+        testsupport::run_program(tool("pacpack"), {"pack", c.archive}, dir.path(),
+                                 c.late ? with_faults({{"FILE_FAULTS_LATE_FILE", "x.pac"}})
+                                        : std::map<std::string, std::string>{},
+                                 kTimeoutS);
     ASSERT_EQ(second.exit_code, 0) << second.output;
     EXPECT_NE(second.output.find("packed 1 file (6 bytes)"), std::string::npos) << second.output;
     EXPECT_EQ(testsupport::read_file(dir / c.archive), first_archive);

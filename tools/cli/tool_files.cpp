@@ -234,13 +234,22 @@ bool sticky_folder_refuses(const std::string& target) {
          file_stat.st_uid != self;
 }
 
+// Whether a link failed because the file system gives no file a second name (exFAT, many FUSE
+// file systems).
+bool no_second_name(int e) {
+  return e == EPERM || e == ENOSYS || e == EOPNOTSUPP;
+}
+
 // Renames `temporary` over `target`. Unless `last`, the older file there is kept, under a hidden
 // name put in *older (empty when there was none), until every output is in place: swapped with
 // the new one, which leaves it at the temporary's name, or, where the file system cannot swap
-// two files, by a second link to it. 0, or the errno of the failure, with nothing renamed.
-int replace(const std::string& temporary, const std::string& target, bool last,
-            std::string* older) {
+// two files, by a second link to it. Where it can do neither, the older file is replaced by a
+// plain rename and *lost set: it cannot be put back. 0, or the errno of the failure, with
+// nothing renamed.
+int replace(const std::string& temporary, const std::string& target, bool last, std::string* older,
+            bool* lost) {
   older->clear();
+  *lost = false;
   // The last output is renamed in as it is: nothing after it can fail.
   if (last) return rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -262,7 +271,8 @@ int replace(const std::string& temporary, const std::string& target, bool last,
     const std::string kept = hidden_name(target);
     if (link(target.c_str(), kept.c_str()) != 0) {
       if (errno == EEXIST) continue;
-      if (errno != ENOENT) return errno;
+      *lost = no_second_name(errno);
+      if (errno != ENOENT && !*lost) return errno;
       return rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
     }
     if (rename(temporary.c_str(), target.c_str()) != 0) {
@@ -370,12 +380,18 @@ bool write_outputs(const std::vector<Output>& outputs, std::string* error) {
   // the program only once every output is new, or every one as it was.
   Held held;
   std::vector<std::string> older(pending.size());
+  bool lost[kMostOutputs] = {};
   for (size_t i = 0; i < pending.size(); ++i) {
-    const int e =
-        replace(pending[i].temporary, pending[i].target, i + 1 == pending.size(), &older[i]);
+    const int e = replace(pending[i].temporary, pending[i].target, i + 1 == pending.size(),
+                          &older[i], &lost[i]);
     if (e != 0) {
       std::string reason = std::strerror(e);
       for (size_t j = i; j-- > 0;) {
+        if (lost[j]) {
+          reason += "; " + outputs[j].path +
+                    " is new and cannot be put back (its older file could not be kept)";
+          continue;
+        }
         const bool back = older[j].empty()
                               ? unlink(pending[j].target.c_str()) == 0
                               : rename(older[j].c_str(), pending[j].target.c_str()) == 0;

@@ -24,6 +24,10 @@
 // refusal those are renamed back over the new ones, and an output that was not there is removed
 // again. A reader that looks during the renames can see some new files beside older ones. Should
 // a put-back itself fail, the error says which output is new and where its older file is kept.
+// A file system that can neither swap two files nor give a file a second name (exFAT, many FUSE
+// file systems) keeps no older output: there each one is replaced by a plain rename, still
+// whole, but the set no longer at once, and a refusal partway leaves those renamed before it new,
+// which the error names.
 //
 // Signals: while outputs are written, a SIGINT, SIGTERM or SIGHUP (one the program leaves at its
 // default) removes the temporaries and then ends the program by that same signal, the older
@@ -31,8 +35,10 @@
 // all put back), so that it ends the program with every output new (or every output as it
 // was). SIGXFSZ is ignored meanwhile (where it is at its default), so that a file size limit
 // fails the write ("File too large") as a full disk does, instead of ending the program with its
-// temporary left. SIGKILL, or a machine that stops, can leave temporaries behind; they bear the
-// temporaries' names (is_temporary_name).
+// temporary left. SIGKILL (or SIGQUIT, left at its default), or a machine that stops, can leave
+// temporaries behind, and during the renames a set of outputs part new, part older, with the
+// older files under the hidden names they were kept by; all bear the temporaries' names
+// (is_temporary_name).
 #pragma once
 
 #include <sys/types.h>

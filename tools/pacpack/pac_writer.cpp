@@ -102,9 +102,15 @@ bool pack_folder(const std::string& folder, const std::string& archive,
   std::vector<PackedFile> files;
   // The archive may lie in the folder it packs (under any name, or linked there): an older
   // archive packed into the new one would carry every file twice and grow at each run. It is
-  // known by its identity. The archive's own temporary is made only after the folder is read.
+  // known by its identity, and in the folder itself by its name too: another run may rename a
+  // new archive there while this one reads the folder, a file this run has never seen. The
+  // archive's own temporary is made only after the folder is read.
   struct stat archive_stat;
   const bool archive_there = stat(archive.c_str(), &archive_stat) == 0;
+  const fs::path archive_path = fs::weakly_canonical(archive, ec);
+  const std::string archive_name = !ec && fs::equivalent(archive_path.parent_path(), folder, ec)
+                                       ? archive_path.filename().string()
+                                       : std::string();
   fs::directory_iterator it(folder, ec);
   if (ec) {
     *error = folder + ": " + ec.message();
@@ -137,8 +143,8 @@ bool pack_folder(const std::string& folder, const std::string& archive,
       left_out->push_back(path + ": " + toolcli::not_a_file(member_stat.st_mode));
       continue;
     }
-    if (archive_there && member_stat.st_dev == archive_stat.st_dev &&
-        member_stat.st_ino == archive_stat.st_ino) {
+    if (utf8 == archive_name || (archive_there && member_stat.st_dev == archive_stat.st_dev &&
+                                 member_stat.st_ino == archive_stat.st_ino)) {
       continue;
     }
     Member m;

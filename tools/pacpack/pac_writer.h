@@ -26,10 +26,11 @@ struct PackedFile {
 };
 
 // Packs every regular file of a folder into an archive, which is replaced whole or not at all
-// (cli/tool_files.h). Not packed: subfolders, and the archive itself when it lies there, without
-// a word; a file named as a tool's temporary (toolcli::is_temporary_name), its own run's or
-// another's, a symbolic link to nothing, a FIFO, a device and a socket, each put in *left_out as
-// "PATH: REASON" ("it is a FIFO, not a file"), in the order of the paths. Paths are UTF-8
+// (cli/tool_files.h). Not packed: subfolders, the archive itself when it lies there, and a
+// regular file of the archive's name there, whichever file it is, without a word; a file named
+// as a tool's temporary (toolcli::is_temporary_name), its own run's or another's, a symbolic link
+// to nothing, a FIFO, a device and a socket, each put in *left_out as "PATH: REASON" ("it is a
+// FIFO, not a file"), in the order of the paths. Paths are UTF-8
 // file-system paths; names on disk are stored in Shift-JIS. An empty folder makes an empty archive.
 // Fills *packed on success; false with *error on failure.
 bool pack_folder(const std::string& folder, const std::string& archive,

@@ -9,9 +9,14 @@
 //                                    user's file in a sticky folder.
 //   FILE_FAULTS_NO_RENAME_FLAGS=1    renameat2 with flags fails with EINVAL, as on a file system
 //                                    that can neither swap two files nor refuse to replace one.
+//   FILE_FAULTS_NO_LINKS=1           link fails with EPERM, as on a file system that gives no file
+//                                    a second name.
+//   FILE_FAULTS_LATE_FILE=F          the first stat of a file named F fails with ENOENT, as when
+//                                    another program renames F in just after.
 #include <errno.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,11 +57,16 @@ void maybe_hold(const char* call) {
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-bool refused(const char* to) {
-  const char* name = std::getenv("FILE_FAULTS_REFUSE_RENAME_TO");
+// Whether the last part of `path` is the name the variable `variable` holds.
+bool named_by(const char* path, const char* variable) {
+  const char* name = std::getenv(variable);
   if (!name) return false;
-  const char* slash = std::strrchr(to, '/');
-  return std::strcmp(slash ? slash + 1 : to, name) == 0;
+  const char* slash = std::strrchr(path, '/');
+  return std::strcmp(slash ? slash + 1 : path, name) == 0;
+}
+
+bool refused(const char* to) {
+  return named_by(to, "FILE_FAULTS_REFUSE_RENAME_TO");
 }
 
 }  // namespace
@@ -108,4 +118,28 @@ extern "C" __attribute__((visibility("default"))) int renameat2(int from_dir, co
     return -1;
   }
   return real ? real(from_dir, from, to_dir, to, flags) : -1;
+}
+
+extern "C" __attribute__((visibility("default"))) int link(const char* from,
+                                                           const char* to) noexcept {
+  using Real = int (*)(const char*, const char*);
+  static const Real real = fakes::next_definition<Real>("link");
+  if (std::getenv("FILE_FAULTS_NO_LINKS")) {
+    errno = EPERM;
+    return -1;
+  }
+  return real ? real(from, to) : -1;
+}
+
+extern "C" __attribute__((visibility("default"))) int stat(const char* path,
+                                                           struct stat* st) noexcept {
+  using Real = int (*)(const char*, struct stat*);
+  static const Real real = fakes::next_definition<Real>("stat");
+  static bool missed = false;
+  if (!missed && named_by(path, "FILE_FAULTS_LATE_FILE")) {
+    missed = true;
+    errno = ENOENT;
+    return -1;
+  }
+  return real ? real(path, st) : -1;
 }
