@@ -706,14 +706,26 @@ TEST(XServer, ATestProgramEndedWhileItsServerStartsLeavesNothing) {
 // still starting may), leaves its socket; the socket goes all the same, known by the server's
 // listening on it before it was asked, however the test program ends: killed alone, killed with
 // everything below it (ctest's time-out), or by a signal it takes. The stand-in server here
-// listens and never says its display.
+// listens and never says its display. A server that another test starts meanwhile takes another
+// display, whose socket stays.
 TEST(XServer, AServerThatEndsBeforeItSaysItsDisplayLeavesNoSocket) {
   const std::string stand_in = std::string(VELMORA_FAKES_DIR) + "/x_server_still_starting";
   enum End { kKilled, kKilledWithAllBelow, kTerminated };
-  for (const End end : {kKilled, kKilledWithAllBelow, kTerminated}) {
-    SCOPED_TRACE(end == kKilled               ? "killed"
-                 : end == kKilledWithAllBelow ? "killed with all below it"
-                                              : "SIGTERM");
+  struct Case {
+    const char* what;
+    End end;
+    bool another_server;  // started while the stand-in listens, as in a run of the whole suite
+  };
+  const Case cases[] = {
+      {"killed", kKilled, false},
+      {"killed with all below it", kKilledWithAllBelow, false},
+      {"SIGTERM", kTerminated, false},
+      {"killed, another server started meanwhile", kKilled, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.another_server && !testsupport::xvfb_available()) continue;
+    const End end = c.end;
     testsupport::TempDir dir;
     const std::string said = dir / "said";
     const pid_t test_program = testsupport::fork_watched_group();
@@ -733,6 +745,12 @@ TEST(XServer, AServerThatEndsBeforeItSaysItsDisplayLeavesNoSocket) {
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
     const auto made = file_at(socket);
     const pid_t keeper = server != 0 ? parent_of(server) : 0;
+    std::unique_ptr<testsupport::XServer> another;
+    if (c.another_server && server != 0) {
+      another = std::make_unique<testsupport::XServer>("640x480x24");
+      EXPECT_TRUE(another->running()) << "the other server did not start";
+      EXPECT_EQ(file_at(socket), made) << "the other server took " << socket;
+    }
     if (end == kKilledWithAllBelow) {
       testsupport::kill_with_all_below(test_program);
     } else {
@@ -746,6 +764,10 @@ TEST(XServer, AServerThatEndsBeforeItSaysItsDisplayLeavesNoSocket) {
     EXPECT_TRUE(ends(server, "x_server_still_starting")) << "the server " << server << " runs on";
     EXPECT_TRUE(ends(keeper, "test_e2e")) << "its keeper " << keeper << " runs on";
     EXPECT_NE(file_at(socket), made) << socket << " is still there";
+    if (another && another->running()) {
+      const std::string others = "/tmp/.X11-unix/X" + another->display().substr(1);
+      EXPECT_NE(file_at(others).first, 0u) << "the other server's " << others << " went";
+    }
   }
 }
 
