@@ -401,6 +401,45 @@ TEST(XLeftovers, AFileMadeWhereATestsOwnWasIsAnothersWhateverTheClock) {
   }
 }
 
+// A file at the path of a server's socket noted earlier, with the noted inode number but made
+// later, is another's: once a killed server's socket has been removed, the file system may give
+// its number at once to the next file made (ext4 does), as to the socket of a server that takes
+// the display next. The end of the group the server was noted for leaves it, whether the group
+// ends by its grace or is killed. The note here is of a file made a second earlier.
+TEST(XLeftovers, AFileThatTookTheNumberOfANotedSocketIsAnothers) {
+  enum How { kEnded, kKilled };
+  for (const How how : {kEnded, kKilled}) {
+    SCOPED_TRACE(how == kEnded ? "the group ended" : "the group killed");
+    std::unique_ptr<testsupport::PlacedFile> other;
+    int display = 899;
+    for (int tries = 0; tries < 100 && !(other && other->made()); ++tries) {
+      display = testsupport::free_display(display + 1);
+      other = std::make_unique<testsupport::PlacedFile>(
+          "/tmp/.X11-unix/X" + std::to_string(display), testsupport::PlacedFile::Kind::kRegular);
+    }
+    ASSERT_TRUE(other && other->made()) << "no socket's place was free";
+    const auto there = file_at(other->path());
+    const pid_t group = testsupport::fork_watched_group();
+    ASSERT_GE(group, 0);
+    if (group == 0) {
+      for (;;) pause();
+    }
+    testsupport::XServerFiles noted;
+    ASSERT_TRUE(testsupport::x_server_files(display, group, &noted));
+    noted.lock[0] = '\0';
+    noted.changed_ns -= 1000000000LL;
+    testsupport::note_x_server(group, noted);
+    if (how == kEnded) {
+      testsupport::end_groups(&group, 1);
+    } else {
+      testsupport::kill_group(group);
+    }
+    int status = 0;
+    EXPECT_TRUE(testsupport::reap_watched_group(group, &status));
+    EXPECT_EQ(file_at(other->path()), there) << "another's " << other->path() << " went";
+  }
+}
+
 // However a test program is ended, nothing it placed outlives it: not while the file is being
 // made, nor between its making and its guard, nor as the file's end removes it. A stand-in test
 // program places and drops a file over and over and is killed at a moment left to chance.
