@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -442,7 +444,11 @@ TEST(XLeftovers, AFileThatTookTheNumberOfANotedSocketIsAnothers) {
 
 // However a test program is ended, nothing it placed outlives it: not while the file is being
 // made, nor between its making and its guard, nor as the file's end removes it. A stand-in test
-// program places and drops a file over and over and is killed at a moment left to chance.
+// program places and drops a file over and over and is killed at a moment left to chance. It runs
+// below a reaper of its own, as the suite's test programs run below scripts/test.sh's: each
+// process it leaves becomes the reaper's as it is orphaned, so the reaper's end says that all of
+// them have ended, a guard still making the file when the test program went (which removes it at
+// once) too, however long a busy machine takes for that.
 TEST(XLeftovers, NoMomentOfAKilledTestProgramLeavesWhatItPlaced) {
   using testsupport::PlacedFile;
   std::srand(static_cast<unsigned>(getpid()));
@@ -450,27 +456,30 @@ TEST(XLeftovers, NoMomentOfAKilledTestProgramLeavesWhatItPlaced) {
     SCOPED_TRACE("round " + std::to_string(round));
     testsupport::TempDir dir;
     const std::string path = dir / "lock", said = dir / "said";
-    const pid_t test_program = testsupport::fork_watched_group();
-    ASSERT_GE(test_program, 0);
-    if (test_program == 0) {
-      testsupport::write_file(said, "1\n");
-      for (;;) {
-        const PlacedFile placed(path, PlacedFile::Kind::kRegular, "      4242\n");
+    const pid_t reaper = testsupport::fork_watched_group();
+    ASSERT_GE(reaper, 0);
+    if (reaper == 0) {
+      prctl(PR_SET_CHILD_SUBREAPER, 1);
+      if (testsupport::fork_watched_group() == 0) {
+        testsupport::write_file(said, std::to_string(getpid()) + "\n");
+        for (;;) {
+          const PlacedFile placed(path, PlacedFile::Kind::kRegular, "      4242\n");
+        }
       }
+      while (wait(nullptr) > 0 || errno == EINTR) {
+      }
+      _exit(0);
     }
-    ASSERT_GT(pid_in(said), 0);
+    const pid_t test_program = pid_in(said);
+    ASSERT_GT(test_program, 0);
     usleep(static_cast<useconds_t>(1000 + std::rand() % 30000));
     kill(test_program, SIGKILL);
     int status = 0;
-    EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status));
-    // A guard that was still making the file when the test program went removes it at once.
+    EXPECT_TRUE(testsupport::reap_watched_group(reaper, &status))
+        << "what the test program left runs on";
     std::error_code e;
-    const auto there = [&] {
-      return std::filesystem::exists(std::filesystem::symlink_status(path, e));
-    };
-    for (int wait = 0; wait < 500 && there(); ++wait) usleep(10 * 1000);
-    usleep(100 * 1000);
-    EXPECT_FALSE(there()) << path << " is still there";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path, e)))
+        << path << " is still there";
   }
 }
 
