@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -401,9 +403,52 @@ TEST(XLeftovers, AFileMadeWhereATestsOwnWasIsAnothersWhateverTheClock) {
   }
 }
 
+// A file at the path of a server's socket noted earlier, with the noted inode number but made
+// later, is another's: once a killed server's socket has been removed, the file system may give
+// its number at once to the next file made (ext4 does), as to the socket of a server that takes
+// the display next. The end of the group the server was noted for leaves it, whether the group
+// ends by its grace or is killed. The note here is of a file made a second earlier.
+TEST(XLeftovers, AFileThatTookTheNumberOfANotedSocketIsAnothers) {
+  enum How { kEnded, kKilled };
+  for (const How how : {kEnded, kKilled}) {
+    SCOPED_TRACE(how == kEnded ? "the group ended" : "the group killed");
+    std::unique_ptr<testsupport::PlacedFile> other;
+    int display = 899;
+    for (int tries = 0; tries < 100 && !(other && other->made()); ++tries) {
+      display = testsupport::free_display(display + 1);
+      other = std::make_unique<testsupport::PlacedFile>(
+          "/tmp/.X11-unix/X" + std::to_string(display), testsupport::PlacedFile::Kind::kRegular);
+    }
+    ASSERT_TRUE(other && other->made()) << "no socket's place was free";
+    const auto there = file_at(other->path());
+    const pid_t group = testsupport::fork_watched_group();
+    ASSERT_GE(group, 0);
+    if (group == 0) {
+      for (;;) pause();
+    }
+    testsupport::XServerFiles noted;
+    ASSERT_TRUE(testsupport::x_server_files(display, group, &noted));
+    noted.lock[0] = '\0';
+    noted.changed_ns -= 1000000000LL;
+    testsupport::note_x_server(group, noted);
+    if (how == kEnded) {
+      testsupport::end_groups(&group, 1);
+    } else {
+      testsupport::kill_group(group);
+    }
+    int status = 0;
+    EXPECT_TRUE(testsupport::reap_watched_group(group, &status));
+    EXPECT_EQ(file_at(other->path()), there) << "another's " << other->path() << " went";
+  }
+}
+
 // However a test program is ended, nothing it placed outlives it: not while the file is being
 // made, nor between its making and its guard, nor as the file's end removes it. A stand-in test
-// program places and drops a file over and over and is killed at a moment left to chance.
+// program places and drops a file over and over and is killed at a moment left to chance. It runs
+// below a reaper of its own, as the suite's test programs run below scripts/test.sh's: each
+// process it leaves becomes the reaper's as it is orphaned, so the reaper's end says that all of
+// them have ended, a guard still making the file when the test program went (which removes it at
+// once) too, however long a busy machine takes for that.
 TEST(XLeftovers, NoMomentOfAKilledTestProgramLeavesWhatItPlaced) {
   using testsupport::PlacedFile;
   std::srand(static_cast<unsigned>(getpid()));
@@ -411,27 +456,30 @@ TEST(XLeftovers, NoMomentOfAKilledTestProgramLeavesWhatItPlaced) {
     SCOPED_TRACE("round " + std::to_string(round));
     testsupport::TempDir dir;
     const std::string path = dir / "lock", said = dir / "said";
-    const pid_t test_program = testsupport::fork_watched_group();
-    ASSERT_GE(test_program, 0);
-    if (test_program == 0) {
-      testsupport::write_file(said, "1\n");
-      for (;;) {
-        const PlacedFile placed(path, PlacedFile::Kind::kRegular, "      4242\n");
+    const pid_t reaper = testsupport::fork_watched_group();
+    ASSERT_GE(reaper, 0);
+    if (reaper == 0) {
+      prctl(PR_SET_CHILD_SUBREAPER, 1);
+      if (testsupport::fork_watched_group() == 0) {
+        testsupport::write_file(said, std::to_string(getpid()) + "\n");
+        for (;;) {
+          const PlacedFile placed(path, PlacedFile::Kind::kRegular, "      4242\n");
+        }
       }
+      while (wait(nullptr) > 0 || errno == EINTR) {
+      }
+      _exit(0);
     }
-    ASSERT_GT(pid_in(said), 0);
+    const pid_t test_program = pid_in(said);
+    ASSERT_GT(test_program, 0);
     usleep(static_cast<useconds_t>(1000 + std::rand() % 30000));
     kill(test_program, SIGKILL);
     int status = 0;
-    EXPECT_TRUE(testsupport::reap_watched_group(test_program, &status));
-    // A guard that was still making the file when the test program went removes it at once.
+    EXPECT_TRUE(testsupport::reap_watched_group(reaper, &status))
+        << "what the test program left runs on";
     std::error_code e;
-    const auto there = [&] {
-      return std::filesystem::exists(std::filesystem::symlink_status(path, e));
-    };
-    for (int wait = 0; wait < 500 && there(); ++wait) usleep(10 * 1000);
-    usleep(100 * 1000);
-    EXPECT_FALSE(there()) << path << " is still there";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path, e)))
+        << path << " is still there";
   }
 }
 
@@ -706,14 +754,26 @@ TEST(XServer, ATestProgramEndedWhileItsServerStartsLeavesNothing) {
 // still starting may), leaves its socket; the socket goes all the same, known by the server's
 // listening on it before it was asked, however the test program ends: killed alone, killed with
 // everything below it (ctest's time-out), or by a signal it takes. The stand-in server here
-// listens and never says its display.
+// listens and never says its display. A server that another test starts meanwhile takes another
+// display, whose socket stays.
 TEST(XServer, AServerThatEndsBeforeItSaysItsDisplayLeavesNoSocket) {
   const std::string stand_in = std::string(VELMORA_FAKES_DIR) + "/x_server_still_starting";
   enum End { kKilled, kKilledWithAllBelow, kTerminated };
-  for (const End end : {kKilled, kKilledWithAllBelow, kTerminated}) {
-    SCOPED_TRACE(end == kKilled               ? "killed"
-                 : end == kKilledWithAllBelow ? "killed with all below it"
-                                              : "SIGTERM");
+  struct Case {
+    const char* what;
+    End end;
+    bool another_server;  // started while the stand-in listens, as in a run of the whole suite
+  };
+  const Case cases[] = {
+      {"killed", kKilled, false},
+      {"killed with all below it", kKilledWithAllBelow, false},
+      {"SIGTERM", kTerminated, false},
+      {"killed, another server started meanwhile", kKilled, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.another_server && !testsupport::xvfb_available()) continue;
+    const End end = c.end;
     testsupport::TempDir dir;
     const std::string said = dir / "said";
     const pid_t test_program = testsupport::fork_watched_group();
@@ -733,6 +793,12 @@ TEST(XServer, AServerThatEndsBeforeItSaysItsDisplayLeavesNoSocket) {
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
     const auto made = file_at(socket);
     const pid_t keeper = server != 0 ? parent_of(server) : 0;
+    std::unique_ptr<testsupport::XServer> another;
+    if (c.another_server && server != 0) {
+      another = std::make_unique<testsupport::XServer>("640x480x24");
+      EXPECT_TRUE(another->running()) << "the other server did not start";
+      EXPECT_EQ(file_at(socket), made) << "the other server took " << socket;
+    }
     if (end == kKilledWithAllBelow) {
       testsupport::kill_with_all_below(test_program);
     } else {
@@ -746,6 +812,10 @@ TEST(XServer, AServerThatEndsBeforeItSaysItsDisplayLeavesNoSocket) {
     EXPECT_TRUE(ends(server, "x_server_still_starting")) << "the server " << server << " runs on";
     EXPECT_TRUE(ends(keeper, "test_e2e")) << "its keeper " << keeper << " runs on";
     EXPECT_NE(file_at(socket), made) << socket << " is still there";
+    if (another && another->running()) {
+      const std::string others = "/tmp/.X11-unix/X" + another->display().substr(1);
+      EXPECT_NE(file_at(others).first, 0u) << "the other server's " << others << " went";
+    }
   }
 }
 

@@ -214,8 +214,11 @@ int x_server_socket_hold(const XServerFiles& files) {
   if (files.inode == 0) return -1;
   const int held = open(files.socket, O_PATH | O_NOFOLLOW | O_CLOEXEC);
   struct stat st {};
+  // Not yet held, the socket noted may have been removed and its number given to a file made
+  // since: that one's change time is another.
   if (held >= 0 &&
-      (fstat(held, &st) != 0 || st.st_dev != files.device || st.st_ino != files.inode)) {
+      (fstat(held, &st) != 0 || st.st_dev != files.device || st.st_ino != files.inode ||
+       st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec != files.changed_ns)) {
     close(held);
     return -1;
   }

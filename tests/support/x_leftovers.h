@@ -30,9 +30,10 @@ bool x_server_files(long display, long pid, XServerFiles* files);
 void x_server_files_remove(const XServerFiles& files);
 
 // Holds the socket noted open (without opening it for reading or writing) while the path still
-// names it: held, its inode cannot pass to another file, so the socket is known by its inode
-// alone, whatever its change time becomes meanwhile (a server may link or unlink other names of
-// the file as it ends). The descriptor, or -1 when there is nothing to hold.
+// names it, its inode and change time as noted: held, its inode cannot pass to another file, so
+// the socket is known by its inode alone, whatever its change time becomes meanwhile (a server
+// may link or unlink other names of the file as it ends). The descriptor, or -1 when there is
+// nothing to hold.
 int x_server_socket_hold(const XServerFiles& files);
 
 // Removes the files as above, the socket while it is the file `held` holds (with -1, the one
