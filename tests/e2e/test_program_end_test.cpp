@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,6 +127,8 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
     // When set, the moment is rather once a file of this name's beginning is in /tmp or below:
     // a test that takes less time than a moment after its start needs one.
     const char* made_in_tmp = nullptr;
+    // A fake of fakes/ preloaded into the test program.
+    const char* preload = nullptr;
   };
   const Case cases[] = {
       // Places locks where X servers look, runs a stand-in X server that must be killed.
@@ -148,13 +151,18 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
       // A death test that captures its stderr in a file gtest makes in /tmp.
       {"DisplayLossTest.AnAbortInACallOfTheRunningGameEndsTheCallOnlyWhenTheServerWent",
        End::kWithAllBelow, 0, "test_platform", "gtest_captured_stream."},
+      // The same, with the test program slow once that file has its name, as a busy machine
+      // can make it at any step.
+      {"DisplayLossTest.AnAbortInACallOfTheRunningGameEndsTheCallOnlyWhenTheServerWent",
+       End::kWithAllBelow, 0, "test_platform", "gtest_captured_stream.", "libslow_capture.so"},
   };
   const std::vector<std::string> kept =
       kept_under_tmp({VELMORA_SOURCE_DIR, fs::path(VELMORA_BIN_DIR).parent_path(), programs});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + c.test + ", " + what(c.end) +
                  (c.made_in_tmp ? std::string(" once /tmp holds ") + c.made_in_tmp + "*"
-                                : " after " + std::to_string(c.after_ms) + " ms"));
+                                : " after " + std::to_string(c.after_ms) + " ms") +
+                 (c.preload ? std::string(", with ") + c.preload : ""));
     testsupport::TempDir dir;
     const std::string tmp = dir / "tmp";
     fs::create_directory(tmp);
@@ -199,8 +207,9 @@ TEST(TestProgramEnd, LeavesNothingWhateverEndsIt) {
           break;
       }
     };
-    const auto r =
-        testsupport::run_program("/usr/bin/unshare", args, {}, {{"TMPDIR", "/tmp"}}, 300, control);
+    std::map<std::string, std::string> env = {{"TMPDIR", "/tmp"}};
+    if (c.preload) env["LD_PRELOAD"] = std::string(VELMORA_FAKES_DIR) + "/" + c.preload;
+    const auto r = testsupport::run_program("/usr/bin/unshare", args, {}, env, 300, control);
     ASSERT_FALSE(ns.empty()) << "the test ended before its moment\n" << r.output;
     if (c.made_in_tmp) {
       EXPECT_TRUE(made) << "no " << c.made_in_tmp << "* came\n" << r.output;

@@ -1,8 +1,11 @@
 // The main of every test program: gtest's own, with one thing more. gtest makes the file of each
 // stream it captures (a test's, a death test's) in /tmp, whatever TMPDIR says, and removes it
 // once it has read it back, so a test program killed meanwhile (ctest's time-out) would leave
-// it. Each such file is told to a guard of the test program's (support/beside.h), which removes
-// it at the test program's end, however that comes, while it is still the file gtest made.
+// it. Each such file is told to a guard of the test program's (support/beside.h) before it has
+// its name, and the guard removes it at the test program's end, however that comes, while it is
+// still the file gtest made.
+#include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "e2e/fakes/next_definition.h"
 #include "support/beside.h"
@@ -47,12 +51,9 @@ std::mutex g_captures_mutex;
 Captures g_captures{};
 testsupport::Guard* g_captures_guard = nullptr;
 
-// Notes a capture's file made just now, in place of one that is gone, and tells the guard.
-void note_capture(const char* path) {
-  struct stat made {};
-  if (std::strlen(path) >= sizeof Captures::File::path || lstat(path, &made) != 0) return;
-  const std::lock_guard<std::mutex> lock(g_captures_mutex);
-  if (!g_captures_guard) return;
+// Notes the file `made` that is to have the name `path`, in place of one that is gone, and tells
+// the guard. With the captures' lock held.
+void note_capture(const char* path, const struct stat& made) {
   Captures::File* free_file = &g_captures.files[0];
   for (Captures::File& f : g_captures.files) {
     if (!still_there(f)) {
@@ -66,19 +67,66 @@ void note_capture(const char* path) {
   g_captures_guard->tell(&g_captures, sizeof g_captures);
 }
 
+// Makes the capture's file as mkstemp does, so that no moment of its making leaves it unknown to
+// the guard: it is made without a name in the template's folder, noted with the guard, and only
+// then linked under a name of the template's. Its descriptor; -1 where the file system makes no
+// file without a name (errno says why), or the link failed otherwise.
+int make_capture(char* name_template) {
+  const std::size_t size = std::strlen(name_template);
+  if (size < 7 || std::strcmp(name_template + size - 6, "XXXXXX") != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  char* const letters = name_template + size - 6;
+  const std::string folder(name_template, std::strrchr(name_template, '/') + 1);
+  const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR, 0600);
+  struct stat made {};
+  if (fd < 0 || fstat(fd, &made) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[6] = {};
+    if (getrandom(random, sizeof random, 0) != sizeof random) break;
+    for (int i = 0; i < 6; ++i) letters[i] = kLetters[random[i] % (sizeof kLetters - 1)];
+    note_capture(name_template, made);
+    if (linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, name_template, AT_SYMLINK_FOLLOW) == 0) {
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  close(fd);
+  std::memcpy(letters, "XXXXXX", 6);
+  errno = error;
+  return -1;
+}
+
 }  // namespace
 
-// gtest's way to its capture's file: the C library's mkstemp, and the file noted.
+// gtest's way to its capture's file. Where /tmp makes no file without a name, the C library's
+// mkstemp makes it, and the guard learns of it just after.
 extern "C" int mkstemp(char* name_template) {
   static const auto real = fakes::next_definition<int (*)(char*)>("mkstemp");
+  const bool capture =
+      std::strncmp(name_template, kCapturePrefix, sizeof kCapturePrefix - 1) == 0 &&
+      std::strlen(name_template) < sizeof Captures::File::path;
+  std::unique_lock<std::mutex> lock(g_captures_mutex, std::defer_lock);
+  if (capture) lock.lock();
+  const bool guarded = capture && g_captures_guard;
+  if (guarded) {
+    const int fd = make_capture(name_template);
+    if (fd >= 0) return fd;
+  }
   if (!real) {
     errno = ENOSYS;
     return -1;
   }
   const int fd = real(name_template);
-  if (fd >= 0 && std::strncmp(name_template, kCapturePrefix, sizeof kCapturePrefix - 1) == 0) {
-    note_capture(name_template);
-  }
+  struct stat made {};
+  if (guarded && fd >= 0 && fstat(fd, &made) == 0) note_capture(name_template, made);
   return fd;
 }
 
