@@ -4,14 +4,19 @@
 // exit code 0 within a second on an idle machine and leaves the player's files written.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "engine/formats/system_files.h"
 #include "support/game_folder.h"
@@ -625,6 +630,50 @@ std::map<std::string, std::string> display_loss_env(
   return env;
 }
 
+// When a process ends, watched from beside from the moment it is asked to: a run that took too
+// long after the server's signal tells how much of that time went to the server's own end,
+// before the game could see it.
+class EndWatch {
+ public:
+  EndWatch() = default;
+  EndWatch(const EndWatch&) = delete;
+  EndWatch& operator=(const EndWatch&) = delete;
+  ~EndWatch() { stop(); }
+
+  void start(int pid) {
+    fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd_ < 0) return;
+    const auto from = std::chrono::steady_clock::now();
+    thread_ = std::thread([this, from] {
+      pollfd p{fd_, POLLIN, 0};
+      while (!stopping_ && poll(&p, 1, 100) == 0) {
+      }
+      if (p.revents & POLLIN) {
+        ms_ = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - from)
+                                   .count());
+      }
+    });
+  }
+  // The time from start() to the process's end; -1: not seen.
+  int ms() {
+    stop();
+    return ms_;
+  }
+
+ private:
+  void stop() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  int fd_ = -1;
+  std::atomic<bool> stopping_{false};
+  int ms_ = -1;
+  std::thread thread_;
+};
+
 TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
   if (!testsupport::xvfb_available()) GTEST_SKIP() << "no Xvfb";
   struct Moment {
@@ -652,6 +701,7 @@ TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
       ASSERT_TRUE(x.running());
       fs::file_time_type lost_at;
       bool gl_drawing = false;
+      EndWatch server_end;
       RunControl control;
       control.signal = SIGTERM;
       control.signal_pid = x.pid();
@@ -662,6 +712,7 @@ TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
         const std::string maps = testsupport::read_file("/proc/" + std::to_string(pid) + "/maps");
         gl_drawing = maps.find("libGLX") != std::string::npos;
         lost_at = fs::file_time_type::clock::now();
+        server_end.start(x.pid());
       };
       const auto env = display_loss_env(x, dead_geometry, {{"VELMORA_STARTUP_TRACE", "1"}});
       const auto r = game.run(gl ? std::vector<std::string>{"/DX"} : std::vector<std::string>{},
@@ -670,7 +721,9 @@ TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
       if (!m.running) continue;
       EXPECT_EQ(gl_drawing, gl) << r.output;
       EXPECT_GE(r.ms_after_signal, 0) << r.output;
-      EXPECT_LT(r.ms_after_signal, kEndBoundMs) << r.output;
+      EXPECT_LT(r.ms_after_signal, kEndBoundMs)
+          << "the server ended " << server_end.ms() << " ms after its signal\n"
+          << r.output;
       const std::string line = "The display went away";
       const size_t at = r.output.find(line);
       EXPECT_NE(at, std::string::npos) << r.output;

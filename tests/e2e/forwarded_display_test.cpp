@@ -93,10 +93,14 @@ bool looks(unsigned long pixel, uint32_t colour) {
 
 // What the server's screen shows of the picture: the box of the pixels of either colour, the
 // box of the block's, and the pixels inside the first of neither colour that lie more than
-// two pixels from the block's edges (a smooth stretch mixes the colours along them).
+// two pixels from the block's edges (a smooth stretch mixes the colours along them). So that a
+// screen without the picture says what it shows instead: the windows mapped on it and the colour
+// most of it has (of a sample).
 struct Shown {
   Box picture, block;
   long strays = 0;
+  std::string windows;
+  unsigned long commonest = 0;
 };
 
 bool near_edge(const Box& b, int x, int y) {
@@ -121,12 +125,29 @@ bool read_screen(const std::string& display_name, Shown* out) {
     return false;
   }
   Shown s;
+  std::map<unsigned long, long> colours;  // of every 16th pixel each way
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
+      if (x % 16 == 0 && y % 16 == 0) ++colours[p];
       if (looks(p, kGround) || looks(p, kBlock)) s.picture.take(x, y);
       if (looks(p, kBlock)) s.block.take(x, y);
     }
+  }
+  s.commonest = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                  return a.second < b.second;
+                })->first;
+  Window root_back, parent, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, root, &root_back, &parent, &children, &count)) {
+    std::ostringstream o;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+      o << " " << a.width << "x" << a.height << " at " << a.x << "," << a.y << ";";
+    }
+    if (children) XFree(children);
+    s.windows = o.str();
   }
   for (int y = s.picture.top; y < s.picture.bottom; ++y) {
     for (int x = s.picture.left; x < s.picture.right; ++x) {
@@ -153,7 +174,9 @@ std::string describe(const Shown& s) {
   std::ostringstream o;
   o << "picture " << s.picture.width() << "x" << s.picture.height() << " at " << s.picture.left
     << "," << s.picture.top << "; block " << s.block.width() << "x" << s.block.height() << " at "
-    << s.block.left << "," << s.block.top << "; " << s.strays << " pixels of neither colour";
+    << s.block.left << "," << s.block.top << "; " << s.strays
+    << " pixels of neither colour; most of it 0x" << std::hex << s.commonest << std::dec
+    << "; windows shown:" << (s.windows.empty() ? " none" : s.windows);
   return o.str();
 }
 
@@ -213,6 +236,7 @@ TEST(ForwardedDisplay, TheSoftwareRendererShowsItsFramesWithoutSharedMemory) {
     const std::string& screen = c.where == kUnshared ? unshared.display() : x.display();
     const int width = c.width > 0 ? c.width : 640, height = c.width > 0 ? c.height : 480;
     bool probed = false, shown = false;
+    int reads = 0, unread = 0;  // of the screen, and of them those that failed
     Shown last;
     RunControl control;
     control.signal = SIGTERM;
@@ -221,7 +245,10 @@ TEST(ForwardedDisplay, TheSoftwareRendererShowsItsFramesWithoutSharedMemory) {
       probed = true;
       const auto end = std::chrono::steady_clock::now() + kShowBound;
       while (!shown && std::chrono::steady_clock::now() < end) {
-        shown = read_screen(screen, &last) && shows_moved_block(last, width, height);
+        ++reads;
+        const bool read = read_screen(screen, &last);
+        if (!read) ++unread;
+        shown = read && shows_moved_block(last, width, height);
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(200));
       }
     };
@@ -233,8 +260,9 @@ TEST(ForwardedDisplay, TheSoftwareRendererShowsItsFramesWithoutSharedMemory) {
       ADD_FAILURE() << "the script never reached its marker\n" << r.output;
       continue;
     }
-    EXPECT_TRUE(shown) << "the screen shows " << describe(last) << "; wanted a " << width << "x"
-                       << height << " picture with its block in the centre\n"
+    EXPECT_TRUE(shown) << "the screen shows " << describe(last) << " (" << unread << " of " << reads
+                       << " reads of it failed); wanted a " << width << "x" << height
+                       << " picture with its block in the centre\n"
                        << r.output;
   }
 }
