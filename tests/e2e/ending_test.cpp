@@ -655,10 +655,11 @@ class EndWatch {
       }
     });
   }
-  // The time from start() to the process's end; -1: not seen.
-  int ms() {
+  // What was seen of the process's end, from start(), for a failure's message.
+  std::string said() {
     stop();
-    return ms_;
+    return ms_ < 0 ? "the server's end was not seen"
+                   : "the server ended " + std::to_string(ms_) + " ms after its signal";
   }
 
  private:
@@ -721,9 +722,7 @@ TEST(Ending, TheGameEndsWithItsFilesWrittenWhenTheDisplayGoesAway) {
       if (!m.running) continue;
       EXPECT_EQ(gl_drawing, gl) << r.output;
       EXPECT_GE(r.ms_after_signal, 0) << r.output;
-      EXPECT_LT(r.ms_after_signal, kEndBoundMs)
-          << "the server ended " << server_end.ms() << " ms after its signal\n"
-          << r.output;
+      EXPECT_LT(r.ms_after_signal, kEndBoundMs) << server_end.said() << "\n" << r.output;
       const std::string line = "The display went away";
       const size_t at = r.output.find(line);
       EXPECT_NE(at, std::string::npos) << r.output;
